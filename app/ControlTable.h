@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quillon {
+
+// One control of the main window, as the window's layout table gives it. Positions and sizes are
+// in twips (1/1440 inch); the window shows them at 15 twips a pixel.
+struct ControlSpec {
+    enum Kind { Label, AmountLabel, DropDown, DisabledText, Button, Grid };
+    enum Colours {
+        SystemColours, // the system's window background behind the system's window text
+        FormBack,      // the window's own back colour, system window text
+        FormBackBlack, // the window's own back colour, black text
+        Band,          // a band heading: RGB(255,224,192)
+        Tax,           // RGB(0,64,0) behind RGB(0,255,0)
+    };
+    const char* name;
+    Kind kind;
+    QString caption;
+    int left, top, width, height;
+    Colours colours = SystemColours;
+    bool bold = false;
+    bool defaultFont = false; // the window's default font instead of the controls' font
+};
+
+inline const QColor kFormBackColour{133, 166, 192};
+inline const QColor kBandColour{255, 224, 192};
+inline const QColor kTaxBackColour{0, 64, 0};
+inline const QColor kTaxTextColour{0, 255, 0};
+inline const QColor kGridHeaderColour{224, 224, 224};
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int Pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+inline const QString kWindowCaption = QStringLiteral("Quillon 2014 - 06");
+constexpr int kWindowWidthTwips = 8745;
+constexpr int kWindowHeightTwips = 11820;
+
+// The controls, top to bottom.
+const QList<ControlSpec>& MainWindowControls();
+
+} // namespace quillon

@@ -1,0 +1,226 @@
+#include "app/MainWindow.h"
+
+#include "app/ControlTable.h"
+#include "app/ErrorGrid.h"
+#include "app/ErrorListPrinter.h"
+#include "app/WaitCursor.h"
+#include "base/Messages.h"
+#include "base/Months.h"
+#include "base/QuillonError.h"
+#include "db/DataFiles.h"
+#include "db/DbSession.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+
+namespace quillon {
+
+namespace {
+
+const QString kUnableToConnect = QStringLiteral("UNABLE TO CONNECT");
+const QString kIncorrectTinCanNotProceed = QStringLiteral("INCORRECT TIN CAN NOT PROCEED");
+
+// "MS Sans Serif" at 12 points where it is installed, else the system's sans-serif.
+QFont ControlFont() {
+    const QString wanted = QStringLiteral("MS Sans Serif");
+    QFont font = QFontDatabase::families().contains(wanted)
+                     ? QFont(wanted)
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(12);
+    return font;
+}
+
+void SetColours(QWidget& widget, const QColor& back, const QColor& text) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::WindowText, text);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+void ApplyColours(QWidget& widget, ControlSpec::Colours colours) {
+    const QPalette system = QApplication::palette();
+    switch (colours) {
+    case ControlSpec::SystemColours:
+        SetColours(widget, system.color(QPalette::Base), system.color(QPalette::Text));
+        break;
+    case ControlSpec::FormBack:
+        SetColours(widget, kFormBackColour, system.color(QPalette::WindowText));
+        break;
+    case ControlSpec::FormBackBlack:
+        SetColours(widget, kFormBackColour, Qt::black);
+        break;
+    case ControlSpec::Band:
+        SetColours(widget, kBandColour, system.color(QPalette::Text));
+        break;
+    case ControlSpec::Tax:
+        SetColours(widget, kTaxBackColour, kTaxTextColour);
+        break;
+    }
+}
+
+QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
+    switch (spec.kind) {
+    case ControlSpec::Label:
+    case ControlSpec::AmountLabel: {
+        auto* label = new QLabel(spec.caption, parent);
+        label->setWordWrap(spec.defaultFont);
+        Qt::Alignment horizontal = spec.kind == ControlSpec::AmountLabel ? Qt::AlignRight
+                                   : spec.defaultFont                    ? Qt::AlignHCenter
+                                                                         : Qt::AlignLeft;
+        label->setAlignment(horizontal | Qt::AlignVCenter);
+        ApplyColours(*label, spec.colours);
+        return label;
+    }
+    case ControlSpec::DropDown:
+        return new QComboBox(parent);
+    case ControlSpec::DisabledText: {
+        auto* text = new QLineEdit(parent);
+        text->setEnabled(false);
+        return text;
+    }
+    case ControlSpec::Button:
+        return new QPushButton(spec.caption, parent);
+    case ControlSpec::Grid:
+        return new QTableView(parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+MainWindow::MainWindow(DbSession& session, Messages& messages, QWidget* parent)
+    : QWidget(parent), m_session(session), m_messages(messages), m_errors(this) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(kWindowCaption);
+    setFixedSize(Pixels(kWindowWidthTwips), Pixels(kWindowHeightTwips));
+    SetColours(*this, kFormBackColour, QApplication::palette().color(QPalette::WindowText));
+    buildControls();
+
+    connect(m_dataFiles, &QComboBox::activated, this, [this] { guarded([this] { selectDataFile(); }); });
+    connect(control<QPushButton>("Command1"), &QPushButton::clicked, this,
+            [this] { guarded([this] { generateFiles(); }); });
+    connect(control<QPushButton>("btn_Print"), &QPushButton::clicked, this,
+            [this] { guarded([this] { printPreview(); }); });
+}
+
+template <typename T> T* MainWindow::control(const char* name) const {
+    return qobject_cast<T*>(m_controls.value(QString::fromLatin1(name)));
+}
+
+void MainWindow::buildControls() {
+    const QFont font = ControlFont();
+    for (const ControlSpec& spec : MainWindowControls()) {
+        QWidget* widget = CreateControl(spec, this);
+        widget->setObjectName(QString::fromLatin1(spec.name));
+        widget->setGeometry(Pixels(spec.left), Pixels(spec.top), Pixels(spec.width),
+                            Pixels(spec.height));
+        if (!spec.defaultFont) {
+            QFont own = font;
+            own.setBold(spec.bold);
+            widget->setFont(own);
+        }
+        m_controls.insert(widget->objectName(), widget);
+    }
+    m_months = control<QComboBox>("Combo1");
+    m_dataFiles = control<QComboBox>("Combo2");
+    m_startDate = control<QLineEdit>("Text1");
+    m_endDate = control<QLineEdit>("Text2");
+    m_grid = control<QTableView>("grd_Errors");
+    m_startDate->setProperty("Tag", QString());
+}
+
+bool MainWindow::guarded(const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const QuillonError& error) {
+        m_messages.critical(error.text());
+    } catch (const std::exception& error) {
+        m_messages.critical(QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what()));
+    }
+    emit failed(1);
+    return false;
+}
+
+void MainWindow::fillMonths() {
+    m_months->clear();
+    for (const MonthEntry& month : MonthEntries())
+        m_months->addItem(month.text, month.number);
+    m_months->setCurrentIndex(0);
+}
+
+bool MainWindow::StartUp() {
+    WaitCursor wait;
+    fillMonths();
+    if (!m_session.ConnectServer()) {
+        m_messages.information(kUnableToConnect);
+        return false;
+    }
+    return guarded([this] {
+        m_dataFiles->addItems(ListDataFiles(m_session));
+        if (m_dataFiles->count() > 0) {
+            m_dataFiles->setCurrentIndex(0);
+            selectDataFile();
+        }
+        SetupErrorGrid(*m_grid, m_errors);
+    });
+}
+
+void MainWindow::selectDataFile() {
+    WaitCursor wait;
+    SelectDataFile(m_session, m_dataFiles->currentText(), m_company, m_messages);
+    showCompany();
+}
+
+void MainWindow::showCompany() {
+    m_startDate->setText(m_company.startText);
+    m_endDate->setText(m_company.endText);
+    m_startDate->setProperty("Tag", m_company.tinMarker);
+}
+
+void MainWindow::generateFiles() {
+    if (m_months->currentIndex() < 0) {
+        m_months->setFocus();
+        return;
+    }
+    if (m_dataFiles->currentIndex() < 0) {
+        m_dataFiles->setFocus();
+        return;
+    }
+    // The company values may belong to another data file when the chosen one's record could not be
+    // read; the TIN marker is then not this data file's either.
+    if (!m_company.recordRead) {
+        m_messages.information(kUnreadableRecordMessage);
+        return;
+    }
+    if (!m_company.tinMarker.isEmpty()) {
+        m_messages.information(kIncorrectTinCanNotProceed);
+        return;
+    }
+    WaitCursor wait;
+    m_session.ConnectDataFile(m_dataFiles->currentText());
+}
+
+void MainWindow::printErrors(QPagedPaintDevice& printer) const {
+    PrintErrorList(m_errors, printer);
+}
+
+void MainWindow::printPreview() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("ErrorListPreview"));
+    preview.setWindowTitle(QCoreApplication::applicationName());
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { printErrors(*target); });
+    preview.exec();
+}
+
+} // namespace quillon

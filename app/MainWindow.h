@@ -1,0 +1,69 @@
+#pragma once
+
+#include "base/ErrorList.h"
+#include "db/CompanyRecord.h"
+
+#include <QHash>
+#include <functional>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPagedPaintDevice;
+class QPushButton;
+class QTableView;
+
+namespace quillon {
+
+class DbSession;
+class Messages;
+class QuillonError;
+
+// The program's one window. It reacts to four events: start-up, a choice of data file, Generate
+// Files and Print. Everything it does with the books goes through the session; every message goes
+// through the messages interface.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(DbSession& session, Messages& messages, QWidget* parent = nullptr);
+
+    // The start-up sequence, before the window is shown. False when the program must end: the
+    // server could not be reached ("UNABLE TO CONNECT") or an error was shown.
+    bool StartUp();
+
+    ErrorList& errorList() { return m_errors; }
+    const CompanySelection& company() const { return m_company; }
+
+    // Prints the error list, as the Print button's preview does.
+    void printErrors(QPagedPaintDevice& printer) const;
+
+signals:
+    // An error that nothing handles was shown; the program must end with this exit status.
+    void failed(int exitStatus);
+
+private:
+    void buildControls();
+    void fillMonths();
+    void selectDataFile();
+    void generateFiles();
+    void printPreview();
+    void showCompany();
+    // Runs an event's work; an error that escapes it is shown and ends the program.
+    bool guarded(const std::function<void()>& work);
+
+    template <typename T> T* control(const char* name) const;
+
+    DbSession& m_session;
+    Messages& m_messages;
+    ErrorList m_errors;
+    CompanySelection m_company;
+    QHash<QString, QWidget*> m_controls;
+    QComboBox* m_months = nullptr;
+    QComboBox* m_dataFiles = nullptr;
+    QLineEdit* m_startDate = nullptr;
+    QLineEdit* m_endDate = nullptr;
+    QTableView* m_grid = nullptr;
+};
+
+} // namespace quillon

@@ -1,0 +1,27 @@
+#include "app/QuillonApplication.h"
+
+#include "app/MessageBoxes.h"
+#include "base/QuillonError.h"
+
+namespace quillon {
+
+QuillonApplication::QuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Quillon"));
+    setOrganizationName(QStringLiteral("Quillon"));
+}
+
+bool QuillonApplication::notify(QObject* receiver, QEvent* event) {
+    QString text;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const QuillonError& error) {
+        text = error.text();
+    } catch (const std::exception& error) {
+        text = QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what());
+    }
+    MessageBoxes().critical(text);
+    exit(1);
+    return false;
+}
+
+} // namespace quillon

@@ -1,0 +1,59 @@
+#include "base/ErrorList.h"
+
+namespace quillon {
+
+void ErrorList::AddErrorRow(const QString& message) {
+    const int row = int(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.append({m_errorType, message});
+    endInsertRows();
+}
+
+void ErrorList::clear() {
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+int ErrorList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ErrorList::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ErrorList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size() || role != Qt::DisplayRole)
+        return {};
+    const Row& row = m_rows.at(index.row());
+    switch (index.column()) {
+    case TypeColumn:
+        return row.type;
+    case ErrorColumn:
+        return row.error;
+    default:
+        return QString();
+    }
+}
+
+QVariant ErrorList::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return headerText(section);
+}
+
+QString ErrorList::headerText(int column) {
+    switch (column) {
+    case CodeColumn:
+        return QStringLiteral("Code");
+    case TypeColumn:
+        return QStringLiteral("Type");
+    case ErrorColumn:
+        return QStringLiteral("Error");
+    default:
+        return {};
+    }
+}
+
+} // namespace quillon

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+namespace quillon {
+
+// The validation error list: one row per left-out bill or failing element, in the order the problems
+// are met. It is the grid's model, so generators and validation append rows without a window.
+// Columns: 0 "Code" (always empty), 1 "Type", 2 "Error".
+class ErrorList : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Row {
+        QString type;
+        QString error;
+        bool operator==(const Row&) const = default;
+    };
+
+    enum Column { CodeColumn = 0, TypeColumn = 1, ErrorColumn = 2, ColumnCount = 3 };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // The section caption of the generator that is running; every added row carries it.
+    const QString& errorType() const { return m_errorType; }
+    void setErrorType(const QString& type) { m_errorType = type; }
+
+    // Appends one row with the current error type and the message.
+    void AddErrorRow(const QString& message);
+    // Removes every row, leaving the header only.
+    void clear();
+
+    const QList<Row>& rows() const { return m_rows; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    static QString headerText(int column);
+
+private:
+    QString m_errorType;
+    QList<Row> m_rows;
+};
+
+} // namespace quillon

@@ -1,0 +1,68 @@
+#include "db/ConnectionString.h"
+
+#include "base/QuillonError.h"
+
+namespace quillon {
+
+namespace {
+
+const QString kDataSource = QStringLiteral("edb");
+const QString kUser = QStringLiteral("SYSTEM");
+
+QString Braced(const QString& value) {
+    QString escaped = value;
+    escaped.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + escaped + QLatin1Char('}');
+}
+
+// A value of a libpq connection string: quoted, with "\" and "'" escaped.
+QString LibpqValue(const QString& value) {
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+} // namespace
+
+// The PostgreSQL driver keeps the braces of a braced DATABASE value as part of the name, so the
+// database goes to libpq through the driver's pqopt attribute instead, where quoting keeps any name
+// whole; DATABASE stays empty because the driver refuses a dbname given twice.
+QString ConnectionString(const QString& password, const QString& database, Access access) {
+    const bool readOnly = access == Access::ReadOnly;
+    QString libpq = QStringLiteral("dbname=") + LibpqValue(database);
+    if (readOnly)
+        libpq += QStringLiteral(" options=-cdefault_transaction_read_only=on");
+    return QStringLiteral("DSN=%1;UID=%2;PWD=%3;DATABASE=;ReadOnly=%4;pqopt=%5")
+        .arg(kDataSource, kUser, OdbcValue(password), readOnly ? QStringLiteral("1") : QStringLiteral("0"),
+             Braced(libpq));
+}
+
+QString OdbcValue(const QString& value) {
+    static const QString special = QStringLiteral(";{}+%");
+    bool braced = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    for (QChar c : value)
+        braced = braced || special.contains(c);
+    return braced ? Braced(value) : value;
+}
+
+QString ServerConnectionString(const QString& password) {
+    return ConnectionString(password, kDataSource, Access::ReadWrite);
+}
+
+QString DataFileConnectionString(const QString& password, const QString& dataFile) {
+    return ConnectionString(password, dataFile, Access::ReadOnly);
+}
+
+QString QtOdbcDatabaseName(const QString& connectionString) {
+    if (connectionString.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
+        throw QuillonError(2, QStringLiteral("Connect"),
+                           QStringLiteral("The database password or the data file name contains "
+                                          "\".dsn\", which the ODBC layer cannot pass on."));
+    if (connectionString.contains(QStringLiteral("DRIVER="), Qt::CaseInsensitive) ||
+        connectionString.contains(QStringLiteral("SERVER="), Qt::CaseInsensitive))
+        return connectionString;
+    return connectionString.mid(int(qstrlen("DSN=")));
+}
+
+} // namespace quillon

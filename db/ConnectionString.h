@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace quillon {
+
+// One attribute value of an ODBC connection string, braced where it could otherwise end the value
+// or add an attribute (";", "{", "}"), lose spaces at its ends, or be URL-decoded by the PostgreSQL
+// driver ("+", "%"). Inside braces "}" is doubled.
+QString OdbcValue(const QString& value);
+
+enum class Access { ReadOnly, ReadWrite };
+
+// A connection through the data source edb as user SYSTEM to one database. ReadOnly is enforced by
+// the server: every transaction of the session starts read-only, so no statement of any form can
+// change the books.
+QString ConnectionString(const QString& password, const QString& database, Access access);
+
+// The connection to the server catalogue (the database "edb") as user SYSTEM.
+QString ServerConnectionString(const QString& password);
+
+// The read-only connection to one data file.
+QString DataFileConnectionString(const QString& password, const QString& dataFile);
+
+// The text to hand to Qt's ODBC driver as database name for a full connection string. The driver
+// puts "DSN=" in front unless the text contains "DRIVER=" or "SERVER=", and "FILEDSN=" where it
+// contains ".dsn"; this keeps the string as meant in every case it can, and throws a QuillonError
+// where a value contains ".dsn", which that driver cannot pass on unchanged.
+QString QtOdbcDatabaseName(const QString& connectionString);
+
+} // namespace quillon

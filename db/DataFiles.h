@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+namespace quillon {
+
+class DbSession;
+
+// Whether a database of the server is a company's data file: not "edb", not "mgmtsvr", and not
+// holding "template" anywhere. The comparisons are case-sensitive.
+bool IsListedDataFile(const QString& name);
+
+// The data files of the server, in the order the server lists its databases. Runs on DbRecordset1
+// of a session connected to the server catalogue.
+QStringList ListDataFiles(DbSession& session);
+
+} // namespace quillon

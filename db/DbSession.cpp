@@ -1,0 +1,121 @@
+#include "db/DbSession.h"
+
+#include "base/QuillonError.h"
+#include "db/ConnectionString.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace quillon {
+
+namespace {
+
+// ADO's number for a field name that the record set does not hold.
+constexpr long kItemNotFound = 3265;
+
+QuillonError ErrorOf(const QSqlError& error, long fallback, const QString& source) {
+    bool ok = false;
+    const long number = error.nativeErrorCode().toLong(&ok);
+    return QuillonError(ok ? number : fallback, source, error.text().trimmed());
+}
+
+} // namespace
+
+void Recordset::moveNext() {
+    if (!m_query || m_eof)
+        throw QuillonError(3021, QStringLiteral("Recordset"),
+                           QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                          "deleted."));
+    m_eof = !m_query->next();
+}
+
+int Recordset::columnIndex(const QString& column) const {
+    if (!m_query || m_eof)
+        throw QuillonError(3021, QStringLiteral("Recordset"),
+                           QStringLiteral("No current record for the field %1.").arg(column));
+    const int index = m_query->record().indexOf(column);
+    if (index < 0)
+        throw QuillonError(kItemNotFound, QStringLiteral("Recordset"),
+                           QStringLiteral("Item cannot be found in the collection corresponding to "
+                                          "the requested name or ordinal: %1.")
+                               .arg(column));
+    return index;
+}
+
+QVariant Recordset::value(const QString& column) const {
+    return m_query->value(columnIndex(column));
+}
+
+bool Recordset::isNull(const QString& column) const {
+    return m_query->isNull(columnIndex(column));
+}
+
+void Recordset::close() {
+    m_query.reset();
+    m_eof = true;
+}
+
+DbSession::DbSession(QString password, QString connectionName)
+    : m_password(std::move(password)), m_connectionName(std::move(connectionName)) {
+    QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
+}
+
+DbSession::~DbSession() {
+    closeAll();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void DbSession::closeAll() {
+    DbRecordset1.close();
+    DbRecordset2.close();
+    DbRecordset3.close();
+}
+
+void DbSession::open(const QString& connectionString) {
+    closeAll();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isValid())
+        throw QuillonError(101, QStringLiteral("Connect"),
+                           QStringLiteral("The ODBC driver of Qt (QODBC) is not installed."));
+    db.close();
+    db.setDatabaseName(QtOdbcDatabaseName(connectionString));
+    if (!db.open())
+        throw ErrorOf(db.lastError(), 101, QStringLiteral("Connect"));
+}
+
+bool DbSession::ConnectServer() {
+    try {
+        open(ServerConnectionString(m_password));
+    } catch (const QuillonError&) {
+        return false;
+    }
+    m_dataFile.clear();
+    return true;
+}
+
+void DbSession::ConnectDataFile(const QString& dataFile) {
+    m_dataFile.clear();
+    open(DataFileConnectionString(m_password, dataFile));
+    m_dataFile = dataFile;
+}
+
+bool DbSession::isOpen() const {
+    return QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void DbSession::OpenQuery(Recordset& recordset, QString& sql, const QString& text) {
+    sql = text;
+    recordset.close();
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw ErrorOf(query.lastError(), 1, QStringLiteral("Query"));
+    recordset.m_eof = !query.next();
+    recordset.m_query.emplace(std::move(query));
+}
+
+} // namespace quillon

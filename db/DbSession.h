@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace quillon {
+
+// A record set: the rows of the last query run on it, walked forward from the first row.
+class Recordset {
+public:
+    bool isOpen() const { return m_query.has_value(); }
+    // True when the walk has passed the last row, or the query returned none.
+    bool eof() const { return m_eof; }
+    void moveNext();
+    // The current row's value of a column, by name; a missing column throws.
+    QVariant value(const QString& column) const;
+    bool isNull(const QString& column) const;
+    void close();
+
+private:
+    friend class DbSession;
+    int columnIndex(const QString& column) const;
+
+    std::optional<QSqlQuery> m_query;
+    bool m_eof = true;
+};
+
+// The program's one connection to the database server, the three shared record sets and the
+// queries last run on them. Every query of the program runs through OpenQuery.
+class DbSession {
+public:
+    explicit DbSession(QString password, QString connectionName = QStringLiteral("quillon"));
+    ~DbSession();
+    DbSession(const DbSession&) = delete;
+    DbSession& operator=(const DbSession&) = delete;
+
+    // Opens the connection to the server catalogue; false when it cannot be opened.
+    bool ConnectServer();
+    // Reopens the connection, read-only, on a data file; throws QuillonError when it cannot.
+    void ConnectDataFile(const QString& dataFile);
+    // Runs a query on a record set and keeps its text in the paired variable; the record set then
+    // stands on the first row. A failing query throws QuillonError.
+    void OpenQuery(Recordset& recordset, QString& sql, const QString& text);
+
+    bool isOpen() const;
+    // The data file the connection is open on; empty while it is on the server catalogue.
+    const QString& dataFile() const { return m_dataFile; }
+
+    Recordset DbRecordset1, DbRecordset2, DbRecordset3;
+    QString DbSql1, DbSql2, DbSql3;
+
+private:
+    void open(const QString& connectionString);
+    void closeAll();
+
+    QString m_password;
+    QString m_connectionName;
+    QString m_dataFile;
+};
+
+} // namespace quillon

@@ -1,0 +1,39 @@
+# Installs the Debian packages that the build, the tests and the demo need and that are missing.
+# PostgreSQL 15 comes preinstalled on these machines; installing it by name would upgrade it, so it
+# is only installed where its initdb is missing.
+
+QUILLON_PACKAGES=(
+    cmake g++ make pkg-config
+    qt6-base-dev libqt6sql6-odbc
+    unixodbc unixodbc-dev odbc-postgresql
+    libxml2-dev libxml2-utils
+    libgtest-dev
+    xvfb xauth poppler-utils fonts-dejavu-core
+)
+
+quillon_pg_bindir() {
+    local dir
+    for dir in "$(pg_config --bindir 2>/dev/null)" /usr/lib/postgresql/15/bin; do
+        if [ -n "$dir" ] && [ -x "$dir/initdb" ] && [ -x "$dir/pg_ctl" ]; then
+            printf '%s\n' "$dir"
+            return 0
+        fi
+    done
+    return 1
+}
+
+quillon_install_packages() {
+    local missing=() pkg
+    for pkg in "${QUILLON_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$pkg")
+    done
+    quillon_pg_bindir >/dev/null || missing+=(postgresql-15)
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}

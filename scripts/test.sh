@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The test command. Installs what is missing, builds, starts a throwaway PostgreSQL server behind
+# the ODBC data source edb, runs every test through CTest under Qt's offscreen platform, then builds
+# and runs them once more with AddressSanitizer and UndefinedBehaviorSanitizer. The server is
+# stopped on every exit.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/scripts/lib/packages.sh"
+source "$root/scripts/lib/server.sh"
+
+jobs=$(nproc)
+quillon_install_packages
+
+build() { # folder, extra cmake options
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+build "$root/build"
+
+trap quillon_stop_server EXIT
+quillon_start_server
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+build "$root/build-sanitize" -DQUILLON_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"

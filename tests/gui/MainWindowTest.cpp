@@ -1,0 +1,183 @@
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+class MainWindowTest : public WindowFixture {};
+
+struct Caption {
+    const char* name;
+    const char* text;
+};
+
+const Caption kCaptions[] = {
+    {"Label27", "Select Datafile"}, {"Label26", "Select Month"}, {"Command1", "Generate Files"},
+    {"Label7", "Local Purchase / Sales"}, {"Label17", "Input Vat (+)"}, {"lbl_InputVAT_Plus", "0.00"},
+    {"Label15", "Output Vat (+)"}, {"lbl_OutputVAT_Plus", "0.00"}, {"Label16", "Input Vat (-)"},
+    {"lbl_InputVAT_Minus", "0.00"}, {"Label14", "Output Vat (-)"}, {"lbl_OutputVAT_Minus", "0.00"},
+    {"lbl_TaxPayableRefundable", "VAT Pay/Ref"}, {"lbl_TaxAmt", "0.00"}, {"Label18", "URD Purchase"},
+    {"Label19", "No Of Bills"}, {"lbl_Pur_URD_NoOfBills", ""}, {"Label20", "Basic Amt"},
+    {"lbl_Pur_URD_Basic_Amt", "0.00"}, {"Label21", "VAT Amt"}, {"lbl_Pur_URD_VAT_Amt", "0.00"},
+    {"Label24", "URD Sales"}, {"Label23", "No Of Bills"}, {"lbl_Sal_URD_NoOfBills", ""},
+    {"Label22", "Basic Amt"}, {"lbl_Sal_URD_Basic_Amt", "0.00"}, {"Label25", "VAT Amt"},
+    {"lbl_Sal_URD_VAT_Amt", "0.00"}, {"Label12", "Validation Errors"}, {"btn_Print", "&Print"},
+    {"Label10", "Note : Two files will be generated in C drive. Refile_pur(month).xml for purchase "
+                "local, Refile_sal(month).xml is for sales. You can upload these files. "},
+};
+
+QString TextOf(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return button->text();
+    return QStringLiteral("<not a label or button>");
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, StartUpShowsEveryControlWithItsCaption) {
+    ASSERT_TRUE(window.StartUp());
+    EXPECT_EQ(window.windowTitle(), "Quillon 2014 - 06");
+    for (const Caption& caption : kCaptions) {
+        QWidget* widget = find<QWidget>(caption.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(TextOf(widget).toStdString(), caption.text) << caption.name;
+    }
+    for (const char* name : {"Combo1", "Combo2"})
+        EXPECT_NE(find<QComboBox>(name), nullptr);
+    for (const char* name : {"Text1", "Text2"})
+        EXPECT_FALSE(find<QLineEdit>(name)->isEnabled()) << name;
+    EXPECT_NE(find<QTableView>("grd_Errors"), nullptr);
+    EXPECT_EQ(window.errorList().rowCount(), 0);
+
+    // Twips at 15 a pixel.
+    EXPECT_EQ(find<QWidget>("grd_Errors")->geometry(), QRect(16, 448, 553, 297));
+    EXPECT_EQ(find<QWidget>("Command1")->geometry(), QRect(360, 56, 204, 33));
+    EXPECT_EQ(window.size(), QSize(583, 788));
+    for (const char* name : {"lbl_TaxAmt", "lbl_Pur_URD_NoOfBills", "lbl_Sal_URD_VAT_Amt"})
+        EXPECT_TRUE(find<QLabel>(name)->alignment() & Qt::AlignRight) << name;
+    EXPECT_TRUE(find<QLabel>("lbl_TaxAmt")->font().bold());
+    EXPECT_EQ(find<QLabel>("lbl_TaxAmt")->palette().color(QPalette::Window), QColor(0, 64, 0));
+    EXPECT_EQ(find<QLabel>("Label7")->palette().color(QPalette::Window), QColor(255, 224, 192));
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(133, 166, 192));
+    EXPECT_EQ(find<QLabel>("Label17")->font().pointSize(), 12);
+}
+
+TEST_F(MainWindowTest, MonthListStartsOnApril) {
+    ASSERT_TRUE(window.StartUp());
+    QComboBox* months = find<QComboBox>("Combo1");
+    QStringList texts;
+    QList<int> numbers;
+    for (int i = 0; i < months->count(); ++i) {
+        texts << months->itemText(i);
+        numbers << months->itemData(i).toInt();
+    }
+    EXPECT_EQ(texts, QStringList({"APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC",
+                                  "JAN", "FEB", "MAR"}));
+    EXPECT_EQ(numbers, QList<int>({4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3}));
+    EXPECT_EQ(months->currentIndex(), 0);
+}
+
+TEST(MainWindowStartUpTest, UnableToConnectBeforeAnyWindow) {
+    quillon::DbSession session(TestPassword() + QStringLiteral("wrong"));
+    RecordingMessages messages;
+    quillon::MainWindow window(session, messages);
+    bool windowShown = true;
+    messages.onShow = [&](const QString&) { windowShown = window.isVisible(); };
+    EXPECT_FALSE(window.StartUp());
+    EXPECT_EQ(messages.shown, QStringList({"UNABLE TO CONNECT"}));
+    EXPECT_FALSE(windowShown);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
+}
+
+TEST_F(MainWindowTest, ChoosingADataFileShowsItsCompany) {
+    TestDataFile file(QStringLiteral("window"));
+    file.exec("insert into super values ('2014-04-01','2015-03-31','29123456789')");
+    TestDataFile wrong(QStringLiteral("windowtin"));
+    wrong.exec("insert into super values ('2015-04-01','2016-03-31','2912345678')");
+    ASSERT_TRUE(window.StartUp());
+    messages.shown.clear();
+
+    choose(file.name());
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), quillon::ShownDate(QDate(2014, 4, 1)));
+    EXPECT_EQ(find<QLineEdit>("Text2")->text(), quillon::ShownDate(QDate(2015, 3, 31)));
+    EXPECT_EQ(find<QLineEdit>("Text1")->property("Tag").toString(), "");
+    EXPECT_EQ(window.company().companyTin, "29123456789");
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    choose(wrong.name());
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), quillon::ShownDate(QDate(2015, 4, 1)));
+    EXPECT_EQ(find<QLineEdit>("Text1")->property("Tag").toString(), "NN");
+    EXPECT_EQ(messages.shown, QStringList({"YOUR TIN FOUND TO BE INCORRECT. CHECK THE SAME"}));
+    EXPECT_EQ(window.company().companyTin, "29123456789");
+}
+
+TEST_F(MainWindowTest, GenerateFilesRefusesWhatItCannotTrust) {
+    TestDataFile good(QStringLiteral("gengood"));
+    good.exec("insert into super values ('2014-04-01','2015-03-31','29123456789')");
+    TestDataFile wrongTin(QStringLiteral("gentin"));
+    wrongTin.exec("insert into super values ('2014-04-01','2015-03-31','1')");
+    TestDataFile empty(QStringLiteral("genempty"));
+    ASSERT_TRUE(window.StartUp());
+    QPushButton* generate = find<QPushButton>("Command1");
+
+    struct Case {
+        const TestDataFile* file;
+        QStringList messages;
+    } cases[] = {
+        {&empty, {"COMPANY RECORD COULD NOT BE READ. CAN NOT PROCEED"}},
+        {&wrongTin, {"INCORRECT TIN CAN NOT PROCEED"}},
+        {&good, {}},
+    };
+    // Each case follows a good selection, whose values a refused run must not use.
+    for (const Case& c : cases) {
+        choose(good.name());
+        choose(c.file->name());
+        messages.shown.clear();
+        generate->click();
+        EXPECT_EQ(messages.shown, c.messages) << c.file->name().toStdString();
+        EXPECT_EQ(session.dataFile(), c.file->name());
+    }
+}
+
+TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
+    ASSERT_TRUE(window.StartUp());
+    window.errorList().AddErrorRow(QStringLiteral("a row"));
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+            seen = preview->objectName();
+            preview->reject();
+        } else if (modal) {
+            modal->close();
+        }
+    });
+    find<QPushButton>("btn_Print")->click();
+    EXPECT_EQ(seen, "ErrorListPreview");
+}
+
+TEST_F(MainWindowTest, AnErrorNothingHandlesIsShownAndEndsTheProgram) {
+    auto file = std::make_unique<TestDataFile>(QStringLiteral("vanishing"));
+    ASSERT_TRUE(window.StartUp());
+    const QString name = file->name();
+    file.reset();
+    QSignalSpy failed(&window, &quillon::MainWindow::failed);
+    choose(name);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toInt(), 1);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.at(0).startsWith("critical: Error ")) << messages.shown.at(0).toStdString();
+    EXPECT_FALSE(messages.shown.at(0).contains(TestPassword()));
+}

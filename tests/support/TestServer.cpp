@@ -1,0 +1,109 @@
+#include "support/TestServer.h"
+
+#include "db/ConnectionString.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace {
+
+QString QuotedIdentifier(const QString& name) {
+    QString quoted = name;
+    return QLatin1Char('"') + quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+} // namespace
+
+void ExecOnDatabase(const QString& database, const QString& script) {
+    const QString connection = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connection);
+        db.setDatabaseName(quillon::QtOdbcDatabaseName(quillon::ConnectionString(
+            TestPassword(), database, quillon::Access::ReadWrite)));
+        if (!db.open())
+            throw std::runtime_error("test connection failed: " + db.lastError().text().toStdString());
+        QStringList lines;
+        for (const QString& line : script.split(QLatin1Char('\n')))
+            if (!line.trimmed().startsWith(QLatin1String("--")))
+                lines.append(line);
+        static const QRegularExpression end(QStringLiteral(";\\s*(\\n|$)"));
+        for (const QString& statement : lines.join(QLatin1Char('\n')).split(end)) {
+            if (statement.trimmed().isEmpty())
+                continue;
+            QSqlQuery query(db);
+            if (!query.exec(statement))
+                throw std::runtime_error("test statement failed: " + statement.toStdString() +
+                                         ": " + query.lastError().text().toStdString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+namespace {
+
+void Create(const QString& name) {
+    ServerExec(QStringLiteral("CREATE DATABASE %1").arg(QuotedIdentifier(name)));
+}
+
+void Drop(const QString& name) {
+    try {
+        ServerExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QuotedIdentifier(name)));
+    } catch (const std::exception&) {
+        // A database left behind goes with the throwaway server.
+    }
+}
+
+} // namespace
+
+QString TestPassword() {
+    if (!qEnvironmentVariableIsSet("QUILLON_DB_PASSWORD"))
+        throw std::runtime_error("QUILLON_DB_PASSWORD is not set: run the tests with scripts/test.sh");
+    return qEnvironmentVariable("QUILLON_DB_PASSWORD");
+}
+
+QString UniqueDatabaseName(const QString& stem) {
+    static QAtomicInt counter;
+    return QStringLiteral("%1_%2_%3")
+        .arg(stem)
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
+}
+
+void ServerExec(const QString& sql) {
+    ExecOnDatabase(QStringLiteral("edb"), sql);
+}
+
+TestDataFile::TestDataFile(const QString& stem, bool exactName)
+    : m_name(exactName ? stem : UniqueDatabaseName(stem)) {
+    Create(m_name);
+    QFile ddl(QStringLiteral(QUILLON_FIXTURES_DIR "/accounting_tables.sql"));
+    if (!ddl.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read accounting_tables.sql");
+    exec(QString::fromUtf8(ddl.readAll()));
+}
+
+TestDataFile::~TestDataFile() {
+    Drop(m_name);
+}
+
+void TestDataFile::exec(const QString& sql) const {
+    ExecOnDatabase(m_name, sql);
+}
+
+TestDatabase::TestDatabase(const QString& name) : m_name(name) {
+    Create(m_name);
+}
+
+TestDatabase::~TestDatabase() {
+    Drop(m_name);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/MainWindow.h"
+#include "db/DbSession.h"
+#include "support/RecordingMessages.h"
+#include "support/TestServer.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+// The main window on the test server, with its messages recorded.
+class WindowFixture : public testing::Test {
+protected:
+    template <typename T> T* find(const char* name) {
+        T* widget = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Chooses a data file as the user does, by a click on its entry.
+    void choose(const QString& dataFile) {
+        QComboBox* files = find<QComboBox>("Combo2");
+        const int index = files->findText(dataFile);
+        ASSERT_GE(index, 0) << dataFile.toStdString();
+        files->setCurrentIndex(index);
+        emit files->activated(index);
+    }
+
+    quillon::DbSession session{TestPassword()};
+    RecordingMessages messages;
+    quillon::MainWindow window{session, messages};
+};

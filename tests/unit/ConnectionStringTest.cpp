@@ -1,0 +1,63 @@
+#include "base/QuillonError.h"
+#include "db/ConnectionString.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+struct ValueCase {
+    const char* value;
+    const char* written;
+    friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.value << '"'; }
+};
+
+class OdbcValueTest : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(OdbcValueTest, BracesWhatCouldChangeTheString) {
+    EXPECT_EQ(OdbcValue(QString::fromUtf8(GetParam().value)).toStdString(), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OdbcValueTest,
+                         testing::Values(ValueCase{"secret", "secret"}, ValueCase{"", ""},
+                                         ValueCase{"a;DATABASE=other", "{a;DATABASE=other}"},
+                                         ValueCase{"a}b", "{a}}b}"}, ValueCase{"{x", "{{x}"},
+                                         ValueCase{" lead", "{ lead}"}, ValueCase{"trail ", "{trail }"},
+                                         ValueCase{"mid dle", "mid dle"}, ValueCase{"p+w", "{p+w}"},
+                                         ValueCase{"50%41", "{50%41}"},
+                                         ValueCase{"Qu;ll}on+1", "{Qu;ll}}on+1}"}));
+
+TEST(ConnectionStringTest, ServerCatalogue) {
+    EXPECT_EQ(ServerConnectionString(QStringLiteral("pw;1")),
+              QStringLiteral("DSN=edb;UID=SYSTEM;PWD={pw;1};DATABASE=;ReadOnly=0;pqopt={dbname='edb'}"));
+}
+
+TEST(ConnectionStringTest, DataFileIsReadOnlyOnTheServer) {
+    EXPECT_EQ(DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("shop;2014")),
+              QStringLiteral("DSN=edb;UID=SYSTEM;PWD=pw;DATABASE=;ReadOnly=1;"
+                             "pqopt={dbname='shop;2014' options=-cdefault_transaction_read_only=on}"));
+}
+
+TEST(ConnectionStringTest, DataFileNameIsQuotedForLibpqAndBracedForOdbc) {
+    EXPECT_TRUE(DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("it's}\\x"))
+                    .endsWith(QStringLiteral("pqopt={dbname='it\\'s}}\\\\x' "
+                                             "options=-cdefault_transaction_read_only=on}")));
+}
+
+TEST(ConnectionStringTest, QtGetsTheDataSourceOnce) {
+    const QString plain = ServerConnectionString(QStringLiteral("pw"));
+    EXPECT_EQ(QtOdbcDatabaseName(plain), plain.mid(4)) << "Qt adds DSN= itself";
+    const QString server = ServerConnectionString(QStringLiteral("SERVER=x"));
+    EXPECT_EQ(QtOdbcDatabaseName(server), server) << "Qt adds nothing to a string with SERVER=";
+    const QString driver = DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("Driver=1"));
+    EXPECT_EQ(QtOdbcDatabaseName(driver), driver);
+}
+
+TEST(ConnectionStringTest, FileDataSourceTextIsRefusedWithoutThePassword) {
+    try {
+        QtOdbcDatabaseName(ServerConnectionString(QStringLiteral("my.dsnpass")));
+        FAIL() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_FALSE(error.text().contains(QStringLiteral("my.dsnpass")));
+        EXPECT_TRUE(error.text().contains(QStringLiteral(".dsn")));
+    }
+}
