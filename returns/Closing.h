@@ -1,0 +1,17 @@
+#pragma once
+
+#include "returns/ReturnContext.h"
+#include "returns/ReturnKind.h"
+
+namespace quillon {
+
+class UploadFile;
+
+// The closing sequence of every upload file: the closing line, the file takes its name, the
+// error type becomes the kind's caption, and the file is validated against its schema; a file that
+// fails stays and is reported with a critical message. True when the file is valid.
+bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& context);
+
+inline const QString kValidationFailed = QStringLiteral("Validation failed for file ");
+
+} // namespace quillon

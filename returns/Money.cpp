@@ -1,0 +1,126 @@
+#include "returns/Money.h"
+
+#include "base/QuillonError.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace quillon {
+
+namespace {
+
+// A double as sign × mantissa × 10^exponent, the mantissa holding its 15 significant digits.
+struct Decimal15 {
+    bool negative = false;
+    std::int64_t mantissa = 0; // 0 or 15 digits
+    int exponent = 0;
+
+    static Decimal15 of(double value) {
+        if (!std::isfinite(value))
+            throw QuillonError(6, QStringLiteral("Amount"),
+                               QStringLiteral("An amount is not a finite number."));
+        Decimal15 d;
+        if (value == 0)
+            return d;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.14e", std::fabs(value)); // d.dddddddddddddde±XX
+        d.negative = value < 0;
+        std::int64_t mantissa = text[0] - '0';
+        for (int i = 2; i < 16; ++i)
+            mantissa = mantissa * 10 + (text[i] - '0');
+        d.mantissa = mantissa;
+        d.exponent = std::atoi(text + 17) - 14;
+        return d;
+    }
+};
+
+[[noreturn]] void Overflow() {
+    throw QuillonError(6, QStringLiteral("Amount"), QStringLiteral("Overflow: an amount is too large."));
+}
+
+std::int64_t Power10(int n) {
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// Formats a count of 10^-places with exactly `places` decimals.
+QString ScaledText(std::int64_t count, int places) {
+    const bool negative = count < 0;
+    QString digits = QString::number(negative ? -static_cast<unsigned long long>(count)
+                                              : static_cast<unsigned long long>(count));
+    if (digits.size() <= places)
+        digits = QString(places + 1 - digits.size(), QLatin1Char('0')) + digits;
+    QString text = digits.left(digits.size() - places);
+    if (places > 0)
+        text += QLatin1Char('.') + digits.right(places);
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+} // namespace
+
+std::int64_t ScaledRound(double value, int places, Rounding rounding) {
+    const Decimal15 d = Decimal15::of(value);
+    const int shift = d.exponent + places;
+    std::int64_t count;
+    if (shift >= 0) {
+        if (shift > 18 || d.mantissa > std::numeric_limits<std::int64_t>::max() / Power10(shift))
+            Overflow();
+        count = d.mantissa * Power10(shift);
+    } else if (-shift > 16) {
+        count = 0; // below half a unit
+    } else {
+        const std::int64_t divisor = Power10(-shift);
+        count = d.mantissa / divisor;
+        const std::int64_t rest = d.mantissa % divisor, half = divisor / 2;
+        if (rest > half || (rest == half && (rounding == Rounding::HalfAwayFromZero || count % 2)))
+            ++count;
+    }
+    return d.negative ? -count : count;
+}
+
+double RoundedDouble(double value, int places, Rounding rounding) {
+    return ScaledText(ScaledRound(value, places, rounding), places).toDouble();
+}
+
+QString AmountText(double value) {
+    const Decimal15 d = Decimal15::of(value);
+    if (d.mantissa == 0)
+        return QStringLiteral("0");
+    QString digits = QString::number(d.mantissa);
+    int exponent = d.exponent;
+    while (digits.endsWith(QLatin1Char('0'))) {
+        digits.chop(1);
+        ++exponent;
+    }
+    QString text;
+    if (exponent >= 0) {
+        text = digits + QString(exponent, QLatin1Char('0'));
+    } else if (-exponent < digits.size()) {
+        text = digits.left(digits.size() + exponent) + QLatin1Char('.') + digits.right(-exponent);
+    } else {
+        text = QStringLiteral("0.") + QString(-exponent - digits.size(), QLatin1Char('0')) + digits;
+    }
+    return d.negative ? QLatin1Char('-') + text : text;
+}
+
+QString TotalText(double value) {
+    return ScaledText(ScaledRound(value, 2, Rounding::HalfAwayFromZero), 2);
+}
+
+void TaxTotal::add(double amount) {
+    if (__builtin_add_overflow(m_count, ScaledRound(amount, 4, Rounding::HalfEven), &m_count))
+        Overflow();
+}
+
+QString TaxTotal::text() const {
+    // Two decimals, halves away from zero, from the exact count of ten-thousandths.
+    const std::int64_t magnitude = m_count < 0 ? -m_count : m_count;
+    std::int64_t hundredths = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    return ScaledText(m_count < 0 ? -hundredths : hundredths, 2);
+}
+
+} // namespace quillon

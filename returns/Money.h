@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace quillon {
+
+// Every rounding and every text of an amount starts from the number's 15-significant-digit decimal
+// form, so that a double read as 2.675 is treated as the decimal 2.675.
+
+enum class Rounding { HalfEven, HalfAwayFromZero };
+
+// The value rounded to `places` decimals, as a whole count of 10^-places. Throws QuillonError for a
+// value that is not finite or whose count does not fit 64 bits.
+std::int64_t ScaledRound(double value, int places, Rounding rounding);
+
+// The value rounded to `places` decimals, as the double nearest to that decimal.
+double RoundedDouble(double value, int places, Rounding rounding);
+
+// An amount as written into an upload file: at most 15 significant digits in plain decimal, no
+// trailing zeros, no point for a whole number, "0" before the point below 1 (1250.5, 0.75, 100).
+QString AmountText(double value);
+
+// A total as a label shows it: rounded to two decimals, halves away from zero, exactly two
+// decimals, no grouping (1234.50, -3.46, 12345678901.50).
+QString TotalText(double value);
+
+// A generator's VAT total: a signed 64-bit count of ten-thousandths. Each addend is rounded to four
+// decimals, halves to even; an overflow is an error.
+class TaxTotal {
+public:
+    void add(double amount);
+    std::int64_t tenThousandths() const { return m_count; }
+    // The total as a label shows it (TotalText of the exact total).
+    QString text() const;
+
+private:
+    std::int64_t m_count = 0;
+};
+
+} // namespace quillon

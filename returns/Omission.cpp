@@ -1,0 +1,22 @@
+#include "returns/Omission.h"
+
+namespace quillon {
+
+QString OmissionText(const ReturnKind& kind, const QString& number, const QString& dateText,
+                     const QString& selName) {
+    QString text = kind.omissionLabel + number + QStringLiteral(" Dated:") + dateText;
+    if (kind.omissionNamesParty)
+        text += QStringLiteral(" of ") + selName;
+    return text + QStringLiteral(" omitted due to basic amount being less than Rs.1");
+}
+
+QString MissingAccountText(const ReturnKind& kind, const QString& number, const QString& dateText,
+                           std::optional<std::int64_t> accountCode) {
+    const QString account = accountCode ? QStringLiteral("its party account %1 is not in ledger_acts")
+                                              .arg(*accountCode)
+                                        : QStringLiteral("it names no party account");
+    return kind.omissionLabel + number + QStringLiteral(" Dated:") + dateText +
+           QStringLiteral(" omitted because ") + account;
+}
+
+} // namespace quillon

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace quillon {
+
+class DbSession;
+class ErrorList;
+class Messages;
+
+// What a generator reads: the month, the company, where files go, the books, the error list and
+// the messages.
+struct ReturnContext {
+    int month;            // 1 to 12
+    QString companyTin;   // written into every file's header
+    int startYear;        // the financial year's start year: RetPerdEnd
+    QString programFolder;
+    DbSession& session;
+    ErrorList& errors;
+    Messages& messages;
+};
+
+} // namespace quillon

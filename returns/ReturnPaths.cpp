@@ -1,0 +1,31 @@
+#include "returns/ReturnPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace quillon {
+
+namespace {
+QString Joined(const QString& folder, const QString& name) {
+    return QDir::toNativeSeparators(QDir(folder).filePath(name));
+}
+} // namespace
+
+QString ProgramFolder() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+QString MonthFolder(const QString& programFolder, const QString& monthCode) {
+    return Joined(programFolder, monthCode);
+}
+
+QString ReturnFilePath(const QString& programFolder, const QString& monthCode, const ReturnKind& kind) {
+    return Joined(MonthFolder(programFolder, monthCode),
+                  kind.fileBaseName + monthCode + QStringLiteral(".xml"));
+}
+
+QString SchemaPath(const QString& programFolder, const ReturnKind& kind) {
+    return Joined(Joined(programFolder, QStringLiteral("XSD")), kind.schemaFile);
+}
+
+} // namespace quillon

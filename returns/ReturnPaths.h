@@ -1,0 +1,17 @@
+#pragma once
+
+#include "returns/ReturnKind.h"
+
+#include <QString>
+
+namespace quillon {
+
+// The folder of the program's executable: the XSD folder and the month folders are in it.
+QString ProgramFolder();
+
+// Full native paths under a program folder.
+QString MonthFolder(const QString& programFolder, const QString& monthCode);
+QString ReturnFilePath(const QString& programFolder, const QString& monthCode, const ReturnKind& kind);
+QString SchemaPath(const QString& programFolder, const ReturnKind& kind);
+
+} // namespace quillon

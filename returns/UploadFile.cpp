@@ -1,0 +1,95 @@
+#include "returns/UploadFile.h"
+
+#include "base/QuillonError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quillon {
+
+namespace {
+
+const QString kSource = QStringLiteral("File");
+
+[[noreturn]] void FileError(const QString& what, const QString& path, const QString& why) {
+    throw QuillonError(75, kSource, QStringLiteral("%1 %2: %3").arg(what, path, why));
+}
+
+} // namespace
+
+void RemoveOlderFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return;
+    file.setPermissions(file.permissions() | QFile::WriteOwner | QFile::WriteUser);
+    if (!file.remove())
+        FileError(QStringLiteral("Cannot remove the older file"), path, file.errorString());
+}
+
+QString XmlValue(const QString& value) {
+    QString text;
+    text.reserve(value.size());
+    for (char32_t c : value.toUcs4()) {
+        if (c == '&')
+            text += QStringLiteral("&amp;");
+        else if (c == '<')
+            text += QStringLiteral("&lt;");
+        else if (c == '>')
+            text += QStringLiteral("&gt;");
+        else if (c < 0x80)
+            text += QChar(char16_t(c));
+        else
+            text += QStringLiteral("&#%1;").arg(quint32(c));
+    }
+    return text;
+}
+
+UploadFile::UploadFile(const QString& path) : m_path(path), m_file(path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        FileError(QStringLiteral("Cannot make the folder"), QDir::toNativeSeparators(folder),
+                  QStringLiteral("permission denied or not a folder"));
+    if (!m_file.open(QIODevice::WriteOnly))
+        FileError(QStringLiteral("Cannot create"), path, m_file.errorString());
+}
+
+void UploadFile::writeLine(const QString& line) {
+    const QByteArray bytes = line.toLatin1() + "\r\n";
+    if (m_file.write(bytes) != bytes.size())
+        FileError(QStringLiteral("Cannot write"), m_path, m_file.errorString());
+}
+
+void UploadFile::writeHead(const ReturnKind& kind, const QString& companyTin, int startYear,
+                           const QString& monthCode) {
+    writeLine(QStringLiteral("<?xml version=\"1.0\"?>"));
+    writeLine(kind.rootLine);
+    writeLine(QStringLiteral("   <Version>13.11</Version>"));
+    writeLine(QStringLiteral("   <TinNo>") + XmlValue(companyTin) + QStringLiteral("</TinNo>"));
+    writeLine(QStringLiteral("   <RetPerdEnd>%1</RetPerdEnd>").arg(startYear, 4, 10, QLatin1Char('0')));
+    writeLine(QStringLiteral("   <FilingType>M</FilingType>"));
+    writeLine(QStringLiteral("   <Period>") + monthCode + QStringLiteral("</Period>"));
+    if (!kind.extraHeaderLine.isEmpty())
+        writeLine(kind.extraHeaderLine);
+}
+
+void UploadFile::openRecord(const ReturnKind& kind) {
+    writeLine(QStringLiteral("       <") + kind.recordElement + QLatin1Char('>'));
+}
+
+void UploadFile::closeRecord(const ReturnKind& kind) {
+    writeLine(QStringLiteral("       </") + kind.recordElement + QLatin1Char('>'));
+}
+
+void UploadFile::writeValue(const char* element, const QString& value, bool trailingSpace) {
+    const QString name = QString::fromLatin1(element);
+    writeLine(QStringLiteral("           <") + name + QLatin1Char('>') + XmlValue(value) +
+              QStringLiteral("</") + name + (trailingSpace ? QStringLiteral("> ") : QStringLiteral(">")));
+}
+
+void UploadFile::close(const ReturnKind& kind) {
+    writeLine(kind.closingLine);
+    if (!m_file.commit())
+        FileError(QStringLiteral("Cannot finish"), m_path, m_file.errorString());
+}
+
+} // namespace quillon

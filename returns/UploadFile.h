@@ -1,0 +1,45 @@
+#pragma once
+
+#include "returns/ReturnKind.h"
+
+#include <QSaveFile>
+#include <QString>
+
+namespace quillon {
+
+// Removes the file at that path, read-only or not. A file that cannot be removed throws.
+void RemoveOlderFile(const QString& path);
+
+// A value as written between an element's tags: "&", "<" and ">" escaped and every character
+// outside ASCII as a decimal character reference, so the file is plain ASCII whatever the books
+// hold and reads the same in any single-byte code page.
+QString XmlValue(const QString& value);
+
+// An upload file being written, line by line, each line ending with CR LF. It is written under a
+// temporary name in its month folder (made if missing) and takes its own name only when closed, so
+// a run that fails halfway leaves no half-written upload file.
+class UploadFile {
+public:
+    explicit UploadFile(const QString& path);
+
+    const QString& path() const { return m_path; }
+
+    // The declaration, the root line and the header lines.
+    void writeHead(const ReturnKind& kind, const QString& companyTin, int startYear,
+                   const QString& monthCode);
+    void openRecord(const ReturnKind& kind);
+    void closeRecord(const ReturnKind& kind);
+    // One value line of a record: eleven spaces, the element with its value, and a trailing
+    // space where the record's layout has one.
+    void writeValue(const char* element, const QString& value, bool trailingSpace = false);
+    // The closing line, then the file takes its name.
+    void close(const ReturnKind& kind);
+
+private:
+    void writeLine(const QString& line);
+
+    QString m_path;
+    QSaveFile m_file;
+};
+
+} // namespace quillon

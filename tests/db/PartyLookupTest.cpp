@@ -1,0 +1,96 @@
+#include "base/QuillonError.h"
+#include "db/DbSession.h"
+#include "returns/BookValues.h"
+#include "returns/PartyLookup.h"
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+class PartyLookupTest : public testing::Test {
+protected:
+    void SetUp() override {
+        file.exec("insert into city values (0, 'NOWHERE'), (1, 'BANGALORE'), (2, 'Mys.ore-1')");
+        file.exec("insert into ledger_acts values "
+                  "(1, 'M/s. A-1 (Pharma)', 1, '29123456789'),"
+                  "(2, 'Ten Chars', 1, '2912345678'),"
+                  "(3, 'Empty Tin', 1, ''),"
+                  "(4, 'Twelve', 1, '291234567890'),"
+                  "(5, 'Null Tin', 1, NULL),"
+                  "(6, 'Chennai Drug House', 1, '33123456789'),"
+                  "(7, 'No City', 0, '29000000001'),"
+                  "(8, NULL, NULL, '29000000002'),"
+                  "(9, 'Lost City', 77, '29000000003'),"
+                  "(10, 'Dotted', 2, '29000000000')");
+        session.ConnectDataFile(file.name());
+    }
+
+    PartyLookup lookup(std::int64_t code, PartyScope scope = PartyScope::InStateOnly) {
+        return LookupParty(session, code, scope);
+    }
+
+    TestDataFile file{QStringLiteral("party")};
+    DbSession session{TestPassword()};
+};
+
+} // namespace
+
+TEST_F(PartyLookupTest, TinDefaultsAndTheStateTest) {
+    struct Case {
+        std::int64_t code;
+        PartyScope scope;
+        PartyLookup::Status status;
+        const char* selTin;
+    } cases[] = {
+        {1, PartyScope::InStateOnly, PartyLookup::Found, "29123456789"},
+        {2, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
+        {3, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
+        {4, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
+        {5, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
+        {6, PartyScope::InStateOnly, PartyLookup::OutOfState, "33123456789"},
+        {6, PartyScope::Any, PartyLookup::Found, "33123456789"},
+        {404, PartyScope::InStateOnly, PartyLookup::NoAccount, ""},
+    };
+    for (const Case& c : cases) {
+        const PartyLookup party = lookup(c.code, c.scope);
+        EXPECT_EQ(party.status, c.status) << c.code;
+        EXPECT_EQ(party.selTin.toStdString(), c.selTin) << c.code;
+    }
+    EXPECT_EQ(LookupParty(session, std::nullopt, PartyScope::Any).status, PartyLookup::NoAccount);
+}
+
+TEST_F(PartyLookupTest, NameAndCityAreCleanedAndGapsAreEmpty) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {1, "Ms A1 Pharma BANGALORE"},
+        {7, "No City "},       // city code 0
+        {8, " "},              // no name, no city
+        {9, "Lost City "},     // a city code without a row
+        {10, "Dotted Mysore1"},
+    };
+    for (const auto& [code, selName] : cases)
+        EXPECT_EQ(lookup(code).selName.toStdString(), selName) << code;
+    EXPECT_EQ(session.DbSql3, "select * from city where code=2");
+}
+
+TEST_F(PartyLookupTest, WholeNumbersOnly) {
+    session.OpenQuery(session.DbRecordset3, session.DbSql3,
+                      "select 12 as a, 12.0::numeric as b, 12.5::numeric as c, '12' as d, 'x1' as e, "
+                      "null::integer as f, -3 as g");
+    const Recordset& row = session.DbRecordset3;
+    EXPECT_EQ(WholeNumber(row, "a", "Voucher 7"), 12);
+    EXPECT_EQ(WholeNumber(row, "b", "Voucher 7"), 12);
+    EXPECT_EQ(WholeNumber(row, "d", "Voucher 7"), 12);
+    EXPECT_EQ(WholeNumber(row, "f", "Voucher 7"), std::nullopt);
+    EXPECT_EQ(WholeNumber(row, "g", "Voucher 7"), -3);
+    for (const char* column : {"c", "e"}) {
+        try {
+            WholeNumber(row, column, "Voucher 7");
+            ADD_FAILURE() << column;
+        } catch (const QuillonError& error) {
+            EXPECT_TRUE(error.description().startsWith("Voucher 7: ")) << error.text().toStdString();
+        }
+    }
+}

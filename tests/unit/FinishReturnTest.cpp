@@ -1,0 +1,59 @@
+#include "base/ErrorList.h"
+#include "db/DbSession.h"
+#include "returns/Closing.h"
+#include "returns/UploadFile.h"
+#include "support/RecordingMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+class FinishReturnTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QDir(dir.path()).mkdir("XSD");
+        QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/eval_pur.xsd"), dir.filePath("XSD/eval_pur.xsd"));
+    }
+
+    bool writePurchase(const QString& selTin) {
+        UploadFile file(QDir::toNativeSeparators(dir.filePath("04/Refile_pur04.xml")));
+        file.writeHead(PurchaseReturn(), "29710123456", 2014, "04");
+        file.openRecord(PurchaseReturn());
+        file.writeValue("SelTin", selTin);
+        file.writeValue("SelName", "ABC MEDICALS BANGALORE", true);
+        file.closeRecord(PurchaseReturn());
+        return FinishReturn(file, PurchaseReturn(), context);
+    }
+
+    QTemporaryDir dir;
+    DbSession session{QString()};
+    ErrorList errors;
+    RecordingMessages messages;
+    ReturnContext context{4, "29710123456", 2014, QDir::toNativeSeparators(dir.path()), session, errors,
+                          messages};
+};
+
+} // namespace
+
+TEST_F(FinishReturnTest, AValidFileSaysNothing) {
+    EXPECT_TRUE(writePurchase("29123456789"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(errors.rows().isEmpty());
+    EXPECT_EQ(errors.errorType(), "Purchase Within State");
+}
+
+TEST_F(FinishReturnTest, AFailingFileStaysAndIsNamedInFull) {
+    EXPECT_FALSE(writePurchase("2912"));
+    const QString path = QDir::toNativeSeparators(dir.filePath("04/Refile_pur04.xml"));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(messages.shown, QStringList({"critical: Validation failed for file " + path}));
+    ASSERT_EQ(errors.rows().size(), 1);
+    EXPECT_EQ(errors.rows().first().type, "Purchase Within State");
+    EXPECT_TRUE(errors.rows().first().error.startsWith("<SelTin> (1) is not valid : \r\nReason :"));
+}

@@ -1,0 +1,75 @@
+#include "base/QuillonError.h"
+#include "returns/Money.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace quillon;
+
+struct TextCase {
+    double value;
+    const char* text;
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.text; }
+};
+
+class AmountTextTest : public testing::TestWithParam<TextCase> {};
+TEST_P(AmountTextTest, GeneralNumberForm) {
+    EXPECT_EQ(AmountText(GetParam().value).toStdString(), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, AmountTextTest,
+    testing::Values(TextCase{1250, "1250"}, TextCase{1250.5, "1250.5"}, TextCase{0.75, "0.75"},
+                    TextCase{1250.125, "1250.125"}, TextCase{0.1 + 0.2, "0.3"}, TextCase{0, "0"},
+                    TextCase{-0.0, "0"}, TextCase{100, "100"}, TextCase{99.9, "99.9"},
+                    TextCase{-12.5, "-12.5"}, TextCase{1125.56, "1125.56"},
+                    TextCase{1000.5 + 125.06, "1125.56"}, TextCase{0.0001, "0.0001"},
+                    TextCase{123456789012345.0, "123456789012345"}, TextCase{1e20, "100000000000000000000"},
+                    TextCase{2.12347, "2.12347"}, TextCase{1.0 / 3, "0.333333333333333"}));
+
+class TotalTextTest : public testing::TestWithParam<TextCase> {};
+TEST_P(TotalTextTest, TwoDecimalsHalvesAwayFromZero) {
+    EXPECT_EQ(TotalText(GetParam().value).toStdString(), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Totals, TotalTextTest,
+    testing::Values(TextCase{0.125, "0.13"}, TextCase{-3.455, "-3.46"}, TextCase{2.675, "2.68"},
+                    TextCase{12345678901.5, "12345678901.50"}, TextCase{0, "0.00"},
+                    TextCase{1234.5, "1234.50"}, TextCase{550, "550.00"}, TextCase{-0.001, "0.00"},
+                    TextCase{0.005, "0.01"}, TextCase{1.005, "1.01"}, TextCase{-1000, "-1000.00"}));
+
+TEST(TaxTotalTest, AddendsRoundToFourDecimalsHalvesToEven) {
+    struct Case {
+        std::vector<double> addends;
+        std::int64_t count;
+        const char* text;
+    } cases[] = {
+        {{10.125}, 101250, "10.13"},     {{10.2, 20.3}, 305000, "30.50"},
+        {{2.12347}, 21235, "2.12"},      {{0.00005}, 0, "0.00"},
+        {{0.00015}, 2, "0.00"},          {{-3.455}, -34550, "-3.46"},
+        {{1000, -100.5, 0.00025}, 8995002, "899.50"},
+    };
+    for (const Case& c : cases) {
+        TaxTotal total;
+        for (double addend : c.addends)
+            total.add(addend);
+        EXPECT_EQ(total.tenThousandths(), c.count) << c.text;
+        EXPECT_EQ(total.text().toStdString(), c.text);
+    }
+}
+
+TEST(TaxTotalTest, OverflowIsAnError) {
+    TaxTotal total;
+    total.add(5e14);
+    EXPECT_THROW(total.add(5e14), QuillonError);
+    EXPECT_THROW(ScaledRound(1e16, 4, Rounding::HalfEven), QuillonError);
+    EXPECT_THROW(AmountText(std::numeric_limits<double>::quiet_NaN()), QuillonError);
+}
+
+TEST(RoundedDoubleTest, HalvesToEvenOrAwayFromZero) {
+    EXPECT_EQ(RoundedDouble(10.125, 2, Rounding::HalfEven), 10.12);
+    EXPECT_EQ(RoundedDouble(10.135, 2, Rounding::HalfEven), 10.14);
+    EXPECT_EQ(RoundedDouble(10.125, 2, Rounding::HalfAwayFromZero), 10.13);
+    EXPECT_EQ(RoundedDouble(2.675, 2, Rounding::HalfAwayFromZero), 2.68);
+    EXPECT_EQ(RoundedDouble(-2.5, 0, Rounding::HalfEven), -2.0);
+}

@@ -1,0 +1,86 @@
+#include "base/QuillonError.h"
+#include "returns/BookValues.h"
+#include "returns/CleanText.h"
+#include "returns/MonthCode.h"
+#include "returns/Omission.h"
+#include "returns/PartyLookup.h"
+#include "returns/ReturnPaths.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+TEST(CleanTextTest, RemovesAsciiPunctuationOnly) {
+    const std::pair<QString, QString> cases[] = {
+        {"M/s. A-1 (Pharma)", "Ms A1 Pharma"},
+        {"A&B (P) Ltd.", "AB P Ltd"},
+        {"M/1234-A", "M1234A"},
+        {"DN/12-A", "DN12A"},
+        {"~`!@#$%^&*()-_=+\\|[]{};:'\"<>.,/?", ""},
+        {"Sri  Ganesh 24x7", "Sri  Ganesh 24x7"},
+        {QString::fromUtf8("Café «Ré»"), QString::fromUtf8("Café «Ré»")},
+    };
+    for (const auto& [text, clean] : cases)
+        EXPECT_EQ(CleanText(text), clean) << text.toStdString();
+}
+
+TEST(MonthCodeTest, TwoDigitsForEveryMonth) {
+    const std::pair<int, const char*> cases[] = {{4, "04"}, {9, "09"}, {10, "10"}, {12, "12"},
+                                                 {1, "01"}, {3, "03"}};
+    for (const auto& [month, code] : cases)
+        EXPECT_EQ(MonthCode(month).toStdString(), code);
+    EXPECT_THROW(MonthCode(0), QuillonError);
+    EXPECT_THROW(MonthCode(13), QuillonError);
+}
+
+TEST(ReturnPathsTest, MonthFolderAndFileNames) {
+    const QString program = QDir::toNativeSeparators(QStringLiteral("/opt/quillon"));
+    const QString sep = QDir::separator();
+    EXPECT_EQ(MonthFolder(program, "04"), program + sep + "04");
+    EXPECT_EQ(ReturnFilePath(program, "04", PurchaseReturn()), program + sep + "04" + sep + "Refile_pur04.xml");
+    EXPECT_EQ(ReturnFilePath(program, "11", PurchaseReturn()), program + sep + "11" + sep + "Refile_pur11.xml");
+    EXPECT_EQ(ReturnFilePath(program, "02", DebitNoteReturn()), program + sep + "02" + sep + "Refile_pur_rtn02.xml");
+    EXPECT_EQ(ReturnFilePath(program, "04", SalesReturn()), program + sep + "04" + sep + "Refile_sal04.xml");
+    EXPECT_EQ(ReturnFilePath(program, "04", CreditNoteReturn()),
+              program + sep + "04" + sep + "Refile_sal_returns04.xml");
+    EXPECT_EQ(SchemaPath(program, CreditNoteReturn()), program + sep + "XSD" + sep + "eval_cn.xsd");
+}
+
+TEST(SelNameTest, NameAndCityAreCutOnlyWhenTogetherTooLong) {
+    const QString name25(25, 'N'), name26(26, 'N'), name33(33, 'N');
+    struct Case {
+        QString name, city, selName;
+    } cases[] = {
+        {name25, "CITY", name25 + " CITY"},                      // 29: uncut, 30 characters
+        {name26, "CITY", name26.left(20) + " CITY"},             // long name cut, short city kept
+        {name33, "BANGALORE", name33.left(20) + " BANGALORE"},  // 30 characters
+        {"ABC", "A VERY LONG CITY NAME HERE XYZ", "ABC A VERY LO"},
+        {name26, "", name26 + " "},                              // no city: ends with the space
+        {"ABC MEDICALS", "BANGALORE", "ABC MEDICALS BANGALORE"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SelNameOf(c.name, c.city), c.selName);
+        EXPECT_LE(SelNameOf(c.name, c.city).size(), 30);
+    }
+}
+
+TEST(OmissionTextTest, LabelNumberDateAndPartyWhereNamed) {
+    EXPECT_EQ(OmissionText(PurchaseReturn(), "1234", "2014-04-05", "ABC MEDICALS BANGALORE"),
+              "B No.1234 Dated:2014-04-05 of ABC MEDICALS BANGALORE omitted due to basic amount being "
+              "less than Rs.1");
+    EXPECT_EQ(OmissionText(DebitNoteReturn(), "DN12A", "2014-04-05", "X "),
+              "DN No.DN12A Dated:2014-04-05 of X  omitted due to basic amount being less than Rs.1");
+    EXPECT_EQ(OmissionText(SalesReturn(), "17", "2014-04-03", "ignored"),
+              "Inv No.17 Dated:2014-04-03 omitted due to basic amount being less than Rs.1");
+    EXPECT_EQ(OmissionText(CreditNoteReturn(), "5", ""),
+              "CN No.5 Dated: omitted due to basic amount being less than Rs.1");
+    EXPECT_EQ(MissingAccountText(PurchaseReturn(), "88", "2014-04-09", 512),
+              "B No.88 Dated:2014-04-09 omitted because its party account 512 is not in ledger_acts");
+}
+
+TEST(DateTextTest, YearMonthDay) {
+    EXPECT_EQ(DateText(QDate(2014, 4, 5)), "2014-04-05");
+    EXPECT_EQ(DateText(QDate()), "");
+}

@@ -1,0 +1,104 @@
+#include "base/QuillonError.h"
+#include "returns/UploadFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(XmlValueTest, MarkupEscapedAndNonAsciiAsReferences) {
+    const std::pair<QString, QString> cases[] = {
+        {"ABC MEDICALS", "ABC MEDICALS"},
+        {"A&B <x> \"q\" 'a'", "A&amp;B &lt;x&gt; \"q\" 'a'"},
+        {QString::fromUtf8("Caf\u00e9"), "Caf&#233;"},
+        {QString::fromUtf8("\u0C95\u0CA8"), "&#3221;&#3240;"},
+        {QString::fromUtf8("\U0001F600"), "&#128512;"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(XmlValue(value), text);
+}
+
+TEST(UploadFileTest, HeadRecordAndClosingLinesAsWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("04/Refile_pur_rtn04.xml");
+    UploadFile file(path);
+    file.writeHead(DebitNoteReturn(), "29710123456", 2014, "04");
+    file.openRecord(DebitNoteReturn());
+    file.writeValue("DebitNo", "DN12A", true);
+    file.writeValue("SelName", QString::fromUtf8("R&D Caf\u00e9 "), true);
+    file.closeRecord(DebitNoteReturn());
+    EXPECT_FALSE(QFile::exists(path)) << "the file takes its name only when closed";
+    file.close(DebitNoteReturn());
+    EXPECT_EQ(Read(path), QByteArray("<?xml version=\"1.0\"?>\r\n"
+                                     "   <DebitDetails>\r\n"
+                                     "   <Version>13.11</Version>\r\n"
+                                     "   <TinNo>29710123456</TinNo>\r\n"
+                                     "   <RetPerdEnd>2014</RetPerdEnd>\r\n"
+                                     "   <FilingType>M</FilingType>\r\n"
+                                     "   <Period>04</Period>\r\n"
+                                     "   <TranCode>I</TranCode>\r\n"
+                                     "       <DebitInvoiceDetails>\r\n"
+                                     "           <DebitNo>DN12A</DebitNo> \r\n"
+                                     "           <SelName>R&amp;D Caf&#233; </SelName> \r\n"
+                                     "       </DebitInvoiceDetails>\r\n"
+                                     "  </DebitDetails> \r\n"));
+    EXPECT_EQ(QDir(dir.filePath("04")).entryList(QDir::Files), QStringList({"Refile_pur_rtn04.xml"}));
+}
+
+TEST(UploadFileTest, NoExtraHeaderLineForPurchasesAndSales) {
+    QTemporaryDir dir;
+    for (const ReturnKind* kind : {&PurchaseReturn(), &SalesReturn()}) {
+        const QString path = dir.filePath("x.xml");
+        UploadFile file(path);
+        file.writeHead(*kind, "29710123456", 2014, "01");
+        file.close(*kind);
+        const QByteArray text = Read(path);
+        EXPECT_FALSE(text.contains("TranCode"));
+        EXPECT_TRUE(text.endsWith("   <Period>01</Period>\r\n" + kind->closingLine.toLatin1() + "\r\n"));
+    }
+}
+
+TEST(UploadFileTest, AFailureMidFileLeavesNothingBehind) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("04/Refile_sal04.xml");
+    try {
+        UploadFile file(path);
+        file.writeHead(SalesReturn(), "29710123456", 2014, "04");
+        throw QuillonError(1, "Query", "the connection was lost");
+    } catch (const QuillonError&) {
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QDir(dir.filePath("04")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(UploadFileTest, OlderFileIsRemovedEvenReadOnly) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Refile_pur04.xml");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    RemoveOlderFile(path);
+    EXPECT_FALSE(QFile::exists(path));
+    RemoveOlderFile(path); // nothing there: nothing to do
+}
+
+TEST(UploadFileTest, AFolderThatCannotBeMadeIsAnError) {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("04"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(UploadFile(dir.filePath("04/Refile_pur04.xml")), QuillonError);
+}

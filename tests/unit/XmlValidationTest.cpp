@@ -1,0 +1,280 @@
+#include "base/ErrorList.h"
+#include "base/QuillonError.h"
+#include "validation/XmlValidation.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+const QString kBlock = QStringLiteral("PurchaseInvoiceDetails");
+
+// The children of a block as local declarations with inline types.
+const char* const kLocalSchema = R"(<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="PurchaseDetails">
+    <xs:complexType><xs:sequence>
+      <xs:element name="Version" type="xs:decimal"/>
+      <xs:element name="PurchaseInvoiceDetails" minOccurs="0" maxOccurs="unbounded">
+        <xs:complexType><xs:sequence>
+          <xs:element name="SelTin" minOccurs="1" maxOccurs="1">
+            <xs:simpleType><xs:restriction base="xs:string">
+              <xs:pattern value="29[0-9]{9}"/></xs:restriction></xs:simpleType>
+          </xs:element>
+          <xs:element name="SelName"><xs:simpleType><xs:restriction base="xs:string">
+              <xs:maxLength value="30"/></xs:restriction></xs:simpleType></xs:element>
+          <xs:element name="InvNo" type="xs:string"/>
+          <xs:element name="InvDate" type="xs:date"/>
+          <xs:element name="NetVal" type="xs:decimal"/>
+          <xs:element name="TaxCh" type="xs:decimal"/>
+          <xs:element name="OthCh" type="xs:decimal"/>
+          <xs:element name="TotCh" type="xs:decimal"/>
+        </xs:sequence></xs:complexType>
+      </xs:element>
+    </xs:sequence></xs:complexType>
+  </xs:element>
+</xs:schema>
+)";
+
+// The same content through named types.
+const char* const kNamedTypeSchema = R"(<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:simpleType name="Tin"><xs:restriction base="xs:string">
+    <xs:pattern value="29[0-9]{9}"/></xs:restriction></xs:simpleType>
+  <xs:simpleType name="Name"><xs:restriction base="xs:string">
+    <xs:maxLength value="30"/></xs:restriction></xs:simpleType>
+  <xs:complexType name="Amounts"><xs:sequence>
+    <xs:element name="NetVal" type="xs:decimal"/>
+    <xs:element name="TaxCh" type="xs:decimal"/>
+    <xs:element name="OthCh" type="xs:decimal"/>
+    <xs:element name="TotCh" type="xs:decimal"/>
+  </xs:sequence></xs:complexType>
+  <xs:complexType name="Invoice"><xs:complexContent><xs:extension base="Amounts"/></xs:complexContent></xs:complexType>
+  <xs:complexType name="Bill"><xs:sequence>
+    <xs:element name="SelTin" type="Tin"/>
+    <xs:element name="SelName" type="Name"/>
+    <xs:element name="InvNo" type="xs:string"/>
+    <xs:element name="InvDate" type="xs:date"/>
+  </xs:sequence></xs:complexType>
+  <xs:complexType name="Purchase"><xs:complexContent><xs:extension base="Bill">
+    <xs:sequence><xs:group ref="Money"/></xs:sequence></xs:extension></xs:complexContent></xs:complexType>
+  <xs:group name="Money"><xs:sequence>
+    <xs:element name="NetVal" type="xs:decimal"/>
+    <xs:element name="TaxCh" type="xs:decimal"/>
+    <xs:element name="OthCh" type="xs:decimal"/>
+    <xs:element name="TotCh" type="xs:decimal"/>
+  </xs:sequence></xs:group>
+  <xs:element name="PurchaseDetails"><xs:complexType><xs:sequence>
+    <xs:element name="Version" type="xs:decimal"/>
+    <xs:element name="PurchaseInvoiceDetails" type="Purchase" maxOccurs="unbounded"/>
+  </xs:sequence></xs:complexType></xs:element>
+</xs:schema>
+)";
+
+// The same content through references to global declarations.
+const char* const kRefSchema = R"(<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="SelTin"><xs:simpleType><xs:restriction base="xs:string">
+    <xs:pattern value="29[0-9]{9}"/></xs:restriction></xs:simpleType></xs:element>
+  <xs:element name="SelName"><xs:simpleType><xs:restriction base="xs:string">
+    <xs:maxLength value="30"/></xs:restriction></xs:simpleType></xs:element>
+  <xs:element name="InvNo" type="xs:string"/>
+  <xs:element name="InvDate" type="xs:date"/>
+  <xs:element name="NetVal" type="xs:decimal"/>
+  <xs:element name="TaxCh" type="xs:decimal"/>
+  <xs:element name="OthCh" type="xs:decimal"/>
+  <xs:element name="TotCh" type="xs:decimal"/>
+  <xs:element name="PurchaseInvoiceDetails"><xs:complexType><xs:sequence>
+    <xs:element ref="SelTin"/><xs:element ref="SelName"/><xs:element ref="InvNo"/>
+    <xs:element ref="InvDate"/><xs:element ref="NetVal"/><xs:element ref="TaxCh"/>
+    <xs:element ref="OthCh"/><xs:element ref="TotCh"/>
+  </xs:sequence></xs:complexType></xs:element>
+  <xs:element name="PurchaseDetails"><xs:complexType><xs:sequence>
+    <xs:element name="Version" type="xs:decimal"/>
+    <xs:element ref="PurchaseInvoiceDetails" maxOccurs="unbounded"/>
+  </xs:sequence></xs:complexType></xs:element>
+</xs:schema>
+)";
+
+struct Bill {
+    QString tin = QStringLiteral("29123456789");
+    QString name = QStringLiteral("ABC MEDICALS BANGALORE");
+    QString date = QStringLiteral("2014-04-05");
+    QString net = QStringLiteral("1000");
+};
+
+QString Block(const Bill& bill) {
+    return QStringLiteral("<PurchaseInvoiceDetails><SelTin>%1</SelTin><SelName>%2</SelName>"
+                          "<InvNo>12</InvNo><InvDate>%3</InvDate><NetVal>%4</NetVal>"
+                          "<TaxCh>50</TaxCh><OthCh>0</OthCh><TotCh>1050</TotCh>"
+                          "</PurchaseInvoiceDetails>\r\n")
+        .arg(bill.tin, bill.name, bill.date, bill.net);
+}
+
+class XmlValidationTest : public testing::Test {
+protected:
+    QString write(const QString& name, const QString& text) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return path;
+    }
+
+    QString file(const QList<Bill>& bills, const QString& version = QStringLiteral("13.11")) {
+        QString text = QStringLiteral("<?xml version=\"1.0\"?>\r\n<PurchaseDetails><Version>") +
+                       version + QStringLiteral("</Version>\r\n");
+        for (const Bill& bill : bills)
+            text += Block(bill);
+        return write(QStringLiteral("file.xml"), text + QStringLiteral("</PurchaseDetails>\r\n"));
+    }
+
+    bool validate(const QString& xml, const char* schema = kLocalSchema) {
+        return IsXMLValid(xml, write(QStringLiteral("schema.xsd"), QString::fromUtf8(schema)), kBlock,
+                          errors);
+    }
+
+    QTemporaryDir dir;
+    ErrorList errors;
+};
+
+} // namespace
+
+TEST_F(XmlValidationTest, NoBlockIsValidAndAddsNoRow) {
+    EXPECT_TRUE(validate(file({})));
+    EXPECT_TRUE(errors.rows().isEmpty());
+}
+
+TEST_F(XmlValidationTest, TheEnvelopeIsNeverChecked) {
+    EXPECT_TRUE(validate(file({Bill(), Bill()}, QStringLiteral("not a number"))));
+    EXPECT_TRUE(errors.rows().isEmpty());
+}
+
+// Whatever way the schema declares a block's children, each child is checked on its own.
+TEST_F(XmlValidationTest, PositionCountsAcrossTheFileInEveryDeclarationStyle) {
+    for (const char* schema : {kLocalSchema, kNamedTypeSchema, kRefSchema}) {
+        errors.clear();
+        errors.setErrorType(QStringLiteral("Purchase Within State"));
+        Bill wrong;
+        wrong.tin = QStringLiteral("33123456789");
+        EXPECT_FALSE(validate(file({Bill(), Bill(), wrong, Bill()}), schema));
+        ASSERT_EQ(errors.rows().size(), 1);
+        const ErrorList::Row& row = errors.rows().first();
+        EXPECT_EQ(row.type, "Purchase Within State");
+        EXPECT_TRUE(row.error.startsWith("<SelTin> (17) is not valid : \r\nReason :Element 'SelTin'"))
+            << row.error.toStdString();
+        EXPECT_TRUE(row.error.endsWith('\n')) << "the parser's reason is kept with its line break";
+    }
+}
+
+TEST_F(XmlValidationTest, EveryFailingChildGetsARowAndTheWalkGoesOn) {
+    Bill wrong;
+    wrong.name = QStringLiteral("A NAME OF MORE THAN THIRTY CHARACTERS");
+    wrong.date = QStringLiteral("");
+    Bill last;
+    last.net = QStringLiteral("12,5");
+    EXPECT_FALSE(validate(file({wrong, Bill(), last})));
+    QStringList starts;
+    for (const ErrorList::Row& row : errors.rows())
+        starts << row.error.section(QStringLiteral(" is not valid"), 0, 0);
+    EXPECT_EQ(starts, QStringList({"<SelName> (2)", "<InvDate> (4)", "<NetVal> (21)"}));
+}
+
+TEST_F(XmlValidationTest, AnUndeclaredChildIsReported) {
+    const QString xml = write("extra.xml", "<PurchaseDetails><PurchaseInvoiceDetails><Extra>1</Extra>"
+                                           "</PurchaseInvoiceDetails></PurchaseDetails>");
+    EXPECT_FALSE(validate(xml));
+    ASSERT_EQ(errors.rows().size(), 1);
+    EXPECT_TRUE(errors.rows().first().error.startsWith("<Extra> (1) is not valid : \r\nReason :"));
+}
+
+TEST_F(XmlValidationTest, LoadFailuresAreErrorsOfTheirOwn) {
+    struct Case {
+        QString xml;
+        QString xsd;
+        const char* start;
+    } cases[] = {
+        {file({Bill()}), dir.filePath("missing.xsd"), "Load XSD failed: "},
+        {file({Bill()}), write("broken.xsd", "<xs:schema"), "Load XSD failed: "},
+        {dir.filePath("missing.xml"), write("schema.xsd", kLocalSchema), "Load XML failed: "},
+        {write("broken.xml", "<PurchaseDetails><Version>"), write("schema.xsd", kLocalSchema),
+         "Load XML failed: "},
+    };
+    for (const Case& c : cases) {
+        try {
+            IsXMLValid(c.xml, c.xsd, kBlock, errors);
+            ADD_FAILURE() << "no error for " << c.start;
+        } catch (const QuillonError& error) {
+            EXPECT_EQ(error.number(), 1);
+            EXPECT_EQ(error.source(), "Validate");
+            EXPECT_TRUE(error.description().startsWith(QString::fromLatin1(c.start)))
+                << error.description().toStdString();
+            EXPECT_GT(error.description().size(), int(strlen(c.start))) << "the reason follows";
+        }
+    }
+    EXPECT_TRUE(errors.rows().isEmpty());
+}
+
+TEST_F(XmlValidationTest, NothingOutsideTheTwoFilesIsRead) {
+    write("secret.txt", "TOPSECRET");
+    write("included.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                          "<xs:element name=\"SelTin\" type=\"xs:string\"/></xs:schema>");
+    const QString including = write(
+        "including.xsd", QString::fromUtf8(kLocalSchema)
+                             .replace("<xs:element name=\"PurchaseDetails\">",
+                                      "<xs:include schemaLocation=\"included.xsd\"/>"
+                                      "<xs:element name=\"PurchaseDetails\">"));
+    EXPECT_THROW(IsXMLValid(file({Bill()}), including, kBlock, errors), QuillonError);
+
+    const QString entity = write(
+        "entity.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE PurchaseDetails SYSTEM \"secret.dtd\" "
+                      "[<!ENTITY x SYSTEM \"secret.txt\">]>\n<PurchaseDetails><PurchaseInvoiceDetails>"
+                      "<InvNo>&x;</InvNo></PurchaseInvoiceDetails></PurchaseDetails>");
+    errors.clear();
+    try {
+        validate(entity);
+    } catch (const QuillonError& error) {
+        EXPECT_FALSE(error.text().contains("TOPSECRET"));
+    }
+    for (const ErrorList::Row& row : errors.rows())
+        EXPECT_FALSE(row.error.contains("TOPSECRET"));
+}
+
+TEST_F(XmlValidationTest, SchemasItCannotUseAreRefusedClearly) {
+    const QString withNamespace =
+        QString::fromUtf8(kLocalSchema)
+            .replace("<xs:schema ", "<xs:schema targetNamespace=\"urn:x\" xmlns=\"urn:x\" ");
+    const QString clash = QString::fromUtf8(kRefSchema).replace(
+        "<xs:element ref=\"InvNo\"/>", "<xs:element name=\"InvNo\" type=\"xs:int\"/>");
+    for (const QString& schema : {withNamespace, clash}) {
+        try {
+            IsXMLValid(file({Bill()}), write("odd.xsd", schema), kBlock, errors);
+            ADD_FAILURE() << "no error";
+        } catch (const QuillonError& error) {
+            EXPECT_EQ(error.source(), "Validate");
+            EXPECT_TRUE(error.description().contains("cannot be used to check single elements"))
+                << error.description().toStdString();
+        }
+    }
+}
+
+TEST_F(XmlValidationTest, ValidateNodesGuardsItsArguments) {
+    std::vector<xmlNode*> none;
+    try {
+        ValidateNodes(nullptr, &none, nullptr, errors);
+        FAIL();
+    } catch (const QuillonError& error) {
+        EXPECT_EQ(error.description(), "Error in ValidateNodes(): Invalid XMLDoc");
+    }
+    xml::Doc doc(xmlNewDoc(xml::Chars("1.0")));
+    try {
+        ValidateNodes(doc.get(), nullptr, nullptr, errors);
+        FAIL();
+    } catch (const QuillonError& error) {
+        EXPECT_EQ(error.description(), "Error in ValidateNodes(): Invalid Nodes");
+    }
+}

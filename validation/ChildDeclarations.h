@@ -1,0 +1,15 @@
+#pragma once
+
+#include "validation/LibXml.h"
+
+namespace quillon {
+
+// Makes a schema document able to validate each child of a detail block on its own: libxml2
+// validates a single element only against a global declaration, so the declarations of the base
+// node's children (local ones, with inline or named types) are copied to the top level of the
+// document, without their occurrence limits. Children declared by ref= are global already.
+// Throws QuillonError for a schema whose children cannot be declared globally with the same
+// meaning (a target namespace, a local child whose name clashes with another declaration).
+void DeclareChildrenGlobally(xmlDoc& schema, const QString& baseNode);
+
+} // namespace quillon

@@ -1,0 +1,61 @@
+#include "validation/LibXml.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <QFile>
+
+namespace quillon::xml {
+
+namespace {
+
+xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) {
+    return nullptr;
+}
+
+void RefuseExternalResources() {
+    static const bool installed = [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(RefuseExternal);
+        return true;
+    }();
+    (void)installed;
+}
+
+// Routes the parser's generic errors into messages for as long as it lives.
+class ParseErrors {
+public:
+    explicit ParseErrors(Messages& messages) { xmlSetStructuredErrorFunc(&messages, Messages::collect); }
+    ~ParseErrors() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
+};
+
+} // namespace
+
+void Messages::collect(void* messages, xmlError* error) {
+    if (error && error->message)
+        static_cast<Messages*>(messages)->text += QString::fromUtf8(error->message);
+}
+
+Doc ReadDocument(const QString& path, QString& reason) {
+    RefuseExternalResources();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = QStringLiteral("cannot open %1: %2\n").arg(path, file.errorString());
+        return nullptr;
+    }
+    const QByteArray content = file.readAll();
+    Messages messages;
+    Doc doc;
+    {
+        ParseErrors errors(messages);
+        doc.reset(xmlReadMemory(content.constData(), int(content.size()),
+                                QFile::encodeName(path).constData(), nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOWARNING));
+    }
+    if (!doc)
+        reason = messages.text.isEmpty() ? QStringLiteral("the file is not well-formed\n")
+                                         : messages.text;
+    return doc;
+}
+
+} // namespace quillon::xml

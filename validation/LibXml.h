@@ -1,0 +1,50 @@
+#pragma once
+
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+
+#include <QString>
+
+#include <memory>
+
+namespace quillon::xml {
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+struct SchemaFree {
+    void operator()(xmlSchema* schema) const { xmlSchemaFree(schema); }
+};
+struct ParserCtxtFree {
+    void operator()(xmlSchemaParserCtxt* ctxt) const { xmlSchemaFreeParserCtxt(ctxt); }
+};
+struct ValidCtxtFree {
+    void operator()(xmlSchemaValidCtxt* ctxt) const { xmlSchemaFreeValidCtxt(ctxt); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocFree>;
+using Schema = std::unique_ptr<xmlSchema, SchemaFree>;
+using SchemaParser = std::unique_ptr<xmlSchemaParserCtxt, ParserCtxtFree>;
+using SchemaValidator = std::unique_ptr<xmlSchemaValidCtxt, ValidCtxtFree>;
+
+// Collects the messages libxml2 reports through a structured error handler, each as the library
+// gives it (ending with its line break).
+struct Messages {
+    QString text;
+    static void collect(void* messages, xmlError* error);
+};
+
+// Parses a file with the network off, no DTD loading and no entity substitution; libxml2 is also
+// kept from opening any other file or address (an external DTD or entity, a schema's include or
+// import), so a document can never make the program read anything but itself. Returns null and the
+// parser's reason when the file cannot be read or is not well-formed.
+Doc ReadDocument(const QString& path, QString& reason);
+
+// The text of a libxml2 string.
+inline QString Text(const xmlChar* text) {
+    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
+inline const xmlChar* Chars(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
+} // namespace quillon::xml
