@@ -9,6 +9,8 @@
 #include "base/QuillonError.h"
 #include "db/DataFiles.h"
 #include "db/DbSession.h"
+#include "returns/ReturnPaths.h"
+#include "run/GenerationRun.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +27,6 @@ namespace quillon {
 namespace {
 
 const QString kUnableToConnect = QStringLiteral("UNABLE TO CONNECT");
-const QString kIncorrectTinCanNotProceed = QStringLiteral("INCORRECT TIN CAN NOT PROCEED");
 
 // "MS Sans Serif" at 12 points where it is installed, else the system's sans-serif.
 QFont ControlFont() {
@@ -96,8 +97,9 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
 
 } // namespace
 
-MainWindow::MainWindow(DbSession& session, Messages& messages, QWidget* parent)
-    : QWidget(parent), m_session(session), m_messages(messages), m_errors(this) {
+MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFolder, QWidget* parent)
+    : QWidget(parent), m_session(session), m_messages(messages), m_programFolder(std::move(programFolder)),
+      m_errors(this) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
     setFixedSize(Pixels(kWindowWidthTwips), Pixels(kWindowHeightTwips));
@@ -195,18 +197,23 @@ void MainWindow::generateFiles() {
         m_dataFiles->setFocus();
         return;
     }
-    // The company values may belong to another data file when the chosen one's record could not be
-    // read; the TIN marker is then not this data file's either.
-    if (!m_company.recordRead) {
-        m_messages.information(kUnreadableRecordMessage);
-        return;
-    }
-    if (!m_company.tinMarker.isEmpty()) {
-        m_messages.information(kIncorrectTinCanNotProceed);
+    if (const std::optional<QString> refusal = RunRefusal(m_company)) {
+        m_messages.information(*refusal);
         return;
     }
     WaitCursor wait;
-    m_session.ConnectDataFile(m_dataFiles->currentText());
+    const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
+                             m_company.companyTin, m_company.startDate.year(), m_programFolder};
+    const RunResult result = GenerateReturns(m_session, request, m_errors, m_messages,
+                                             [this](const LabelTexts& labels) { showLabels(labels); });
+    showLabels(result.labels);
+    repaint();
+    m_messages.information(kOver);
+}
+
+void MainWindow::showLabels(const LabelTexts& labels) {
+    for (const auto& [name, text] : labels)
+        control<QLabel>(name.toLatin1().constData())->setText(text);
 }
 
 void MainWindow::printErrors(QPagedPaintDevice& printer) const {

@@ -2,6 +2,7 @@
 
 #include "base/ErrorList.h"
 #include "db/CompanyRecord.h"
+#include "run/VatSummary.h"
 
 #include <QHash>
 #include <functional>
@@ -26,7 +27,8 @@ class QuillonError;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    MainWindow(DbSession& session, Messages& messages, QWidget* parent = nullptr);
+    // programFolder: where the XSD folder is read and the month folders are written.
+    MainWindow(DbSession& session, Messages& messages, QString programFolder, QWidget* parent = nullptr);
 
     // The start-up sequence, before the window is shown. False when the program must end: the
     // server could not be reached ("UNABLE TO CONNECT") or an error was shown.
@@ -49,6 +51,7 @@ private:
     void generateFiles();
     void printPreview();
     void showCompany();
+    void showLabels(const LabelTexts& labels);
     // Runs an event's work; an error that escapes it is shown and ends the program.
     bool guarded(const std::function<void()>& work);
 
@@ -56,6 +59,7 @@ private:
 
     DbSession& m_session;
     Messages& m_messages;
+    QString m_programFolder;
     ErrorList m_errors;
     CompanySelection m_company;
     QHash<QString, QWidget*> m_controls;

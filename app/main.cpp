@@ -4,6 +4,7 @@
 #include "app/QuillonApplication.h"
 #include "db/DbSession.h"
 #include "db/PasswordSetting.h"
+#include "returns/ReturnPaths.h"
 
 int main(int argc, char** argv) {
     quillon::QuillonApplication app(argc, argv);
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     }
 
     quillon::DbSession session(password);
-    quillon::MainWindow window(session, messages);
+    quillon::MainWindow window(session, messages, quillon::ProgramFolder());
     messages.setParent(&window);
     QObject::connect(&window, &quillon::MainWindow::failed, &app, &QApplication::exit);
     if (!window.StartUp())

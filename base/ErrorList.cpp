@@ -3,9 +3,13 @@
 namespace quillon {
 
 void ErrorList::AddErrorRow(const QString& message) {
+    addRow(m_errorType, message);
+}
+
+void ErrorList::addRow(const QString& type, const QString& message) {
     const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
-    m_rows.append({m_errorType, message});
+    m_rows.append({type, message});
     endInsertRows();
 }
 

@@ -28,6 +28,8 @@ public:
 
     // Appends one row with the current error type and the message.
     void AddErrorRow(const QString& message);
+    // Appends one row with its own type (a generator's rows for bills it left out).
+    void addRow(const QString& type, const QString& message);
     // Removes every row, leaving the header only.
     void clear();
 

@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, MonthListStartsOnApril) {
 TEST(MainWindowStartUpTest, UnableToConnectBeforeAnyWindow) {
     quillon::DbSession session(TestPassword() + QStringLiteral("wrong"));
     RecordingMessages messages;
-    quillon::MainWindow window(session, messages);
+    quillon::MainWindow window(session, messages, QString());
     bool windowShown = true;
     messages.onShow = [&](const QString&) { windowShown = window.isVisible(); };
     EXPECT_FALSE(window.StartUp());
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, GenerateFilesRefusesWhatItCannotTrust) {
     } cases[] = {
         {&empty, {"COMPANY RECORD COULD NOT BE READ. CAN NOT PROCEED"}},
         {&wrongTin, {"INCORRECT TIN CAN NOT PROCEED"}},
-        {&good, {}},
+        {&good, {"OVER"}},
     };
     // Each case follows a good selection, whose values a refused run must not use.
     for (const Case& c : cases) {

@@ -2,10 +2,12 @@
 
 #include "app/MainWindow.h"
 #include "db/DbSession.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingMessages.h"
 #include "support/TestServer.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,5 +31,6 @@ protected:
 
     quillon::DbSession session{TestPassword()};
     RecordingMessages messages;
-    quillon::MainWindow window{session, messages};
+    QTemporaryDir programFolder;
+    quillon::MainWindow window{session, messages, programFolder.path()};
 };

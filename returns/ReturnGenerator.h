@@ -1,0 +1,65 @@
+#pragma once
+
+#include "returns/Money.h"
+#include "returns/ReturnContext.h"
+#include "returns/ReturnKind.h"
+#include "returns/UploadFile.h"
+
+#include <optional>
+
+namespace quillon {
+
+// What a generator gives back to the run.
+struct ReturnOutcome {
+    QString path;              // the written file; empty when the month had nothing of its kind
+    std::optional<bool> valid; // whether the written file passed its schema
+    QString totalText = QStringLiteral("0.00"); // the VAT total as its summary label shows it
+};
+
+// URD figures: the purchases or sales made with unregistered dealers.
+struct UrdFigures {
+    std::int32_t bills = 0;
+    double basic = 0;
+    double vat = 0;
+};
+
+// The steps every generator shares: the month code and path, the removal of the older file, the
+// file and its head once there is something to write, rows for left-out bills, the closing
+// sequence with validation.
+class ReturnGenerator {
+public:
+    // Derives the path and removes the older file at once.
+    ReturnGenerator(ReturnContext& context, const ReturnKind& kind);
+
+    ReturnContext& context() { return m_context; }
+    const ReturnKind& kind() const { return m_kind; }
+    const QString& monthCode() const { return m_monthCode; }
+    // The month number as queries carry it.
+    QString month() const { return QString::number(m_context.month); }
+
+    // Creates the file and writes its head.
+    UploadFile& start();
+    UploadFile& file() { return *m_file; }
+    TaxTotal& taxTotal() { return m_total; }
+
+    // A row of the error list under this kind's caption.
+    void report(const QString& message);
+    // The row for a bill left out for its basic amount below Rs.1.
+    void omit(const QString& number, const QString& dateText, const QString& selName = QString());
+
+    // The closing sequence; the outcome of a started file.
+    ReturnOutcome finish();
+
+private:
+    ReturnContext& m_context;
+    const ReturnKind& m_kind;
+    QString m_monthCode;
+    QString m_path;
+    std::optional<UploadFile> m_file;
+    TaxTotal m_total;
+};
+
+// The basic amount below which a bill is left out.
+constexpr double kMinimumBasicAmount = 1.0;
+
+} // namespace quillon

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "returns/ReturnGenerator.h"
+#include "run/VatSummary.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace quillon {
+
+class DbSession;
+class ErrorList;
+class Messages;
+struct CompanySelection;
+
+inline const QString kOver = QStringLiteral("OVER");
+inline const QString kIncorrectTinCanNotProceed = QStringLiteral("INCORRECT TIN CAN NOT PROCEED");
+
+// Why a run may not start for the chosen data file's company values, or nullopt. The company
+// record must have been read for this very data file, and its TIN must be correct.
+std::optional<QString> RunRefusal(const CompanySelection& company);
+
+struct RunRequest {
+    int month;        // 1 to 12
+    QString dataFile; // as listed
+    QString companyTin;
+    int startYear;    // of the financial year: RetPerdEnd in every file
+    QString programFolder;
+};
+
+struct RunResult {
+    // The purchase, debit-note, sales and credit-note files, in the order they were written.
+    std::array<ReturnOutcome, 4> files;
+    LabelTexts labels; // every summary label
+};
+
+// The generation run: reconnects read-only to the data file, clears the error list, writes and
+// validates the four upload files in order, and works out the summary. `show` gets the labels as
+// the run resets them, before the first generator. The caller shows the final labels and then
+// "OVER". Errors of the books, the files or the schemas end the run with a QuillonError.
+RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
+                          Messages& messages, const std::function<void(const LabelTexts&)>& show = {});
+
+} // namespace quillon

@@ -1,0 +1,113 @@
+#include "returns/DebitNoteFile.h"
+#include "support/ReturnFixture.h"
+
+using namespace quillon;
+
+namespace {
+
+class DebitNoteFileTest : public ReturnFixture {
+protected:
+    // A debit-note voucher: a basic line (payact 16) and a tax line (payact 20).
+    void note(int vno, const QString& basic, const QString& tax, const QString& number = "DN1",
+              const QString& vatDn = "5", int party = 1, const QString& vdate = "2014-04-05",
+              int outState = 0) {
+        books.exec(QStringLiteral(
+                       "insert into daybok (vno, vdate, v_type, bill_no, pur_bill_no, bill_dt, dn_act, "
+                       "cn_act, payact, amount, out_state, unact, vat_dn) values "
+                       "(%1, '%2', 'DN', '1', '%3', '%2', %4, 0, 16, %5, %7, 0, %8),"
+                       "(%1, '%2', 'DN', '1', '%3', '%2', %4, 0, 20, %6, %7, 0, %8)")
+                       .arg(vno).arg(vdate, number).arg(party).arg(basic, tax).arg(outState).arg(vatDn));
+    }
+
+    ReturnOutcome generate(int month = 4) {
+        ReturnContext c = context(month);
+        return GenerateDebitNoteFile(c);
+    }
+};
+
+} // namespace
+
+TEST_F(DebitNoteFileTest, TheMonthNumberGoesIntoTheQuery) {
+    EXPECT_EQ(DebitNoteVoucherQuery(4),
+              "select distinct(vno) as vn, max(vdate) as b_dt, max(pur_bill_no) as b_no, "
+              "max(dn_act) as dn_act,max(bill_dt) as bill_date, max(vat_dn) as vat_dn  from daybok  "
+              "where unact= 0 and  v_type='DN'  and extract(month from vdate)=4  group by vno order by b_dt");
+    note(1, "1000", "50", "DN1", "5", 1, "2015-02-03");
+    EXPECT_EQ(generate(2).path, path("02/Refile_pur_rtn02.xml"));
+    EXPECT_EQ(session.DbSql2, DebitNoteVoucherQuery(2));
+}
+
+TEST_F(DebitNoteFileTest, ARecordLineForLine) {
+    note(1, "1000", "50", "DN/12-A");
+    const ReturnOutcome outcome = generate();
+    EXPECT_EQ(outcome.valid, true);
+    EXPECT_EQ(read("04/Refile_pur_rtn04.xml"),
+              Head("   <DebitDetails>", "04", true) +
+                  "       <DebitInvoiceDetails>\r\n"
+                  "           <DebitNo>DN12A</DebitNo> \r\n"
+                  "           <DebitDate>2014-04-05</DebitDate>\r\n"
+                  "           <SelTin>29123456789</SelTin>\r\n"
+                  "           <SelName>ABC MEDICALS BANGALORE</SelName> \r\n"
+                  "           <NetVal>1000</NetVal> \r\n"
+                  "           <TaxCh>50</TaxCh>\r\n"
+                  "           <OthCh>0</OthCh>\r\n"
+                  "           <TotCh>1050</TotCh>\r\n"
+                  "           <OrgInvNo>NA</OrgInvNo>\r\n"
+                  "           <OrgInvDate>2014-04-05</OrgInvDate>\r\n"
+                  "       </DebitInvoiceDetails>\r\n"
+                  "  </DebitDetails> \r\n");
+}
+
+TEST_F(DebitNoteFileTest, TheInventoryTestForVatDnZero) {
+    note(1, "100", "1", "ZEROSTOCKED", "0");
+    note(2, "100", "2", "ZEROMISSING", "0");
+    note(3, "100", "4", "FIVE", "5");
+    note(4, "100", "8", "NULLVAT", "NULL");
+    books.exec("insert into inventory (vno, op) values (1, 1)");
+    const ReturnOutcome outcome = generate();
+    const QByteArray file = read("04/Refile_pur_rtn04.xml");
+    for (const char* written : {"ZEROSTOCKED", "FIVE", "NULLVAT"})
+        EXPECT_TRUE(file.contains(written)) << written;
+    EXPECT_FALSE(file.contains("ZEROMISSING"));
+    EXPECT_EQ(outcome.totalText, "13.00");
+    EXPECT_TRUE(errors.rows().isEmpty());
+}
+
+TEST_F(DebitNoteFileTest, OutOfStateFlagDoesNotMatterThePartyDoes) {
+    note(1, "100", "1", "FLAGGED", "5", 1, "2014-04-05", 1);
+    note(2, "100", "2", "UNREGISTERED", "5", 2);
+    note(3, "100", "4", "OTHERSTATE", "5", 3);
+    const ReturnOutcome outcome = generate();
+    const QByteArray file = read("04/Refile_pur_rtn04.xml");
+    EXPECT_TRUE(file.contains("FLAGGED"));
+    EXPECT_TRUE(file.contains("<DebitNo>UNREGISTERED</DebitNo> \r\n           <DebitDate>2014-04-05"
+                              "</DebitDate>\r\n           <SelTin>29000000000</SelTin>"));
+    EXPECT_FALSE(file.contains("OTHERSTATE"));
+    EXPECT_EQ(outcome.totalText, "3.00");
+}
+
+TEST_F(DebitNoteFileTest, BelowRupeeOneIsLeftOutButItsTaxCounts) {
+    note(1, "1", "0.5", "ONE");
+    note(2, "0.99", "2.12347", "SMALL", "5", 1, "2014-04-06");
+    const ReturnOutcome outcome = generate();
+    EXPECT_TRUE(read("04/Refile_pur_rtn04.xml").contains("<DebitNo>ONE</DebitNo>"));
+    EXPECT_EQ(outcome.totalText, "2.62") << "0.5 + 2.1235";
+    EXPECT_EQ(errorTexts(), QStringList({"Debit Notes Within State | DN No.SMALL Dated:2014-04-06 of ABC "
+                                         "MEDICALS BANGALORE omitted due to basic amount being less "
+                                         "than Rs.1"}));
+}
+
+TEST_F(DebitNoteFileTest, TaxCaption) {
+    note(1, "100", "10.2");
+    note(2, "100", "20.3");
+    EXPECT_EQ(generate().totalText, "30.50");
+}
+
+TEST_F(DebitNoteFileTest, AMonthWithoutDebitNotesLeavesNoFile) {
+    note(1, "100", "1");
+    generate();
+    books.exec("delete from daybok");
+    const ReturnOutcome outcome = generate();
+    EXPECT_TRUE(outcome.path.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("04/Refile_pur_rtn04.xml")));
+}

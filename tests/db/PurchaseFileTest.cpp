@@ -1,0 +1,192 @@
+#include "returns/PurchaseFile.h"
+#include "support/ReturnFixture.h"
+
+using namespace quillon;
+
+namespace {
+
+class PurchaseFileTest : public ReturnFixture {
+protected:
+    // A purchase voucher: a basic line (recact 16) and a tax line (recact 20).
+    void purchase(int vno, const QString& basic, const QString& tax, const QString& billNo = "B1",
+                  int party = 1, const QString& vdate = "2014-04-05", const QString& flags = "0, 0") {
+        books.exec(QStringLiteral(
+                       "insert into daybok (vno, vdate, v_type, bill_no, pur_bill_no, bill_dt, pur_act, "
+                       "cn_act, recact, amount, out_state, unact) values "
+                       "(%1, '%2', 'PR', '1', '%3', '%2', %4, 0, 16, %5, %7),"
+                       "(%1, '%2', 'PR', '1', '%3', '%2', %4, 0, 20, %6, %7)")
+                       .arg(vno).arg(vdate, billNo).arg(party).arg(basic, tax, flags));
+    }
+
+    ReturnOutcome generate(int month = 4) {
+        ReturnContext c = context(month);
+        return GeneratePurchaseFile(c, urd);
+    }
+
+    UrdFigures urd;
+};
+
+} // namespace
+
+TEST_F(PurchaseFileTest, TheMonthNumberGoesIntoTheQuery) {
+    EXPECT_EQ(PurchaseVoucherQuery(4),
+              "select distinct(vno) as vn, max(vdate) as b_dt, max(pur_bill_no) as b_no, "
+              "max(pur_act) as pur_act,max(bill_dt) as bill_date  from daybok  where out_state=0 and "
+              "unact= 0 and  v_type='PR' and extract(month from vdate)=4  group by vno order by b_dt");
+    EXPECT_TRUE(PurchaseVoucherQuery(11).contains("extract(month from vdate)=11  group by"));
+}
+
+TEST_F(PurchaseFileTest, ARecordLineForLine) {
+    purchase(7, "1000", "50", "M/1234-A");
+    const ReturnOutcome outcome = generate();
+    EXPECT_EQ(outcome.path, path("04/Refile_pur04.xml"));
+    EXPECT_EQ(outcome.valid, true);
+    EXPECT_EQ(outcome.totalText, "50.00");
+    EXPECT_EQ(read("04/Refile_pur04.xml"),
+              Head("   <PurchaseDetails>", "04", false) +
+                  "       <PurchaseInvoiceDetails>\r\n"
+                  "           <SelTin>29123456789</SelTin>\r\n"
+                  "           <SelName>ABC MEDICALS BANGALORE</SelName> \r\n"
+                  "           <InvNo>M1234A</InvNo> \r\n"
+                  "           <InvDate>2014-04-05</InvDate>\r\n"
+                  "           <NetVal>1000</NetVal> \r\n"
+                  "           <TaxCh>50</TaxCh>\r\n"
+                  "           <OthCh>0</OthCh>\r\n"
+                  "           <TotCh>1050</TotCh>\r\n"
+                  "       </PurchaseInvoiceDetails>\r\n"
+                  "  </PurchaseDetails> \r\n");
+    EXPECT_TRUE(errors.rows().isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(PurchaseFileTest, NovemberGoesToItsOwnFolder) {
+    purchase(7, "1000", "50", "B1", 1, "2014-11-05");
+    EXPECT_EQ(generate(11).path, path("11/Refile_pur11.xml"));
+    EXPECT_TRUE(read("11/Refile_pur11.xml").contains("<Period>11</Period>"));
+    EXPECT_EQ(session.DbSql2, PurchaseVoucherQuery(11));
+}
+
+TEST_F(PurchaseFileTest, AMonthWithoutPurchasesLeavesNoFile) {
+    purchase(7, "1000", "50");
+    generate();
+    ASSERT_TRUE(QFile::exists(path("04/Refile_pur04.xml")));
+    const ReturnOutcome may = generate(5);
+    EXPECT_TRUE(may.path.isEmpty());
+    EXPECT_EQ(may.totalText, "0.00");
+    EXPECT_FALSE(QDir(program.filePath("05")).exists()) << "no folder is made";
+    books.exec("delete from daybok");
+    generate();
+    EXPECT_FALSE(QFile::exists(path("04/Refile_pur04.xml"))) << "the older file is gone";
+    EXPECT_TRUE(errors.rows().isEmpty());
+}
+
+TEST_F(PurchaseFileTest, BelowRupeeOneIsLeftOutButItsTaxCounts) {
+    purchase(1, "1", "0.5", "ONE");
+    purchase(2, "0.99", "2.25", "B/77", 1, "2014-04-06");
+    purchase(3, "-10", "1", "NEG", 2, "2014-04-07");
+    const ReturnOutcome outcome = generate();
+    const QByteArray file = read("04/Refile_pur04.xml");
+    EXPECT_TRUE(file.contains("<InvNo>ONE</InvNo>"));
+    EXPECT_FALSE(file.contains("B77"));
+    EXPECT_EQ(outcome.totalText, "3.75");
+    EXPECT_EQ(errorTexts(),
+              QStringList({"Purchase Within State | B No.B77 Dated:2014-04-06 of ABC MEDICALS BANGALORE "
+                           "omitted due to basic amount being less than Rs.1",
+                           "Purchase Within State | B No.NEG Dated:2014-04-07 of Ms Unregistered  Co MYSORE "
+                           "omitted due to basic amount being less than Rs.1"}));
+    EXPECT_EQ(urd.bills, 0) << "a URD purchase below Rs.1 changes no URD figure";
+}
+
+TEST_F(PurchaseFileTest, UnregisteredDealersAndOtherStates) {
+    books.exec("insert into ledger_acts values (4, 'Own TIN Default', 1, '29000000000')");
+    purchase(1, "1000", "50", "REG", 1);
+    purchase(2, "200.5", "10.25", "URD", 2);
+    purchase(3, "300", "15", "OUT", 3);
+    purchase(4, "100", "5", "DEF", 4);
+    const ReturnOutcome outcome = generate();
+    const QByteArray file = read("04/Refile_pur04.xml");
+    EXPECT_TRUE(file.contains("<SelTin>29000000000</SelTin>\r\n           <SelName>Ms Unregistered  Co MYSORE"));
+    EXPECT_FALSE(file.contains("OUT")) << "another state's party leaves no trace";
+    EXPECT_EQ(outcome.totalText, "65.25");
+    EXPECT_EQ(urd.bills, 2);
+    EXPECT_DOUBLE_EQ(urd.basic, 300.5);
+    EXPECT_DOUBLE_EQ(urd.vat, 15.25);
+    EXPECT_TRUE(errors.rows().isEmpty());
+}
+
+TEST_F(PurchaseFileTest, TotalIsNetPlusTaxAsWritten) {
+    purchase(1, "1000.5", "125.06");
+    generate();
+    const QByteArray file = read("04/Refile_pur04.xml");
+    EXPECT_TRUE(file.contains("<NetVal>1000.5</NetVal> \r\n           <TaxCh>125.06</TaxCh>\r\n"
+                              "           <OthCh>0</OthCh>\r\n           <TotCh>1125.56</TotCh>"));
+}
+
+TEST_F(PurchaseFileTest, CaptionsRoundHalvesAwayFromZero) {
+    purchase(1, "100", "10.125");
+    EXPECT_EQ(generate().totalText, "10.13");
+    books.exec("delete from daybok");
+    purchase(1, "100", "10.2");
+    purchase(2, "100", "20.3");
+    EXPECT_EQ(generate().totalText, "30.50");
+}
+
+// Lines of one voucher with different bill_no or cn_act values still make one purchase.
+TEST_F(PurchaseFileTest, OneVoucherIsOnePurchase) {
+    books.exec("insert into daybok (vno, vdate, v_type, bill_no, pur_bill_no, bill_dt, pur_act, cn_act, "
+               "recact, amount) values "
+               "(9, '2014-04-05', 'PR', 'X1', 'B9', '2014-04-04', 1, 0, 16, 600),"
+               "(9, '2014-04-05', 'PR', 'X2', 'B9', '2014-04-04', 1, 5, 17, 400),"
+               "(9, '2014-04-05', 'PR', 'X2', 'B9', '2014-04-04', 1, 0, 20, 50)");
+    const ReturnOutcome outcome = generate();
+    const QByteArray file = read("04/Refile_pur04.xml");
+    EXPECT_EQ(file.count("<PurchaseInvoiceDetails>"), 1);
+    EXPECT_TRUE(file.contains("<NetVal>1000</NetVal>"));
+    EXPECT_EQ(outcome.totalText, "50.00");
+}
+
+TEST_F(PurchaseFileTest, TheListReadsOnlyInStateActiveLinesButSumsTakeThemAll) {
+    purchase(1, "100", "5", "OUTSTATE", 1, "2014-04-05", "1, 0");
+    purchase(2, "100", "5", "INACTIVE", 1, "2014-04-05", "0, 1");
+    books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount, "
+               "out_state, unact) values "
+               "(3, '2014-04-05', 'PR', 'MIXED', '2014-04-05', 1, 16, 100, 0, 0),"
+               "(3, '2014-04-05', 'PR', 'MIXED', '2014-04-05', 1, 18, 50, 1, 1),"
+               "(3, '2014-04-05', 'PR', 'MIXED', '2014-04-05', 1, 21, 7.5, 1, 0),"
+               "(4, '2013-04-05', 'PR', 'LASTYEAR', '2013-04-05', 1, 16, 10, 0, 0)");
+    const ReturnOutcome outcome = generate();
+    const QByteArray file = read("04/Refile_pur04.xml");
+    EXPECT_FALSE(file.contains("OUTSTATE"));
+    EXPECT_FALSE(file.contains("INACTIVE"));
+    EXPECT_TRUE(file.contains("<InvNo>MIXED</InvNo> \r\n           <InvDate>2014-04-05</InvDate>\r\n"
+                              "           <NetVal>150</NetVal>"));
+    EXPECT_TRUE(file.contains("LASTYEAR")) << "only the month is tested, not the year";
+    EXPECT_EQ(outcome.totalText, "7.50");
+}
+
+TEST_F(PurchaseFileTest, APartyAccountWithoutALedgerRowIsReportedNotWritten) {
+    purchase(1, "100", "5", "GOOD");
+    purchase(2, "200", "10", "LOST", 404, "2014-04-09");
+    books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) "
+               "values (3, '2014-04-10', 'PR', NULL, NULL, NULL, 16, 10)");
+    const ReturnOutcome outcome = generate();
+    EXPECT_FALSE(read("04/Refile_pur04.xml").contains("LOST"));
+    EXPECT_EQ(outcome.totalText, "5.00");
+    EXPECT_EQ(errorTexts(),
+              QStringList({"Purchase Within State | B No.LOST Dated:2014-04-09 omitted because its party "
+                           "account 404 is not in ledger_acts",
+                           "Purchase Within State | B No. Dated: omitted because it names no party account"}));
+}
+
+TEST_F(PurchaseFileTest, FailingElementsAreReportedAndTheFileStays) {
+    books.exec("update ledger_acts set name = 'A NAME FAR TOO LONG FOR ANY UPLOAD' where code = 1");
+    purchase(1, "100.125", "5");
+    const ReturnOutcome outcome = generate();
+    EXPECT_EQ(outcome.valid, false);
+    EXPECT_TRUE(QFile::exists(outcome.path));
+    EXPECT_EQ(messages.shown, QStringList({"critical: Validation failed for file " + outcome.path}));
+    ASSERT_EQ(errors.rows().size(), 2);
+    EXPECT_TRUE(errors.rows().at(0).error.startsWith("<NetVal> (5) is not valid : \r\nReason :"));
+    EXPECT_TRUE(errors.rows().at(1).error.startsWith("<TotCh> (8) is not valid : \r\nReason :"));
+    EXPECT_EQ(errors.errorType(), "Purchase Within State");
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/ErrorList.h"
+#include "db/DbSession.h"
+#include "returns/ReturnContext.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingMessages.h"
+#include "support/TestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A data file for one test, a program folder with the sample schemas, and a generator's context
+// for a month of the financial year 2014-15 of the company 29710123456.
+class ReturnFixture : public testing::Test {
+protected:
+    ReturnFixture() {
+        QDir(program.path()).mkdir(QStringLiteral("XSD"));
+        for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
+            QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + QString::fromLatin1(schema),
+                        program.filePath(QStringLiteral("XSD/") + QString::fromLatin1(schema)));
+        books.exec(QStringLiteral(
+            "insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
+            "insert into city values (0, ''), (1, 'BANGALORE'), (2, 'MYSORE');\n"
+            "insert into ledger_acts values (1, 'ABC MEDICALS', 1, '29123456789'),"
+            " (2, 'M/s. Unregistered & Co', 2, ''), (3, 'Chennai Drug House', 1, '33123456789')"));
+        session.ConnectDataFile(books.name());
+    }
+
+    quillon::ReturnContext context(int month) {
+        return {month, QStringLiteral("29710123456"), 2014, QDir::toNativeSeparators(program.path()),
+                session, errors, messages};
+    }
+
+    QString path(const QString& relative) const {
+        return QDir::toNativeSeparators(program.filePath(relative));
+    }
+
+    QByteArray read(const QString& relative) const {
+        QFile file(program.filePath(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+    }
+
+    QStringList errorTexts() const {
+        QStringList texts;
+        for (const quillon::ErrorList::Row& row : errors.rows())
+            texts << row.type + QStringLiteral(" | ") + row.error;
+        return texts;
+    }
+
+    TestDataFile books{QStringLiteral("books")};
+    QTemporaryDir program;
+    quillon::DbSession session{TestPassword()};
+    quillon::ErrorList errors;
+    RecordingMessages messages;
+};
+
+// The lines of a file's head for the company and a month code, CR LF ended.
+inline QByteArray Head(const char* root, const char* period, bool tranCode) {
+    QByteArray head = QByteArray("<?xml version=\"1.0\"?>\r\n") + root +
+                      "\r\n   <Version>13.11</Version>\r\n   <TinNo>29710123456</TinNo>\r\n"
+                      "   <RetPerdEnd>2014</RetPerdEnd>\r\n   <FilingType>M</FilingType>\r\n"
+                      "   <Period>" + period + "</Period>\r\n";
+    return tranCode ? head + "   <TranCode>I</TranCode>\r\n" : head;
+}
