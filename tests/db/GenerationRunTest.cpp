@@ -1,0 +1,90 @@
+#include "db/CompanyRecord.h"
+#include "run/GenerationRun.h"
+#include "support/ReturnFixture.h"
+
+#include <QHash>
+
+using namespace quillon;
+
+namespace {
+
+class GenerationRunTest : public ReturnFixture {
+protected:
+    void SetUp() override {
+        books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, dn_act, recact, "
+                   "payact, amount, vat_dn) values "
+                   "(1, '2014-04-05', 'PR', 'P1', '2014-04-05', 1, NULL, 16, NULL, 20000, NULL),"
+                   "(1, '2014-04-05', 'PR', 'P1', '2014-04-05', 1, NULL, 20, NULL, 1000, NULL),"
+                   "(2, '2014-04-06', 'PR', 'P2', '2014-04-06', 2, NULL, 16, NULL, 0.5, NULL),"
+                   "(2, '2014-04-06', 'PR', 'P2', '2014-04-06', 2, NULL, 20, NULL, 0.02, NULL),"
+                   "(3, '2014-04-07', 'DN', 'D1', '2014-04-07', NULL, 1, NULL, 16, 2000, 5),"
+                   "(3, '2014-04-07', 'DN', 'D1', '2014-04-07', NULL, 1, NULL, 20, 100, 5)");
+    }
+
+    RunResult run() {
+        const RunRequest request{4, books.name(), "29710123456", 2014, QDir::toNativeSeparators(program.path())};
+        return GenerateReturns(session, request, errors, messages,
+                               [this](const LabelTexts& labels) { resets << labels; });
+    }
+
+    static QHash<QString, QString> Labels(const LabelTexts& texts) {
+        QHash<QString, QString> labels;
+        for (const auto& [name, text] : texts)
+            labels.insert(name, text);
+        return labels;
+    }
+
+    QList<LabelTexts> resets;
+};
+
+} // namespace
+
+TEST_F(GenerationRunTest, PurchasesAndDebitNotesMakeTheSummary) {
+    const RunResult result = run();
+    const QHash<QString, QString> labels = Labels(result.labels);
+    EXPECT_EQ(labels.value("lbl_InputVAT_Plus"), "1000.02");
+    EXPECT_EQ(labels.value("lbl_InputVAT_Minus"), "100.00");
+    EXPECT_EQ(labels.value("lbl_OutputVAT_Plus"), "0.00");
+    EXPECT_EQ(labels.value("lbl_OutputVAT_Minus"), "0.00");
+    EXPECT_EQ(labels.value("lbl_TaxPayableRefundable"), "VAT Refundable");
+    EXPECT_EQ(labels.value("lbl_TaxAmt"), "900.02");
+    EXPECT_EQ(labels.value("lbl_Pur_URD_NoOfBills"), "0") << "the URD purchase was below Rs.1";
+    EXPECT_EQ(labels.value("lbl_Sal_URD_NoOfBills"), "0");
+    EXPECT_EQ(result.files[0].path, path("04/Refile_pur04.xml"));
+    EXPECT_EQ(result.files[1].path, path("04/Refile_pur_rtn04.xml"));
+    EXPECT_EQ(result.files[0].valid, true);
+    EXPECT_EQ(result.files[1].valid, true);
+    EXPECT_EQ(errorTexts(), QStringList({"Purchase Within State | B No.P2 Dated:2014-04-06 of Ms "
+                                         "Unregistered  Co MYSORE omitted due to basic amount being "
+                                         "less than Rs.1"}));
+    ASSERT_EQ(resets.size(), 1);
+    EXPECT_EQ(resets.first(), ResetLabels());
+    EXPECT_EQ(session.dataFile(), books.name());
+}
+
+TEST_F(GenerationRunTest, ASecondRunReplacesTheFirst) {
+    const RunResult first = run();
+    const QStringList firstErrors = errorTexts();
+    const RunResult second = run();
+    EXPECT_EQ(second.labels, first.labels);
+    EXPECT_EQ(errorTexts(), firstErrors);
+}
+
+TEST_F(GenerationRunTest, UrdPurchasesAreCounted) {
+    books.exec("update daybok set amount = 300 where vno = 2 and recact = 16");
+    const QHash<QString, QString> labels = Labels(run().labels);
+    EXPECT_EQ(labels.value("lbl_Pur_URD_NoOfBills"), "1");
+    EXPECT_EQ(labels.value("lbl_Pur_URD_Basic_Amt"), "300.00");
+    EXPECT_EQ(labels.value("lbl_Pur_URD_VAT_Amt"), "0.02");
+    EXPECT_TRUE(errors.rows().isEmpty());
+}
+
+TEST(RunRefusalTest, UnreadableRecordThenIncorrectTin) {
+    CompanySelection company;
+    EXPECT_EQ(RunRefusal(company), "COMPANY RECORD COULD NOT BE READ. CAN NOT PROCEED");
+    company.recordRead = true;
+    company.tinMarker = "NN";
+    EXPECT_EQ(RunRefusal(company), "INCORRECT TIN CAN NOT PROCEED");
+    company.tinMarker.clear();
+    EXPECT_EQ(RunRefusal(company), std::nullopt);
+}

@@ -1,0 +1,96 @@
+#include "support/ReturnFixture.h"
+#include "support/WindowFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+// The window on a data file with one month of purchases and debit notes.
+class GenerationWindowTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        QDir(programFolder.path()).mkdir("XSD");
+        for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
+            QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + schema,
+                        programFolder.filePath(QStringLiteral("XSD/") + schema));
+        books.exec("insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
+                   "insert into city values (1, 'BANGALORE');\n"
+                   "insert into ledger_acts values (1, 'ABC MEDICALS', 1, '29123456789'), (2, 'URD', 1, '');\n"
+                   "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, dn_act, recact, "
+                   "payact, amount, vat_dn) values "
+                   "(1, '2014-04-05', 'PR', 'P/1', '2014-04-05', 1, NULL, 16, NULL, 1000, NULL),"
+                   "(1, '2014-04-05', 'PR', 'P/1', '2014-04-05', 1, NULL, 20, NULL, 50.5, NULL),"
+                   "(2, '2014-04-06', 'PR', 'P2', '2014-04-06', 2, NULL, 16, NULL, 400.25, NULL),"
+                   "(2, '2014-04-06', 'PR', 'P2', '2014-04-06', 2, NULL, 20, NULL, 20, NULL),"
+                   "(4, '2014-04-08', 'PR', 'P4', '2014-04-08', 1, NULL, 16, NULL, 0.75, NULL),"
+                   "(3, '2014-04-07', 'DN', 'D1', '2014-04-07', NULL, 1, NULL, 16, 100.123, NULL),"
+                   "(3, '2014-04-07', 'DN', 'D1', '2014-04-07', NULL, 1, NULL, 20, 5, NULL)");
+        ASSERT_TRUE(window.StartUp());
+        choose(books.name());
+        messages.shown.clear();
+    }
+
+    QString label(const char* name) { return find<QLabel>(name)->text(); }
+
+    TestDataFile books{QStringLiteral("winrun")};
+};
+
+} // namespace
+
+TEST_F(GenerationWindowTest, AWholeRunShowsItsLabelsRowsAndFiles) {
+    find<QPushButton>("Command1")->click();
+
+    const QString debitFile = QDir::toNativeSeparators(programFolder.filePath("04/Refile_pur_rtn04.xml"));
+    EXPECT_EQ(messages.shown, QStringList({"critical: Validation failed for file " + debitFile, "OVER"}));
+    EXPECT_TRUE(QFile::exists(programFolder.filePath("04/Refile_pur04.xml")));
+    EXPECT_TRUE(QFile::exists(debitFile));
+
+    EXPECT_EQ(label("lbl_InputVAT_Plus"), "70.50");
+    EXPECT_EQ(label("lbl_InputVAT_Minus"), "5.00");
+    EXPECT_EQ(label("lbl_OutputVAT_Plus"), "0.00");
+    EXPECT_EQ(label("lbl_OutputVAT_Minus"), "0.00");
+    EXPECT_EQ(label("lbl_TaxPayableRefundable"), "VAT Refundable");
+    EXPECT_EQ(label("lbl_TaxAmt"), "65.50");
+    EXPECT_EQ(label("lbl_Pur_URD_NoOfBills"), "1");
+    EXPECT_EQ(label("lbl_Pur_URD_Basic_Amt"), "400.25");
+    EXPECT_EQ(label("lbl_Pur_URD_VAT_Amt"), "20.00");
+    EXPECT_EQ(label("lbl_Sal_URD_NoOfBills"), "0");
+    EXPECT_EQ(label("lbl_Sal_URD_Basic_Amt"), "0.00");
+
+    QStringList rows;
+    for (const quillon::ErrorList::Row& row : window.errorList().rows())
+        rows << row.type + " | " + row.error.section("\r\n", 0, 0);
+    EXPECT_EQ(rows, QStringList({"Purchase Within State | B No.P4 Dated:2014-04-08 of ABC MEDICALS "
+                                 "BANGALORE omitted due to basic amount being less than Rs.1",
+                                 "Debit Notes Within State | <NetVal> (5) is not valid : ",
+                                 "Debit Notes Within State | <TotCh> (8) is not valid : "}));
+    auto* grid = find<QTableView>("grd_Errors");
+    EXPECT_GT(grid->rowHeight(1), grid->rowHeight(0)) << "a validation row shows its reason's lines";
+}
+
+TEST_F(GenerationWindowTest, RefusedRunsChangeNothing) {
+    window.errorList().AddErrorRow("kept");
+    find<QLabel>("lbl_TaxAmt")->setText("12.34");
+    books.exec("update super set kst = '123'");
+    choose(books.name());
+    messages.shown.clear();
+    find<QPushButton>("Command1")->click();
+    EXPECT_EQ(messages.shown, QStringList({"INCORRECT TIN CAN NOT PROCEED"}));
+    EXPECT_EQ(window.errorList().rows().size(), 1);
+    EXPECT_EQ(label("lbl_TaxAmt"), "12.34");
+    EXPECT_FALSE(QDir(programFolder.filePath("04")).exists());
+}
+
+TEST_F(GenerationWindowTest, NoMonthOrNoDataFileDoesNothing) {
+    for (const char* name : {"Combo1", "Combo2"}) {
+        QComboBox* box = find<QComboBox>(name);
+        const int index = box->currentIndex();
+        box->setCurrentIndex(-1);
+        find<QPushButton>("Command1")->click();
+        EXPECT_TRUE(messages.shown.isEmpty()) << name;
+        EXPECT_FALSE(QDir(programFolder.filePath("04")).exists());
+        box->setCurrentIndex(index);
+    }
+}
