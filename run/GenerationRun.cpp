@@ -3,8 +3,10 @@
 #include "base/ErrorList.h"
 #include "db/CompanyRecord.h"
 #include "db/DbSession.h"
+#include "returns/CreditNoteFile.h"
 #include "returns/DebitNoteFile.h"
 #include "returns/PurchaseFile.h"
+#include "returns/SalesFile.h"
 
 namespace quillon {
 
@@ -30,6 +32,8 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
     RunResult result;
     result.files[0] = GeneratePurchaseFile(context, purchasesUrd);
     result.files[1] = GenerateDebitNoteFile(context);
+    result.files[2] = GenerateSalesFile(context, salesUrd);
+    result.files[3] = GenerateCreditNoteFile(context);
 
     result.labels = SummaryLabels(result.files[0].totalText, result.files[1].totalText,
                                   result.files[2].totalText, result.files[3].totalText,

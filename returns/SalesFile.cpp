@@ -1,0 +1,99 @@
+#include "returns/SalesFile.h"
+
+#include "db/DbSession.h"
+#include "returns/BookValues.h"
+#include "returns/PartyLookup.h"
+
+namespace quillon {
+
+namespace {
+
+struct BillKind {
+    QString numberColumn;
+    QString purchaserName;
+    QString prefix;
+    QString (*query)(int month);
+};
+
+const BillKind kCash{QStringLiteral("cash_no"), QStringLiteral("CASH SALES"), QStringLiteral("C"),
+                     CashBillQuery};
+const BillKind kCredit{QStringLiteral("credit_no"), QStringLiteral("CREDIT SALES"), QStringLiteral("CR"),
+                       CreditBillQuery};
+
+// A bill's amounts as its query gives them, at two decimals, halves away from zero.
+double TwoDecimals(const Recordset& row, const QString& column) {
+    return RoundedDouble(AmountOf(row, column), 2, Rounding::HalfAwayFromZero);
+}
+
+void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& salesUrd) {
+    DbSession& session = generator.context().session;
+    Recordset& bills = session.DbRecordset2;
+    session.OpenQuery(bills, session.DbSql2, kind.query(generator.context().month));
+    for (; !bills.eof(); bills.moveNext()) {
+        const QString number = TextOf(bills, kind.numberColumn);
+        const QString date = DateText(DateOf(bills, QStringLiteral("dt")));
+        const double basic = TwoDecimals(bills, QStringLiteral("sal_amt"));
+        if (basic < kMinimumBasicAmount) {
+            generator.omit(number, date);
+            continue;
+        }
+        const double vat = TwoDecimals(bills, QStringLiteral("tax_amt"));
+        generator.taxTotal().add(vat);
+        ++salesUrd.bills;
+        salesUrd.basic += basic;
+        salesUrd.vat += vat;
+
+        UploadFile& file = generator.file();
+        file.openRecord(generator.kind());
+        file.writeValue("PurTin", kDefaultTin);
+        file.writeValue("PurName", kind.purchaserName, true);
+        file.writeValue("InvNo", kind.prefix + number, true);
+        file.writeValue("InvDate", date);
+        file.writeValue("NetVal", AmountText(basic), true);
+        file.writeValue("TaxCh", AmountText(vat));
+        file.writeValue("OthCh", QStringLiteral("0"));
+        file.writeValue("TotCh", AmountText(basic + vat));
+        file.closeRecord(generator.kind());
+    }
+}
+
+bool HasBills(DbSession& session, const BillKind& kind, int month) {
+    session.OpenQuery(session.DbRecordset2, session.DbSql2, kind.query(month));
+    return !session.DbRecordset2.eof();
+}
+
+} // namespace
+
+// Each amount column counts as 0 where it is NULL, so that one missing discount or VAT figure
+// never blanks out a bill's whole amount.
+QString CashBillQuery(int month) {
+    return QStringLiteral(
+               "SELECT cash_no,MAX(inv_date) AS dt,COALESCE(SUM(COALESCE(sale4_amt,0)+"
+               "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0))-sum(COALESCE(disc_4,0)+"
+               "COALESCE(disc_12,0)+COALESCE(disc_0,0)),0) AS sal_amt,COALESCE(SUM(COALESCE(vat4_amt,0)+"
+               "COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE cash_no>0 AND extract(month from "
+               "inv_date)=") +
+           QString::number(month) + QStringLiteral(" GROUP BY cash_no ORDER BY cash_no");
+}
+
+QString CreditBillQuery(int month) {
+    return QStringLiteral(
+               "SELECT credit_no,MAX(inv_date) AS dt,COALESCE(SUM(COALESCE(sale4_amt,0)+"
+               "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0)),0) AS sal_amt,COALESCE(SUM("
+               "COALESCE(vat4_amt,0)+COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE credit_no>0 "
+               "AND extract(month from inv_date)=") +
+           QString::number(month) + QStringLiteral(" GROUP BY credit_no ORDER BY credit_no");
+}
+
+ReturnOutcome GenerateSalesFile(ReturnContext& context, UrdFigures& salesUrd) {
+    ReturnGenerator generator(context, SalesReturn());
+    if (!HasBills(context.session, kCash, context.month) &&
+        !HasBills(context.session, kCredit, context.month))
+        return {};
+    generator.start();
+    WriteBills(generator, kCash, salesUrd);
+    WriteBills(generator, kCredit, salesUrd);
+    return generator.finish();
+}
+
+} // namespace quillon
