@@ -1,0 +1,60 @@
+#include "db/CompanyRecord.h"
+#include "run/GenerationRun.h"
+#include "support/AprilMonth.h"
+#include "support/ReturnFixture.h"
+
+using namespace quillon;
+
+namespace {
+
+class WholeMonthTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QDir(program.path()).mkdir("XSD");
+        for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
+            QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + schema,
+                        program.filePath(QStringLiteral("XSD/") + schema));
+        april::Load(books);
+        SelectDataFile(session, books.name(), company, messages);
+        ASSERT_EQ(RunRefusal(company), std::nullopt);
+    }
+
+    RunResult run(int month) {
+        const RunRequest request{month, books.name(), company.companyTin, company.startDate.year(),
+                                 QDir::toNativeSeparators(program.path())};
+        return GenerateReturns(session, request, errors, messages);
+    }
+
+    TestDataFile books{QStringLiteral("april")};
+    QTemporaryDir program;
+    DbSession session{TestPassword()};
+    CompanySelection company;
+    ErrorList errors;
+    RecordingMessages messages;
+};
+
+} // namespace
+
+TEST_F(WholeMonthTest, April) {
+    const RunResult result = run(4);
+    april::ExpectFiles(program.path(), "04", april::kAprilFiles);
+    april::ExpectRows(errors.rows());
+    QHash<QString, QString> labels;
+    for (const auto& [name, text] : result.labels)
+        labels.insert(name, text);
+    EXPECT_EQ(labels, april::Labels());
+    const QString folder = QDir::toNativeSeparators(program.filePath("04")) + QDir::separator();
+    EXPECT_EQ(messages.shown, QStringList({"critical: Validation failed for file " + folder + "Refile_pur04.xml",
+                                           "critical: Validation failed for file " + folder +
+                                               "Refile_sal_returns04.xml"}));
+    EXPECT_EQ(result.files[0].valid, false);
+    EXPECT_EQ(result.files[1].valid, true);
+    EXPECT_EQ(result.files[2].valid, true);
+    EXPECT_EQ(result.files[3].valid, false);
+}
+
+TEST_F(WholeMonthTest, JanuaryBelongsToTheYearThatStartedInApril) {
+    run(1);
+    april::ExpectFiles(program.path(), "01", {"Refile_pur01.xml"});
+    EXPECT_TRUE(errors.rows().isEmpty());
+}
