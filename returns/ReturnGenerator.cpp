@@ -21,6 +21,7 @@ UploadFile& ReturnGenerator::start() {
 }
 
 void ReturnGenerator::report(const QString& message) {
+    ++m_leftOut;
     m_context.errors.addRow(m_kind.sectionCaption, message);
 }
 
@@ -31,6 +32,8 @@ void ReturnGenerator::omit(const QString& number, const QString& dateText, const
 ReturnOutcome ReturnGenerator::finish() {
     ReturnOutcome outcome;
     outcome.totalText = m_total.text();
+    outcome.records = m_file->records();
+    outcome.leftOut = m_leftOut;
     outcome.valid = FinishReturn(*m_file, m_kind, m_context);
     outcome.path = m_path;
     return outcome;

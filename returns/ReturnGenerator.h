@@ -14,6 +14,8 @@ struct ReturnOutcome {
     QString path;              // the written file; empty when the month had nothing of its kind
     std::optional<bool> valid; // whether the written file passed its schema
     QString totalText = QStringLiteral("0.00"); // the VAT total as its summary label shows it
+    int records = 0; // written
+    int leftOut = 0; // bills given a row of the error list instead of a record
 };
 
 // URD figures: the purchases or sales made with unregistered dealers.
@@ -57,6 +59,7 @@ private:
     QString m_path;
     std::optional<UploadFile> m_file;
     TaxTotal m_total;
+    int m_leftOut = 0;
 };
 
 // The basic amount below which a bill is left out.

@@ -73,6 +73,7 @@ void UploadFile::writeHead(const ReturnKind& kind, const QString& companyTin, in
 }
 
 void UploadFile::openRecord(const ReturnKind& kind) {
+    ++m_records;
     writeLine(QStringLiteral("       <") + kind.recordElement + QLatin1Char('>'));
 }
 

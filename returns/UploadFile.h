@@ -23,6 +23,7 @@ public:
     explicit UploadFile(const QString& path);
 
     const QString& path() const { return m_path; }
+    int records() const { return m_records; }
 
     // The declaration, the root line and the header lines.
     void writeHead(const ReturnKind& kind, const QString& companyTin, int startYear,
@@ -40,6 +41,7 @@ private:
 
     QString m_path;
     QSaveFile m_file;
+    int m_records = 0;
 };
 
 } // namespace quillon

@@ -16,6 +16,9 @@ using LabelTexts = QList<std::pair<QString, QString>>;
 // number with a point; an empty or non-numeric text reads as 0.
 double LeadingNumber(const QString& text);
 
+// Every summary label as the window shows it before any run.
+LabelTexts InitialLabels();
+
 // The labels a run sets before its generators: the four VAT totals and the net at 0.00, the
 // payable-or-refundable caption empty. The URD labels are left as they are.
 LabelTexts ResetLabels();

@@ -1,0 +1,207 @@
+#include "db/PasswordSetting.h"
+#include "support/AprilMonth.h"
+#include "support/QtPrinters.h"
+#include "support/TestServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QByteArray out, err;
+};
+
+Result Cli(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(QUILLON_CLI_PATH), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override {
+        writePassword(TestPassword(), QFile::ReadOwner | QFile::WriteOwner);
+        QDir(program.path()).mkdir("XSD");
+        for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
+            QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + schema,
+                        program.filePath(QStringLiteral("XSD/") + schema));
+    }
+    void TearDown() override { QFile::remove(quillon::PasswordSettingFile()); }
+
+    static void writePassword(const QString& password, QFile::Permissions permissions) {
+        QFile::remove(quillon::PasswordSettingFile());
+        {
+            QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Quillon", "Quillon");
+            settings.setValue("database/password", password);
+        }
+        QFile::setPermissions(quillon::PasswordSettingFile(), permissions);
+    }
+
+    QStringList folder() const { return {"--folder", program.path()}; }
+
+    QTemporaryDir program;
+};
+
+QJsonObject Json(const Result& result) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(result.out, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
+    return document.object();
+}
+
+} // namespace
+
+TEST_F(CliTest, ListsTheDataFilesAsTheWindowDoes) {
+    TestDataFile books(QStringLiteral("clilist"));
+    const Result result = Cli({"--list"});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    const QStringList names = QString::fromUtf8(result.out).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(names.contains(books.name()));
+    EXPECT_TRUE(names.contains("postgres"));
+    EXPECT_FALSE(names.contains("edb"));
+    EXPECT_FALSE(names.contains("template1"));
+}
+
+TEST_F(CliTest, JsonOfAMonthIsWhatTheWindowShows) {
+    TestDataFile books(QStringLiteral("clijson"));
+    april::Load(books);
+    const Result result = Cli(folder() + QStringList{"--json", books.name(), "apr"});
+    EXPECT_EQ(result.status, 1) << "two files fail their schemas: " << result.err.toStdString();
+    EXPECT_TRUE(result.err.isEmpty()) << "JSON mode prints nothing else";
+    const QJsonObject json = Json(result);
+    EXPECT_EQ(json.value("datafile").toString(), books.name());
+    EXPECT_EQ(json.value("month").toString(), "04");
+
+    const QJsonArray files = json.value("files").toArray();
+    ASSERT_EQ(files.size(), 4);
+    const char* kinds[] = {"purchase", "debit_note", "sales", "credit_note"};
+    const bool valid[] = {false, true, true, false};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject file = files.at(i).toObject();
+        EXPECT_EQ(file.value("kind").toString(), kinds[i]);
+        EXPECT_EQ(file.value("path").toString(),
+                  QDir::toNativeSeparators(program.filePath("04/" + april::kAprilFiles.at(i))));
+        EXPECT_EQ(file.value("valid").toBool(), valid[i]);
+    }
+    april::ExpectFiles(program.path(), "04", april::kAprilFiles);
+
+    QList<quillon::ErrorList::Row> rows;
+    for (const QJsonValue& row : json.value("errors").toArray())
+        rows.append({row.toObject().value("type").toString(), row.toObject().value("error").toString()});
+    april::ExpectRows(rows);
+
+    QHash<QString, QString> summary;
+    const QJsonObject labels = json.value("summary").toObject();
+    for (auto it = labels.begin(); it != labels.end(); ++it)
+        summary.insert(it.key(), it.value().toString());
+    EXPECT_EQ(summary, april::Labels());
+
+    const QString month = QDir::toNativeSeparators(program.filePath("04")) + QDir::separator();
+    EXPECT_EQ(json.value("messages").toVariant().toStringList(),
+              QStringList({"Validation failed for file " + month + "Refile_pur04.xml",
+                           "Validation failed for file " + month + "Refile_sal_returns04.xml", "OVER"}));
+}
+
+TEST_F(CliTest, TheReadableReportAndItsProgressLines) {
+    TestDataFile books(QStringLiteral("clitext"));
+    april::Load(books);
+    const Result result = Cli(folder() + QStringList{books.name(), "4"});
+    EXPECT_EQ(result.status, 1);
+    const QString out = QString::fromUtf8(result.out);
+    for (const char* expected : {"Validation errors:", "Purchase Within State", "B No.MMA908 Dated:2014-04-08",
+                                 "VAT Refundable", "742.65", "No Of Bills 4, Basic Amt 2385.01, VAT Amt 120.60"})
+        EXPECT_TRUE(out.contains(expected)) << expected << "\n" << out.toStdString();
+    EXPECT_TRUE(out.trimmed().endsWith("OVER"));
+    const QStringList progress = QString::fromUtf8(result.err).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(progress.size(), 4) << result.err.toStdString();
+    EXPECT_TRUE(progress.at(0).startsWith("purchase: ") && progress.at(0).endsWith(
+        ": 4 records written, 1 bills left out, NOT valid"));
+    EXPECT_TRUE(progress.at(2).endsWith(": 4 records written, 1 bills left out, valid"));
+}
+
+TEST_F(CliTest, AMonthWhoseFilesAreValid) {
+    TestDataFile books(QStringLiteral("clijan"));
+    april::Load(books);
+    const Result result = Cli(folder() + QStringList{"--json", books.name(), "JAN"});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    const QJsonArray files = Json(result).value("files").toArray();
+    EXPECT_TRUE(files.at(0).toObject().value("valid").toBool());
+    EXPECT_TRUE(files.at(1).toObject().value("path").isNull());
+    EXPECT_TRUE(files.at(1).toObject().value("valid").isNull());
+}
+
+TEST_F(CliTest, ARefusedRunStillPrintsItsObject) {
+    TestDataFile books(QStringLiteral("clitin"));
+    books.exec("insert into super values ('2014-04-01', '2015-03-31', '2971012345')");
+    const Result result = Cli(folder() + QStringList{"--json", books.name(), "APR"});
+    EXPECT_EQ(result.status, 3);
+    const QJsonObject json = Json(result);
+    EXPECT_EQ(json.value("messages").toVariant().toStringList(),
+              QStringList({"YOUR TIN FOUND TO BE INCORRECT. CHECK THE SAME", "INCORRECT TIN CAN NOT PROCEED"}));
+    EXPECT_TRUE(json.value("files").toArray().at(0).toObject().value("path").isNull());
+    EXPECT_EQ(json.value("summary").toObject().value("lbl_TaxPayableRefundable").toString(), "VAT Pay/Ref");
+    EXPECT_FALSE(QDir(program.filePath("04")).exists());
+
+    TestDataFile empty(QStringLiteral("cliempty"));
+    const Result unreadable = Cli(folder() + QStringList{"--json", empty.name(), "APR"});
+    EXPECT_EQ(unreadable.status, 3);
+    EXPECT_EQ(Json(unreadable).value("messages").toVariant().toStringList(),
+              QStringList({"COMPANY RECORD COULD NOT BE READ. CAN NOT PROCEED"}));
+}
+
+TEST_F(CliTest, BadArgumentsAndConfiguration) {
+    TestDataFile books(QStringLiteral("clibad"));
+    const QList<QStringList> usages = {
+        {},
+        {books.name()},
+        {books.name(), "APRIL"},
+        {books.name(), "13"},
+        {"--list", books.name()},
+        {"--list", "--json"},
+        {"--verbose", books.name(), "4"},
+        {"--folder"},
+        {"--folder", program.filePath("missing"), books.name(), "4"},
+        {"no_such_data_file", "4"},
+        {"edb", "4"},
+    };
+    for (const QStringList& arguments : usages) {
+        const Result result = Cli(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(result.err.isEmpty());
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+
+    writePassword(TestPassword(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    Result shared = Cli({"--list"});
+    EXPECT_EQ(shared.status, 2);
+    EXPECT_TRUE(shared.err.contains("chmod 600"));
+    EXPECT_FALSE(shared.err.contains(TestPassword().toUtf8()));
+
+    QFile::remove(quillon::PasswordSettingFile());
+    EXPECT_EQ(Cli({"--list"}).status, 2);
+
+    writePassword(TestPassword() + "wrong", QFile::ReadOwner | QFile::WriteOwner);
+    const Result refused = Cli({"--list"});
+    EXPECT_EQ(refused.status, 4);
+    EXPECT_TRUE(refused.err.contains("UNABLE TO CONNECT"));
+}
+
+TEST_F(CliTest, AFailedRunGivesItsErrorAndStatusFour) {
+    TestDataFile books(QStringLiteral("clifail"));
+    april::Load(books);
+    QTemporaryDir noSchemas;
+    const Result result = Cli({"--folder", noSchemas.path(), books.name(), "4"});
+    EXPECT_EQ(result.status, 4);
+    EXPECT_TRUE(result.err.contains("Error 1 (Validate): Load XSD failed: ")) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(noSchemas.filePath("04/Refile_pur_rtn04.xml"))) << "the run stopped";
+}
