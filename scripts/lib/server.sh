@@ -88,6 +88,40 @@ quillon_stop_server() {
 
 # psql as the local superuser, for scripts that load data.
 quillon_psql() {
-    quillon_as_pg "$QUILLON_PG_BINDIR/psql" -X -q -v ON_ERROR_STOP=1 -h "$QUILLON_PG_SOCKET" \
+    PGOPTIONS=--client-min-messages=warning quillon_as_pg "$QUILLON_PG_BINDIR/psql" -X -q -v ON_ERROR_STOP=1 -h "$QUILLON_PG_SOCKET" \
         -p "$QUILLON_DB_PORT" -U postgres "$@"
+}
+
+# A data file NAME made afresh with the accounting tables, owned by SYSTEM, which then loads the
+# given SQL files; further arguments before them (-v name=value) go to psql.
+quillon_make_data_file() {
+    local name=$1 root
+    shift
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    quillon_psql -d postgres -v name="$name" <<'SQL'
+DROP DATABASE IF EXISTS :"name";
+CREATE DATABASE :"name" OWNER "SYSTEM";
+SQL
+    local args=(-c 'SET ROLE "SYSTEM"' -f "$root/tests/fixtures/accounting_tables.sql")
+    local arg
+    for arg in "$@"; do
+        case "$arg" in
+        -v) args+=(-v) ;;
+        *=*) args+=("$arg") ;;
+        *) args+=(-f "$arg") ;;
+        esac
+    done
+    quillon_psql -d "$name" "${args[@]}"
+}
+
+# Writes the password setting into a private configuration folder of its own and exports
+# XDG_CONFIG_HOME so that the programs read it.
+quillon_write_password_setting() {
+    export XDG_CONFIG_HOME=$QUILLON_RUN_DIR/config
+    mkdir -m 700 -p "$XDG_CONFIG_HOME/Quillon"
+    (
+        umask 077
+        printf '[database]\npassword="%s"\n' \
+            "$(printf '%s' "$QUILLON_DB_PASSWORD" | sed 's/[\\"]/\\&/g')" >"$XDG_CONFIG_HOME/Quillon/Quillon.ini"
+    )
 }
