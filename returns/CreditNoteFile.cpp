@@ -26,14 +26,12 @@ QString CreditNoteVoucherQuery(int month) {
 ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
     ReturnGenerator generator(context, CreditNoteReturn());
     DbSession& session = context.session;
-    Recordset& vouchers = session.DbRecordset2;
     Recordset& row = session.DbRecordset3;
-    session.OpenQuery(vouchers, session.DbSql2, CreditNoteVoucherQuery(context.month));
-    if (vouchers.eof())
+    if (!generator.openList(CreditNoteVoucherQuery(context.month)))
         return {};
 
     UploadFile& file = generator.start();
-    for (; !vouchers.eof(); vouchers.moveNext()) {
+    for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
         const std::int64_t voucher = VoucherNumber(vouchers, QStringLiteral("sales-return voucher"));
         const QString vn = SqlNumber(voucher);
         const QString what = QStringLiteral("Sales-return voucher %1").arg(voucher);

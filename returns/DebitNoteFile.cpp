@@ -33,13 +33,11 @@ QString DebitNoteVoucherQuery(int month) {
 ReturnOutcome GenerateDebitNoteFile(ReturnContext& context) {
     ReturnGenerator generator(context, DebitNoteReturn());
     DbSession& session = context.session;
-    Recordset& vouchers = session.DbRecordset2;
-    session.OpenQuery(vouchers, session.DbSql2, DebitNoteVoucherQuery(context.month));
-    if (vouchers.eof())
+    if (!generator.openList(DebitNoteVoucherQuery(context.month)))
         return {};
 
     UploadFile& file = generator.start();
-    for (; !vouchers.eof(); vouchers.moveNext()) {
+    for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
         const std::int64_t voucher = VoucherNumber(vouchers, QStringLiteral("debit-note voucher"));
         if (!PassesInventoryTest(session, vouchers, voucher))
             continue;

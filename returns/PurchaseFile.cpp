@@ -20,13 +20,11 @@ QString PurchaseVoucherQuery(int month) {
 ReturnOutcome GeneratePurchaseFile(ReturnContext& context, UrdFigures& purchasesUrd) {
     ReturnGenerator generator(context, PurchaseReturn());
     DbSession& session = context.session;
-    Recordset& vouchers = session.DbRecordset2;
-    session.OpenQuery(vouchers, session.DbSql2, PurchaseVoucherQuery(context.month));
-    if (vouchers.eof())
+    if (!generator.openList(PurchaseVoucherQuery(context.month)))
         return {};
 
     UploadFile& file = generator.start();
-    for (; !vouchers.eof(); vouchers.moveNext()) {
+    for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
         const std::int64_t voucher = VoucherNumber(vouchers, QStringLiteral("purchase voucher"));
         const std::optional<PartyVoucher> purchase =
             VoucherWithParty(generator, vouchers, voucher, QStringLiteral("pur_act"));

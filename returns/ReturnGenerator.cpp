@@ -1,6 +1,7 @@
 #include "returns/ReturnGenerator.h"
 
 #include "base/ErrorList.h"
+#include "db/DbSession.h"
 #include "returns/Closing.h"
 #include "returns/MonthCode.h"
 #include "returns/Omission.h"
@@ -12,6 +13,16 @@ ReturnGenerator::ReturnGenerator(ReturnContext& context, const ReturnKind& kind)
     : m_context(context), m_kind(kind), m_monthCode(MonthCode(context.month)),
       m_path(ReturnFilePath(context.programFolder, m_monthCode, kind)) {
     RemoveOlderFile(m_path);
+}
+
+bool ReturnGenerator::openList(const QString& query) {
+    DbSession& session = m_context.session;
+    session.OpenQuery(session.DbRecordset2, session.DbSql2, query);
+    return !session.DbRecordset2.eof();
+}
+
+Recordset& ReturnGenerator::list() {
+    return m_context.session.DbRecordset2;
 }
 
 UploadFile& ReturnGenerator::start() {

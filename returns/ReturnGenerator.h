@@ -9,6 +9,8 @@
 
 namespace quillon {
 
+class Recordset;
+
 // What a generator gives back to the run.
 struct ReturnOutcome {
     QString path;              // the written file; empty when the month had nothing of its kind
@@ -38,6 +40,10 @@ public:
     const QString& monthCode() const { return m_monthCode; }
     // The month number as queries carry it.
     QString month() const { return QString::number(m_context.month); }
+
+    // Runs the main list's query on DbRecordset2; false when it has no row, and so nothing to write.
+    bool openList(const QString& query);
+    Recordset& list();
 
     // Creates the file and writes its head.
     UploadFile& start();

@@ -26,10 +26,8 @@ double TwoDecimals(const Recordset& row, const QString& column) {
 }
 
 void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& salesUrd) {
-    DbSession& session = generator.context().session;
-    Recordset& bills = session.DbRecordset2;
-    session.OpenQuery(bills, session.DbSql2, kind.query(generator.context().month));
-    for (; !bills.eof(); bills.moveNext()) {
+    generator.openList(kind.query(generator.context().month));
+    for (Recordset& bills = generator.list(); !bills.eof(); bills.moveNext()) {
         const QString number = TextOf(bills, kind.numberColumn);
         const QString date = DateText(DateOf(bills, QStringLiteral("dt")));
         const double basic = TwoDecimals(bills, QStringLiteral("sal_amt"));
@@ -57,11 +55,6 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& sa
     }
 }
 
-bool HasBills(DbSession& session, const BillKind& kind, int month) {
-    session.OpenQuery(session.DbRecordset2, session.DbSql2, kind.query(month));
-    return !session.DbRecordset2.eof();
-}
-
 } // namespace
 
 // Each amount column counts as 0 where it is NULL, so that one missing discount or VAT figure
@@ -87,8 +80,9 @@ QString CreditBillQuery(int month) {
 
 ReturnOutcome GenerateSalesFile(ReturnContext& context, UrdFigures& salesUrd) {
     ReturnGenerator generator(context, SalesReturn());
-    if (!HasBills(context.session, kCash, context.month) &&
-        !HasBills(context.session, kCredit, context.month))
+    // The credit bills are only looked at where the month has no cash bill.
+    if (!generator.openList(CashBillQuery(context.month)) &&
+        !generator.openList(CreditBillQuery(context.month)))
         return {};
     generator.start();
     WriteBills(generator, kCash, salesUrd);

@@ -1,6 +1,10 @@
 -- The set-based baseline of the benchmark: each upload file's records of April from one query.
 \pset format unaligned
 \pset tuples_only on
+create temporary view parties as
+    select l.code, case when length(tin) = 11 then tin else '29000000000' end as sel_tin, l.name,
+           case when c.code = 0 then '' else c.name end as city
+    from ledger_acts l left join city c on c.code = l.city;
 \o :out/purchases.txt
 with vouchers as (
     select vno, max(vdate) as b_dt, max(pur_bill_no) as b_no, max(pur_act) as act, max(bill_dt) as bill_date
@@ -9,11 +13,7 @@ with vouchers as (
 sums as (
     select vno, coalesce(sum(amount) filter (where recact in (16, 17, 18, 19)), 0) as basic,
            coalesce(sum(amount) filter (where recact in (20, 21, 22)), 0) as tax
-    from daybok where v_type = 'PR' group by vno),
-parties as (
-    select l.code, case when length(tin) = 11 then tin else '29000000000' end as sel_tin, l.name,
-           case when c.code = 0 then '' else c.name end as city
-    from ledger_acts l left join city c on c.code = l.city)
+    from daybok where v_type = 'PR' group by vno)
 select p.sel_tin, p.name || ' ' || coalesce(p.city, ''), v.b_no, v.bill_date, s.basic, s.tax, 0, s.basic + s.tax
 from vouchers v join sums s using (vno) join parties p on p.code = v.act
 where p.sel_tin like '29%' and s.basic >= 1 order by v.b_dt;
@@ -25,11 +25,7 @@ with vouchers as (
 sums as (
     select vno, coalesce(sum(amount) filter (where payact in (16, 17, 18, 19)), 0) as basic,
            coalesce(sum(amount) filter (where payact in (20, 21, 22)), 0) as tax
-    from daybok where v_type = 'DN' group by vno),
-parties as (
-    select l.code, case when length(tin) = 11 then tin else '29000000000' end as sel_tin, l.name,
-           case when c.code = 0 then '' else c.name end as city
-    from ledger_acts l left join city c on c.code = l.city)
+    from daybok where v_type = 'DN' group by vno)
 select v.b_no, v.bill_date, p.sel_tin, p.name || ' ' || coalesce(p.city, ''), s.basic, s.tax, 0,
        s.basic + s.tax, 'NA', v.bill_date
 from vouchers v join sums s using (vno) join parties p on p.code = v.act

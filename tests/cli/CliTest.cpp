@@ -31,10 +31,7 @@ class CliTest : public testing::Test {
 protected:
     void SetUp() override {
         writePassword(TestPassword(), QFile::ReadOwner | QFile::WriteOwner);
-        QDir(program.path()).mkdir("XSD");
-        for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
-            QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + schema,
-                        program.filePath(QStringLiteral("XSD/") + schema));
+        InstallSampleSchemas(program.path());
     }
     void TearDown() override { QFile::remove(quillon::PasswordSettingFile()); }
 

@@ -10,10 +10,7 @@ namespace {
 class WholeMonthTest : public testing::Test {
 protected:
     void SetUp() override {
-        QDir(program.path()).mkdir("XSD");
-        for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
-            QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + schema,
-                        program.filePath(QStringLiteral("XSD/") + schema));
+        InstallSampleSchemas(program.path());
         april::Load(books);
         SelectDataFile(session, books.name(), company, messages);
         ASSERT_EQ(RunRefusal(company), std::nullopt);

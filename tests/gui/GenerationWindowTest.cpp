@@ -11,10 +11,7 @@ namespace {
 class GenerationWindowTest : public WindowFixture {
 protected:
     void SetUp() override {
-        QDir(programFolder.path()).mkdir("XSD");
-        for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
-            QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + schema,
-                        programFolder.filePath(QStringLiteral("XSD/") + schema));
+        InstallSampleSchemas(programFolder.path());
         books.exec("insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
                    "insert into city values (1, 'BANGALORE');\n"
                    "insert into ledger_acts values (1, 'ABC MEDICALS', 1, '29123456789'), (2, 'URD', 1, '');\n"

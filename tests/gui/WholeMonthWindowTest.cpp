@@ -11,10 +11,7 @@ class WholeMonthWindowTest : public WindowFixture {};
 } // namespace
 
 TEST_F(WholeMonthWindowTest, AprilThroughTheWindow) {
-    QDir(programFolder.path()).mkdir("XSD");
-    for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
-        QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + schema,
-                    programFolder.filePath(QStringLiteral("XSD/") + schema));
+    InstallSampleSchemas(programFolder.path());
     TestDataFile books(QStringLiteral("aprilwin"));
     april::Load(books);
     ASSERT_TRUE(window.StartUp());

@@ -18,10 +18,7 @@
 class ReturnFixture : public testing::Test {
 protected:
     ReturnFixture() {
-        QDir(program.path()).mkdir(QStringLiteral("XSD"));
-        for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
-            QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + QString::fromLatin1(schema),
-                        program.filePath(QStringLiteral("XSD/") + QString::fromLatin1(schema)));
+        InstallSampleSchemas(program.path());
         books.exec(QStringLiteral(
             "insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
             "insert into city values (0, ''), (1, 'BANGALORE'), (2, 'MYSORE');\n"

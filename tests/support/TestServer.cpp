@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -69,6 +70,13 @@ QString TestPassword() {
     if (!qEnvironmentVariableIsSet("QUILLON_DB_PASSWORD"))
         throw std::runtime_error("QUILLON_DB_PASSWORD is not set: run the tests with scripts/test.sh");
     return qEnvironmentVariable("QUILLON_DB_PASSWORD");
+}
+
+void InstallSampleSchemas(const QString& programFolder) {
+    QDir(programFolder).mkpath(QStringLiteral("XSD"));
+    for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
+        QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + QString::fromLatin1(schema),
+                    QDir(programFolder).filePath(QStringLiteral("XSD/") + QString::fromLatin1(schema)));
 }
 
 QString UniqueDatabaseName(const QString& stem) {

@@ -6,6 +6,9 @@
 // QUILLON_DB_PASSWORD, its ODBC data source edb through ODBCINI.
 QString TestPassword();
 
+// Copies the sample schemas into the XSD folder of a program folder.
+void InstallSampleSchemas(const QString& programFolder);
+
 // A name for a database that no other test uses.
 QString UniqueDatabaseName(const QString& stem);
 

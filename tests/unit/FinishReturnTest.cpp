@@ -3,6 +3,7 @@
 #include "returns/Closing.h"
 #include "returns/UploadFile.h"
 #include "support/RecordingMessages.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,7 @@ namespace {
 class FinishReturnTest : public testing::Test {
 protected:
     void SetUp() override {
-        QDir(dir.path()).mkdir("XSD");
-        QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/eval_pur.xsd"), dir.filePath("XSD/eval_pur.xsd"));
+        InstallSampleSchemas(dir.path());
     }
 
     bool writePurchase(const QString& selTin) {
