@@ -35,8 +35,12 @@ std::optional<QString> ReadTin(const Recordset& row) {
     }
 }
 
+// The separator of the system's numeric short date; "/" where the system has none (the C locale
+// writes the month as a name).
 QChar SystemDateSeparator() {
     const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (format.contains(QLatin1String("MMM")))
+        return QLatin1Char('/');
     for (QChar c : format)
         if (!c.isLetter() && c != QLatin1Char('\''))
             return c;
