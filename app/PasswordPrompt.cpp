@@ -1,5 +1,8 @@
 #include "app/PasswordPrompt.h"
 
+#include "base/Messages.h"
+#include "db/PasswordSetting.h"
+
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -15,6 +18,21 @@ std::optional<QString> AskPassword(QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+std::optional<QString> WindowPassword(Messages& messages,
+                                      const std::function<std::optional<QString>()>& ask) {
+    const PasswordSetting setting = ReadPasswordSetting();
+    switch (setting.status) {
+    case PasswordSetting::Found:
+        return setting.password;
+    case PasswordSetting::Refused:
+        messages.critical(setting.message);
+        return std::nullopt;
+    case PasswordSetting::Missing:
+        break;
+    }
+    return ask();
 }
 
 } // namespace quillon

@@ -3,27 +3,17 @@
 #include "app/PasswordPrompt.h"
 #include "app/QuillonApplication.h"
 #include "db/DbSession.h"
-#include "db/PasswordSetting.h"
 #include "returns/ReturnPaths.h"
 
 int main(int argc, char** argv) {
     quillon::QuillonApplication app(argc, argv);
     quillon::MessageBoxes messages;
 
-    const quillon::PasswordSetting setting = quillon::ReadPasswordSetting();
-    QString password = setting.password;
-    if (setting.status == quillon::PasswordSetting::Refused) {
-        messages.critical(setting.message);
+    const std::optional<QString> password = quillon::WindowPassword(messages);
+    if (!password)
         return 2;
-    }
-    if (setting.status == quillon::PasswordSetting::Missing) {
-        const std::optional<QString> asked = quillon::AskPassword();
-        if (!asked)
-            return 2;
-        password = *asked;
-    }
 
-    quillon::DbSession session(password);
+    quillon::DbSession session(*password);
     quillon::MainWindow window(session, messages, quillon::ProgramFolder());
     messages.setParent(&window);
     QObject::connect(&window, &quillon::MainWindow::failed, &app, &QApplication::exit);
