@@ -4,8 +4,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 namespace quillon {
 
 // One control of the main window, as the window's layout table gives it. Positions and sizes are

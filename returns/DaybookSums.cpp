@@ -8,17 +8,16 @@ namespace quillon {
 DaybookSums SumVoucher(DbSession& session, const QString& voucherType, const QString& accountColumn,
                        std::int64_t voucher) {
     const QString type = QStringLiteral("v_type='") + voucherType + QStringLiteral("'");
-    const QString account = accountColumn;
     DaybookSums sums;
     session.OpenQuery(session.DbRecordset3, session.DbSql3,
                       QStringLiteral("select coalesce(sum(amount),0) as pur_amt from daybok where ") +
                           type + QStringLiteral(" and vno=") + SqlNumber(voucher) +
-                          QStringLiteral(" and (%1=16 or %1=17 or %1=18 or %1=19)").arg(account));
+                          QStringLiteral(" and (%1=16 or %1=17 or %1=18 or %1=19)").arg(accountColumn));
     sums.basic = AmountOf(session.DbRecordset3, QStringLiteral("pur_amt"));
     session.OpenQuery(session.DbRecordset3, session.DbSql3,
                       QStringLiteral("select coalesce(sum(amount),0) as tax_amt  from daybok where  ") +
                           type + QStringLiteral(" and vno=") + SqlNumber(voucher) +
-                          QStringLiteral(" and (%1=20 or %1=21 or %1=22)").arg(account));
+                          QStringLiteral(" and (%1=20 or %1=21 or %1=22)").arg(accountColumn));
     sums.tax = AmountOf(session.DbRecordset3, QStringLiteral("tax_amt"));
     return sums;
 }
