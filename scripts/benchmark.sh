@@ -41,7 +41,7 @@ measure() {
     memory=$(tail -n 1 "$work/memory")
 
     start=$(now)
-    quillon_psql -d "$name" -v out="$work/baseline" -f "$root/scripts/benchmark_baseline.sql"
+    quillon_psql -d "$name" -v out="$work/baseline" <"$root/scripts/benchmark_baseline.sql"
     local kind
     for kind in pur:Refile_pur04 dn:Refile_pur_rtn04 sal:Refile_sal04 cn:Refile_sal_returns04; do
         xmllint --noout --schema "$work/XSD/eval_${kind%%:*}.xsd" "$work/04/${kind#*:}.xml" \

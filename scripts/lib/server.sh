@@ -93,7 +93,8 @@ quillon_psql() {
 }
 
 # A data file NAME made afresh with the accounting tables, owned by SYSTEM, which then loads the
-# given SQL files; further arguments before them (-v name=value) go to psql.
+# given SQL files; further arguments before them (-v name=value) go to psql. The SQL goes to psql on
+# standard input: psql runs as the postgres user, who may not be able to open files in the clone.
 quillon_make_data_file() {
     local name=$1 root
     shift
@@ -102,16 +103,15 @@ quillon_make_data_file() {
 DROP DATABASE IF EXISTS :"name";
 CREATE DATABASE :"name" OWNER "SYSTEM";
 SQL
-    local args=(-c 'SET ROLE "SYSTEM"' -f "$root/tests/fixtures/accounting_tables.sql")
-    local arg
+    local variables=() files=("$root/tests/fixtures/accounting_tables.sql") arg
     for arg in "$@"; do
         case "$arg" in
-        -v) args+=(-v) ;;
-        *=*) args+=("$arg") ;;
-        *) args+=(-f "$arg") ;;
+        -v) ;;
+        *=*) variables+=(-v "$arg") ;;
+        *) files+=("$arg") ;;
         esac
     done
-    quillon_psql -d "$name" "${args[@]}"
+    { printf 'SET ROLE "SYSTEM";\n'; cat "${files[@]}"; } | quillon_psql -d "$name" "${variables[@]}"
 }
 
 # Writes the password setting into a private configuration folder of its own and exports
