@@ -1,7 +1,9 @@
 #include "db/CompanyRecord.h"
 
+#include "base/Characters.h"
 #include "base/Messages.h"
 #include "base/QuillonError.h"
+#include "db/BookValues.h"
 #include "db/DbSession.h"
 
 #include <QLocale>
@@ -10,27 +12,32 @@ namespace quillon {
 
 namespace {
 
-// Reads a date column of the current row; nullopt for a null, a non-date or a missing column.
+const QStringList kDateColumns = {QStringLiteral("dt1"), QStringLiteral("dt2")};
+const QString kTinColumn = QStringLiteral("kst");
+
+// The query of the company record's values: the dates as the server's text, so that the driver
+// cannot turn a date it cannot hold into another one; a column that super lacks reads as NULL.
+QString CompanyValuesQuery(const Recordset& columns) {
+    QStringList values;
+    for (const QString& date : kDateColumns)
+        values << (columns.hasColumn(date) ? date + QStringLiteral("::text AS ") + date
+                                           : QStringLiteral("NULL AS ") + date);
+    values << (columns.hasColumn(kTinColumn) ? kTinColumn : QStringLiteral("NULL AS ") + kTinColumn);
+    return QStringLiteral("select ") + values.join(QLatin1Char(',')) + QStringLiteral(" from super");
+}
+
+// A date of the current row; nullopt for a null or for a date that a file cannot carry
+// (infinity, before Christ, a year of five digits).
 std::optional<QDate> ReadDate(const Recordset& row, const QString& column) {
-    try {
-        if (row.isNull(column))
-            return std::nullopt;
-        const QDate date = row.value(column).toDate();
-        if (!date.isValid())
-            return std::nullopt;
-        return date;
-    } catch (const QuillonError&) {
-        return std::nullopt;
-    }
+    return row.isNull(column) ? std::nullopt : StrictDate(row.value(column).toString());
 }
 
 std::optional<QString> ReadTin(const Recordset& row) {
     try {
-        const QString column = QStringLiteral("kst");
-        if (row.isNull(column))
+        if (row.isNull(kTinColumn))
             return std::nullopt;
-        return row.value(column).toString();
-    } catch (const QuillonError&) {
+        return TextOf(row, kTinColumn);
+    } catch (const UnreadableValue&) {
         return std::nullopt;
     }
 }
@@ -62,7 +69,8 @@ void SelectDataFile(DbSession& session, const QString& dataFile, CompanySelectio
 
     Recordset& row = session.DbRecordset3;
     try {
-        session.OpenQuery(row, session.DbSql3, QStringLiteral("select * from super"));
+        session.OpenQuery(row, session.DbSql3, QStringLiteral("select * from super limit 0"));
+        session.OpenQuery(row, session.DbSql3, CompanyValuesQuery(row));
     } catch (const QuillonError&) {
         return;
     }
@@ -80,7 +88,7 @@ void SelectDataFile(DbSession& session, const QString& dataFile, CompanySelectio
     company.endText = ShownDate(company.endDate);
 
     const std::optional<QString> tin = ReadTin(row);
-    if (!tin || tin->toUcs4().size() != 11) {
+    if (!tin || CharacterCount(*tin) != 11) {
         company.tinMarker = kIncorrectTinMarker;
         messages.information(kIncorrectTinMessage);
         return;

@@ -4,6 +4,7 @@
 #include "db/ConnectionString.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace quillon {
@@ -48,6 +49,14 @@ QVariant Recordset::value(const QString& column) const {
 
 bool Recordset::isNull(const QString& column) const {
     return m_query->isNull(columnIndex(column));
+}
+
+bool Recordset::hasColumn(const QString& column) const {
+    return m_query && m_query->record().indexOf(column) >= 0;
+}
+
+QMetaType::Type Recordset::type(const QString& column) const {
+    return QMetaType::Type(m_query->record().field(columnIndex(column)).metaType().id());
 }
 
 void Recordset::close() {
@@ -112,6 +121,7 @@ void DbSession::OpenQuery(Recordset& recordset, QString& sql, const QString& tex
     recordset.close();
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.exec(sql))
         throw ErrorOf(query.lastError(), 1, QStringLiteral("Query"));
     recordset.m_eof = !query.next();

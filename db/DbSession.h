@@ -19,6 +19,11 @@ public:
     // The current row's value of a column, by name; a missing column throws.
     QVariant value(const QString& column) const;
     bool isNull(const QString& column) const;
+    // Whether the last query's result has that column, with or without a current row.
+    bool hasColumn(const QString& column) const;
+    // The type the driver gives the column: QMetaType::Double for numeric and double precision,
+    // whose values come as the server's own text.
+    QMetaType::Type type(const QString& column) const;
     void close();
 
 private:
@@ -43,7 +48,9 @@ public:
     // Reopens the connection, read-only, on a data file; throws QuillonError when it cannot.
     void ConnectDataFile(const QString& dataFile);
     // Runs a query on a record set and keeps its text in the paired variable; the record set then
-    // stands on the first row. A failing query throws QuillonError.
+    // stands on the first row. Numbers of the types numeric and double precision are read as the
+    // server writes them, as text, so that no value is rounded or changed on its way. A failing
+    // query throws QuillonError.
     void OpenQuery(Recordset& recordset, QString& sql, const QString& text);
 
     bool isOpen() const;

@@ -1,7 +1,8 @@
 #include "returns/CreditNoteFile.h"
 
 #include "db/DbSession.h"
-#include "returns/BookValues.h"
+#include "db/BookValues.h"
+#include "db/SqlNumber.h"
 #include "returns/Omission.h"
 #include "returns/PartyLookup.h"
 #include "returns/PartyVoucher.h"
@@ -11,9 +12,10 @@ namespace quillon {
 namespace {
 
 // One figure of a voucher from a query on DbRecordset3, at two decimals, halves to even.
-double VoucherFigure(DbSession& session, const QString& query, const QString& column) {
+double VoucherFigure(DbSession& session, const QString& query, const QString& column,
+                     const QString& shownAs) {
     session.OpenQuery(session.DbRecordset3, session.DbSql3, query);
-    return RoundedDouble(AmountOf(session.DbRecordset3, column), 2, Rounding::HalfEven);
+    return RoundedDouble(AmountOf(session.DbRecordset3, column, shownAs), 2, Rounding::HalfEven);
 }
 
 } // namespace
@@ -32,38 +34,46 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
 
     UploadFile& file = generator.start();
     for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
-        const std::int64_t voucher = VoucherNumber(vouchers, QStringLiteral("sales-return voucher"));
-        const QString vn = SqlNumber(voucher);
-        const QString what = QStringLiteral("Sales-return voucher %1").arg(voucher);
+        BillName name{QStringLiteral("cr_note_no"), QStringLiteral("vdate")};
+        PartyLookup party;
+        double net = 0, vat = 0;
+        try {
+            const QString vn = SqlNumber(VoucherNumber(vouchers));
+            session.OpenQuery(row, session.DbSql3,
+                              QStringLiteral("SELECT MAX(supcode) as sup_code FROM inventory WHERE vno=") + vn);
+            const std::optional<std::int64_t> partyCode =
+                WholeNumber(row, QStringLiteral("sup_code"), QStringLiteral("supcode"));
+            party = LookupParty(session, partyCode, PartyScope::Any);
 
-        session.OpenQuery(row, session.DbSql3,
-                          QStringLiteral("SELECT MAX(supcode) as sup_code FROM inventory WHERE vno=") + vn);
-        const std::optional<std::int64_t> partyCode = WholeNumber(row, QStringLiteral("sup_code"), what);
-        const PartyLookup party = LookupParty(session, partyCode, PartyScope::Any);
+            session.OpenQuery(row, session.DbSql3,
+                              QStringLiteral("SELECT MAX(vdate)::text as cn_dt,MAX(cr_note_no) AS cn_no FROM "
+                                             "inventory WHERE vno=") + vn);
+            name.number = TextOf(row, QStringLiteral("cn_no"), name.numberColumn);
+            name.date = DateTextOf(row, QStringLiteral("cn_dt"), name.dateColumn);
+            if (party.status != PartyLookup::Found) {
+                generator.report(MissingAccountText(generator.kind(), *name.number, *name.date, partyCode));
+                continue;
+            }
 
-        session.OpenQuery(row, session.DbSql3,
-                          QStringLiteral("SELECT MAX(vdate) as cn_dt,MAX(cr_note_no) AS cn_no FROM "
-                                         "inventory WHERE vno=") + vn);
-        const QString number = TextOf(row, QStringLiteral("cn_no"));
-        const QString date = DateText(DateOf(row, QStringLiteral("cn_dt")));
-        if (party.status != PartyLookup::Found) {
-            generator.report(MissingAccountText(generator.kind(), number, date, partyCode));
+            // NULL rates, quantities, discounts or VAT figures count as 0 within a line.
+            net = VoucherFigure(
+                session,
+                QStringLiteral("SELECT COALESCE(SUM((COALESCE(p_rate,0)*COALESCE(p_sqty,0))-"
+                               "(COALESCE(inventory.p_rate,0)*.01*COALESCE(inventory.disc,0)*"
+                               "COALESCE(inventory.p_sqty,0))),0) AS net_val FROM inventory WHERE vno=") + vn,
+                QStringLiteral("net_val"), QStringLiteral("net value"));
+            vat = VoucherFigure(
+                session,
+                QStringLiteral("SELECT COALESCE(SUM(COALESCE(inventory.vat4_amt,0)+"
+                               "COALESCE(inventory.vat12_amt,0)),0) AS tax_amt FROM inventory WHERE vno=") + vn,
+                QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
+        } catch (const UnreadableValue& value) {
+            generator.leaveOut(name, value);
             continue;
         }
-
-        // NULL rates, quantities, discounts or VAT figures count as 0 within a line.
-        const double net = VoucherFigure(
-            session,
-            QStringLiteral("SELECT COALESCE(SUM((COALESCE(p_rate,0)*COALESCE(p_sqty,0))-"
-                           "(COALESCE(inventory.p_rate,0)*.01*COALESCE(inventory.disc,0)*"
-                           "COALESCE(inventory.p_sqty,0))),0) AS net_val FROM inventory WHERE vno=") + vn,
-            QStringLiteral("net_val"));
-        const double vat = VoucherFigure(
-            session,
-            QStringLiteral("SELECT COALESCE(SUM(COALESCE(inventory.vat4_amt,0)+"
-                           "COALESCE(inventory.vat12_amt,0)),0) AS tax_amt FROM inventory WHERE vno=") + vn,
-            QStringLiteral("tax_amt"));
-        generator.taxTotal().add(vat); // counts even where the note is left out below
+        const QString& number = *name.number;
+        const QString& date = *name.date;
+        generator.countTax(vat); // counts even where the note is left out below
         if (net < kMinimumBasicAmount) {
             generator.omit(number, date);
             continue;

@@ -1,7 +1,8 @@
 #include "returns/DaybookSums.h"
 
 #include "db/DbSession.h"
-#include "returns/BookValues.h"
+#include "db/BookValues.h"
+#include "db/SqlNumber.h"
 
 namespace quillon {
 
@@ -13,12 +14,12 @@ DaybookSums SumVoucher(DbSession& session, const QString& voucherType, const QSt
                       QStringLiteral("select coalesce(sum(amount),0) as pur_amt from daybok where ") +
                           type + QStringLiteral(" and vno=") + SqlNumber(voucher) +
                           QStringLiteral(" and (%1=16 or %1=17 or %1=18 or %1=19)").arg(accountColumn));
-    sums.basic = AmountOf(session.DbRecordset3, QStringLiteral("pur_amt"));
+    sums.basic = AmountOf(session.DbRecordset3, QStringLiteral("pur_amt"), QStringLiteral("amount"));
     session.OpenQuery(session.DbRecordset3, session.DbSql3,
                       QStringLiteral("select coalesce(sum(amount),0) as tax_amt  from daybok where  ") +
                           type + QStringLiteral(" and vno=") + SqlNumber(voucher) +
                           QStringLiteral(" and (%1=20 or %1=21 or %1=22)").arg(accountColumn));
-    sums.tax = AmountOf(session.DbRecordset3, QStringLiteral("tax_amt"));
+    sums.tax = AmountOf(session.DbRecordset3, QStringLiteral("tax_amt"), QStringLiteral("amount"));
     return sums;
 }
 

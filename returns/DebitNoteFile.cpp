@@ -1,7 +1,8 @@
 #include "returns/DebitNoteFile.h"
 
 #include "db/DbSession.h"
-#include "returns/BookValues.h"
+#include "db/BookValues.h"
+#include "db/SqlNumber.h"
 #include "returns/DaybookSums.h"
 #include "returns/PartyVoucher.h"
 
@@ -24,7 +25,7 @@ bool PassesInventoryTest(DbSession& session, const Recordset& voucherRow, std::i
 // Grouped by the voucher number alone, as the purchase list is: one voucher, one debit note.
 QString DebitNoteVoucherQuery(int month) {
     return QStringLiteral("select distinct(vno) as vn, max(vdate) as b_dt, max(pur_bill_no) as b_no, "
-                          "max(dn_act) as dn_act,max(bill_dt) as bill_date, max(vat_dn) as vat_dn  "
+                          "max(dn_act) as dn_act,max(bill_dt)::text as bill_date, max(vat_dn) as vat_dn  "
                           "from daybok ") +
            QStringLiteral(" where unact= 0 and  v_type='DN'  and extract(month from vdate)=") +
            QString::number(month) + QStringLiteral("  group by vno order by b_dt");
@@ -38,15 +39,22 @@ ReturnOutcome GenerateDebitNoteFile(ReturnContext& context) {
 
     UploadFile& file = generator.start();
     for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
-        const std::int64_t voucher = VoucherNumber(vouchers, QStringLiteral("debit-note voucher"));
-        if (!PassesInventoryTest(session, vouchers, voucher))
+        BillName name{QStringLiteral("pur_bill_no"), QStringLiteral("bill_dt")};
+        std::optional<PartyVoucher> note;
+        DaybookSums sums;
+        try {
+            const std::int64_t voucher = VoucherNumber(vouchers);
+            if (!PassesInventoryTest(session, vouchers, voucher))
+                continue;
+            note = VoucherWithParty(generator, vouchers, QStringLiteral("dn_act"), name);
+            if (!note)
+                continue;
+            sums = SumVoucher(session, QStringLiteral("DN"), QStringLiteral("payact"), voucher);
+        } catch (const UnreadableValue& value) {
+            generator.leaveOut(name, value);
             continue;
-        const std::optional<PartyVoucher> note =
-            VoucherWithParty(generator, vouchers, voucher, QStringLiteral("dn_act"));
-        if (!note)
-            continue;
-        const DaybookSums sums = SumVoucher(session, QStringLiteral("DN"), QStringLiteral("payact"), voucher);
-        generator.taxTotal().add(sums.tax);
+        }
+        generator.countTax(sums.tax);
         if (sums.basic < kMinimumBasicAmount) {
             generator.omit(note->number, note->dateText, note->selName);
             continue;

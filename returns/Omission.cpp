@@ -10,6 +10,12 @@ QString OmissionText(const ReturnKind& kind, const QString& number, const QStrin
     return text + QStringLiteral(" omitted due to basic amount being less than Rs.1");
 }
 
+QString UnreadableText(const ReturnKind& kind, const QString& number, const QString& dateText,
+                       const UnreadableValue& value) {
+    return kind.omissionLabel + number + QStringLiteral(" Dated:") + dateText +
+           QStringLiteral(" omitted because its %1 \"%2\" %3").arg(value.column, value.stored, value.why);
+}
+
 QString MissingAccountText(const ReturnKind& kind, const QString& number, const QString& dateText,
                            std::optional<std::int64_t> accountCode) {
     const QString account = accountCode ? QStringLiteral("its party account %1 is not in ledger_acts")

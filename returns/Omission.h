@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/BookValues.h"
 #include "returns/ReturnKind.h"
 
 #include <cstdint>
@@ -11,6 +12,11 @@ namespace quillon {
 // The party part (" of " and SelName) is there for the kinds that name one.
 QString OmissionText(const ReturnKind& kind, const QString& number, const QString& dateText,
                      const QString& selName = QString());
+
+// The error-list text for a bill left out because one of its values cannot be written as the books
+// hold it: the column and the value as stored.
+QString UnreadableText(const ReturnKind& kind, const QString& number, const QString& dateText,
+                       const UnreadableValue& value);
 
 // The error-list text for a bill left out because its party account has no ledger_acts row.
 QString MissingAccountText(const ReturnKind& kind, const QString& number, const QString& dateText,

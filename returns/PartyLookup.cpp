@@ -1,7 +1,9 @@
 #include "returns/PartyLookup.h"
 
 #include "db/DbSession.h"
-#include "returns/BookValues.h"
+#include "db/BookValues.h"
+#include "db/SqlNumber.h"
+#include "base/Characters.h"
 #include "returns/CleanText.h"
 
 namespace quillon {
@@ -11,14 +13,9 @@ bool IsInState(const QString& selTin) {
 }
 
 QString SelNameOf(const QString& name, const QString& city) {
-    QString partyName = name, partyCity = city;
-    if (partyName.size() + partyCity.size() > 29) {
-        if (partyName.size() > 20)
-            partyName.truncate(20);
-        if (partyCity.size() > 9)
-            partyCity.truncate(9);
-    }
-    return partyName + QLatin1Char(' ') + partyCity;
+    if (CharacterCount(name) + CharacterCount(city) <= 29)
+        return name + QLatin1Char(' ') + city;
+    return FirstCharacters(name, 20) + QLatin1Char(' ') + FirstCharacters(city, 9);
 }
 
 PartyLookup LookupParty(DbSession& session, std::optional<std::int64_t> accountCode,
@@ -34,7 +31,7 @@ PartyLookup LookupParty(DbSession& session, std::optional<std::int64_t> accountC
         return party;
 
     const QString tin = TextOf(row, QStringLiteral("tin"));
-    party.selTin = tin.size() == 11 ? tin : kDefaultTin;
+    party.selTin = CharacterCount(tin) == 11 ? tin : kDefaultTin;
     if (scope == PartyScope::InStateOnly && !IsInState(party.selTin)) {
         party.status = PartyLookup::OutOfState;
         return party;
@@ -42,12 +39,11 @@ PartyLookup LookupParty(DbSession& session, std::optional<std::int64_t> accountC
     const QString name = CleanText(TextOf(row, QStringLiteral("name")));
 
     QString city;
-    const std::optional<std::int64_t> cityCode =
-        WholeNumber(row, QStringLiteral("city"), QStringLiteral("Account %1").arg(*accountCode));
+    const std::optional<std::int64_t> cityCode = WholeNumber(row, QStringLiteral("city"));
     if (cityCode) {
         session.OpenQuery(row, session.DbSql3,
                           QStringLiteral("select * from city where code=") + SqlNumber(*cityCode));
-        if (!row.eof() && AmountOf(row, QStringLiteral("code")) != 0)
+        if (!row.eof() && WholeNumber(row, QStringLiteral("code")).value_or(0) != 0)
             city = CleanText(TextOf(row, QStringLiteral("name")));
     }
     party.selName = SelNameOf(name, city);

@@ -32,7 +32,8 @@ struct PartyLookup {
 enum class PartyScope { InStateOnly, Any };
 
 // Looks a voucher's party up by its account code on DbRecordset3: its TIN (the default TIN where
-// it is not 11 characters long or missing), its name and its city, cleaned of punctuation.
+// it is not 11 characters long or missing), its name and its city, cleaned of punctuation. A value
+// that cannot be read as the books hold it throws UnreadableValue.
 PartyLookup LookupParty(DbSession& session, std::optional<std::int64_t> accountCode,
                         PartyScope scope);
 

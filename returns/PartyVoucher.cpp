@@ -1,8 +1,7 @@
 #include "returns/PartyVoucher.h"
 
-#include "base/QuillonError.h"
+#include "db/BookValues.h"
 #include "db/DbSession.h"
-#include "returns/BookValues.h"
 #include "returns/CleanText.h"
 #include "returns/Omission.h"
 #include "returns/PartyLookup.h"
@@ -10,32 +9,38 @@
 
 namespace quillon {
 
-std::int64_t VoucherNumber(const Recordset& row, const QString& voucherName) {
-    const std::optional<std::int64_t> number = WholeNumber(row, QStringLiteral("vn"), voucherName);
+std::int64_t VoucherNumber(const Recordset& row) {
+    const std::optional<std::int64_t> number = WholeNumber(row, QStringLiteral("vn"), QStringLiteral("vno"));
     if (!number)
-        throw QuillonError(94, QStringLiteral("Books"),
-                           QStringLiteral("A %1 of the month has no voucher number.").arg(voucherName));
+        throw UnreadableValue{QStringLiteral("vno"), QStringLiteral("NULL"), QStringLiteral("is missing")};
     return *number;
 }
 
 std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const Recordset& row,
-                                             std::int64_t voucher, const QString& accountColumn) {
-    const QString what = QStringLiteral("Voucher %1").arg(voucher);
-    const std::optional<std::int64_t> account = WholeNumber(row, accountColumn, what);
+                                             const QString& accountColumn, BillName& name) {
     PartyVoucher found;
-    found.number = CleanText(TextOf(row, QStringLiteral("b_no")));
-    found.dateText = DateText(DateOf(row, QStringLiteral("bill_date")));
+    // The number and the date are read first, to name the bill in any row; a voucher of a party of
+    // another state is dropped without a trace even where they cannot be read.
+    std::optional<UnreadableValue> unreadable;
+    try {
+        found.number = CleanText(TextOf(row, QStringLiteral("b_no"), name.numberColumn));
+        name.number = found.number;
+        found.dateText = DateTextOf(row, QStringLiteral("bill_date"), name.dateColumn);
+        name.date = found.dateText;
+    } catch (const UnreadableValue& value) {
+        unreadable = value;
+    }
 
+    const std::optional<std::int64_t> account = WholeNumber(row, accountColumn);
     const PartyLookup party =
         LookupParty(generator.context().session, account, PartyScope::InStateOnly);
-    switch (party.status) {
-    case PartyLookup::OutOfState:
+    if (party.status == PartyLookup::OutOfState)
         return std::nullopt;
-    case PartyLookup::NoAccount:
+    if (unreadable)
+        throw *unreadable;
+    if (party.status == PartyLookup::NoAccount) {
         generator.report(MissingAccountText(generator.kind(), found.number, found.dateText, account));
         return std::nullopt;
-    case PartyLookup::Found:
-        break;
     }
     found.selTin = party.selTin;
     found.selName = party.selName;

@@ -9,10 +9,11 @@ namespace quillon {
 
 class Recordset;
 class ReturnGenerator;
+struct BillName;
 
 // The voucher number of the current row of a voucher list (column vn). A voucher without a number,
-// or with one that is not whole, is an error of the run.
-std::int64_t VoucherNumber(const Recordset& row, const QString& voucherName);
+// or with one that is not whole, is unreadable (UnreadableValue): its bill is left out.
+std::int64_t VoucherNumber(const Recordset& row);
 
 // A purchase or debit-note voucher with its party, as its record names them.
 struct PartyVoucher {
@@ -22,10 +23,11 @@ struct PartyVoucher {
     QString dateText; // bill_date as yyyy-MM-dd
 };
 
-// Looks up the party of the current voucher row by its account column, in the state only. A party
-// of another state drops the voucher without a trace; an account without a ledger_acts row drops
-// it with a row in the error list. nullopt for a dropped voucher.
+// Looks up the party of the current voucher row by its account column, in the state only, and
+// reads the bill's number and date into name. A party of another state drops the voucher without a
+// trace; an account without a ledger_acts row drops it with a row in the error list. nullopt for a
+// dropped voucher; an unreadable value throws UnreadableValue.
 std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const Recordset& row,
-                                             std::int64_t voucher, const QString& accountColumn);
+                                             const QString& accountColumn, BillName& name);
 
 } // namespace quillon

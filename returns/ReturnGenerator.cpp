@@ -1,6 +1,7 @@
 #include "returns/ReturnGenerator.h"
 
 #include "base/ErrorList.h"
+#include "base/QuillonError.h"
 #include "db/DbSession.h"
 #include "returns/Closing.h"
 #include "returns/MonthCode.h"
@@ -38,6 +39,37 @@ void ReturnGenerator::report(const QString& message) {
 
 void ReturnGenerator::omit(const QString& number, const QString& dateText, const QString& selName) {
     report(OmissionText(m_kind, number, dateText, selName));
+}
+
+void ReturnGenerator::leaveOut(const BillName& name, const UnreadableValue& value) {
+    const auto shown = [&](const std::optional<QString>& read, const QString& column) {
+        return read ? *read : value.column == column ? value.stored : QString();
+    };
+    const QString number = shown(name.number, name.numberColumn);
+    const QString date = shown(name.date, name.dateColumn);
+    report(UnreadableText(m_kind, number, date, value));
+}
+
+void ReturnGenerator::countTax(double vat) {
+    try {
+        m_total.add(vat);
+    } catch (const QuillonError& error) {
+        throw QuillonError(error.number(), error.source(),
+                           QStringLiteral("The VAT total of %1 is too large: %2").arg(m_path, error.description()));
+    }
+}
+
+void ReturnGenerator::countUrd(UrdFigures& urd, double basic, double vat) {
+    const UrdFigures sum{urd.bills + 1, urd.basic + basic, urd.vat + vat};
+    try {
+        // The labels show the sums at two decimals: they must still have a text.
+        ScaledRound(sum.basic, 2, Rounding::HalfAwayFromZero);
+        ScaledRound(sum.vat, 2, Rounding::HalfAwayFromZero);
+    } catch (const QuillonError& error) {
+        throw QuillonError(error.number(), error.source(),
+                           QStringLiteral("The URD figures of %1 are too large: %2").arg(m_path, error.description()));
+    }
+    urd = sum;
 }
 
 ReturnOutcome ReturnGenerator::finish() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "returns/Money.h"
+#include "base/Money.h"
 #include "returns/ReturnContext.h"
 #include "returns/ReturnKind.h"
 #include "returns/UploadFile.h"
@@ -10,6 +10,7 @@
 namespace quillon {
 
 class Recordset;
+struct UnreadableValue;
 
 // What a generator gives back to the run.
 struct ReturnOutcome {
@@ -25,6 +26,15 @@ struct UrdFigures {
     std::int32_t bills = 0;
     double basic = 0;
     double vat = 0;
+};
+
+// What names a bill in its error rows, as far as it has been read: where the failing value is the
+// number (or the date) itself, its stored text stands in.
+struct BillName {
+    QString numberColumn; // as the books name them
+    QString dateColumn;
+    std::optional<QString> number = std::nullopt;
+    std::optional<QString> date = std::nullopt;
 };
 
 // The steps every generator shares: the month code and path, the removal of the older file, the
@@ -48,12 +58,18 @@ public:
     // Creates the file and writes its head.
     UploadFile& start();
     UploadFile& file() { return *m_file; }
-    TaxTotal& taxTotal() { return m_total; }
+    // Adds a bill's VAT to the file's total; a total past what its type holds ends the run with a
+    // message that names the file.
+    void countTax(double vat);
+    // Adds a written bill to the URD figures, with the same guard.
+    void countUrd(UrdFigures& urd, double basic, double vat);
 
     // A row of the error list under this kind's caption.
     void report(const QString& message);
     // The row for a bill left out for its basic amount below Rs.1.
     void omit(const QString& number, const QString& dateText, const QString& selName = QString());
+    // The row for a bill left out because one of its values cannot be written as the books hold it.
+    void leaveOut(const BillName& name, const UnreadableValue& value);
 
     // The closing sequence; the outcome of a started file.
     ReturnOutcome finish();

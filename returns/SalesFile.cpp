@@ -1,7 +1,7 @@
 #include "returns/SalesFile.h"
 
 #include "db/DbSession.h"
-#include "returns/BookValues.h"
+#include "db/BookValues.h"
 #include "returns/PartyLookup.h"
 
 namespace quillon {
@@ -21,25 +21,32 @@ const BillKind kCredit{QStringLiteral("credit_no"), QStringLiteral("CREDIT SALES
                        CreditBillQuery};
 
 // A bill's amounts as its query gives them, at two decimals, halves away from zero.
-double TwoDecimals(const Recordset& row, const QString& column) {
-    return RoundedDouble(AmountOf(row, column), 2, Rounding::HalfAwayFromZero);
+double TwoDecimals(const Recordset& row, const QString& column, const QString& shownAs) {
+    return RoundedDouble(AmountOf(row, column, shownAs), 2, Rounding::HalfAwayFromZero);
 }
 
 void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& salesUrd) {
     generator.openList(kind.query(generator.context().month));
     for (Recordset& bills = generator.list(); !bills.eof(); bills.moveNext()) {
-        const QString number = TextOf(bills, kind.numberColumn);
-        const QString date = DateText(DateOf(bills, QStringLiteral("dt")));
-        const double basic = TwoDecimals(bills, QStringLiteral("sal_amt"));
+        BillName name{kind.numberColumn, QStringLiteral("inv_date")};
+        double basic = 0, vat = 0;
+        try {
+            name.number = TextOf(bills, kind.numberColumn);
+            name.date = DateTextOf(bills, QStringLiteral("dt"), name.dateColumn);
+            basic = TwoDecimals(bills, QStringLiteral("sal_amt"), QStringLiteral("sale amount"));
+            vat = TwoDecimals(bills, QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
+        } catch (const UnreadableValue& value) {
+            generator.leaveOut(name, value);
+            continue;
+        }
+        const QString& number = *name.number;
+        const QString& date = *name.date;
         if (basic < kMinimumBasicAmount) {
             generator.omit(number, date);
             continue;
         }
-        const double vat = TwoDecimals(bills, QStringLiteral("tax_amt"));
-        generator.taxTotal().add(vat);
-        ++salesUrd.bills;
-        salesUrd.basic += basic;
-        salesUrd.vat += vat;
+        generator.countTax(vat);
+        generator.countUrd(salesUrd, basic, vat);
 
         UploadFile& file = generator.file();
         file.openRecord(generator.kind());
@@ -61,7 +68,7 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& sa
 // never blanks out a bill's whole amount.
 QString CashBillQuery(int month) {
     return QStringLiteral(
-               "SELECT cash_no,MAX(inv_date) AS dt,COALESCE(SUM(COALESCE(sale4_amt,0)+"
+               "SELECT cash_no,MAX(inv_date)::text AS dt,COALESCE(SUM(COALESCE(sale4_amt,0)+"
                "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0))-sum(COALESCE(disc_4,0)+"
                "COALESCE(disc_12,0)+COALESCE(disc_0,0)),0) AS sal_amt,COALESCE(SUM(COALESCE(vat4_amt,0)+"
                "COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE cash_no>0 AND extract(month from "
@@ -71,7 +78,7 @@ QString CashBillQuery(int month) {
 
 QString CreditBillQuery(int month) {
     return QStringLiteral(
-               "SELECT credit_no,MAX(inv_date) AS dt,COALESCE(SUM(COALESCE(sale4_amt,0)+"
+               "SELECT credit_no,MAX(inv_date)::text AS dt,COALESCE(SUM(COALESCE(sale4_amt,0)+"
                "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0)),0) AS sal_amt,COALESCE(SUM("
                "COALESCE(vat4_amt,0)+COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE credit_no>0 "
                "AND extract(month from inv_date)=") +

@@ -1,6 +1,7 @@
 #include "returns/UploadFile.h"
 
 #include "base/QuillonError.h"
+#include "base/Characters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ void RemoveOlderFile(const QString& path) {
 QString XmlValue(const QString& value) {
     QString text;
     text.reserve(value.size());
-    for (char32_t c : value.toUcs4()) {
+    for (char32_t c : XmlCharacters(value).toUcs4()) {
         if (c == '&')
             text += QStringLiteral("&amp;");
         else if (c == '<')

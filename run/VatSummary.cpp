@@ -1,6 +1,6 @@
 #include "run/VatSummary.h"
 
-#include "returns/Money.h"
+#include "base/Money.h"
 
 #include <QRegularExpression>
 

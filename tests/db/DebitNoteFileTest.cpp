@@ -30,7 +30,7 @@ protected:
 TEST_F(DebitNoteFileTest, TheMonthNumberGoesIntoTheQuery) {
     EXPECT_EQ(DebitNoteVoucherQuery(4),
               "select distinct(vno) as vn, max(vdate) as b_dt, max(pur_bill_no) as b_no, "
-              "max(dn_act) as dn_act,max(bill_dt) as bill_date, max(vat_dn) as vat_dn  from daybok  "
+              "max(dn_act) as dn_act,max(bill_dt)::text as bill_date, max(vat_dn) as vat_dn  from daybok  "
               "where unact= 0 and  v_type='DN'  and extract(month from vdate)=4  group by vno order by b_dt");
     note(1, "1000", "50", "DN1", "5", 1, "2015-02-03");
     EXPECT_EQ(generate(2).path, path("02/Refile_pur_rtn02.xml"));

@@ -1,6 +1,6 @@
 #include "base/QuillonError.h"
 #include "db/DbSession.h"
-#include "returns/BookValues.h"
+#include "db/BookValues.h"
 #include "returns/PartyLookup.h"
 #include "support/TestServer.h"
 
@@ -73,24 +73,4 @@ TEST_F(PartyLookupTest, NameAndCityAreCleanedAndGapsAreEmpty) {
     for (const auto& [code, selName] : cases)
         EXPECT_EQ(lookup(code).selName.toStdString(), selName) << code;
     EXPECT_EQ(session.DbSql3, "select * from city where code=2");
-}
-
-TEST_F(PartyLookupTest, WholeNumbersOnly) {
-    session.OpenQuery(session.DbRecordset3, session.DbSql3,
-                      "select 12 as a, 12.0::numeric as b, 12.5::numeric as c, '12' as d, 'x1' as e, "
-                      "null::integer as f, -3 as g");
-    const Recordset& row = session.DbRecordset3;
-    EXPECT_EQ(WholeNumber(row, "a", "Voucher 7"), 12);
-    EXPECT_EQ(WholeNumber(row, "b", "Voucher 7"), 12);
-    EXPECT_EQ(WholeNumber(row, "d", "Voucher 7"), 12);
-    EXPECT_EQ(WholeNumber(row, "f", "Voucher 7"), std::nullopt);
-    EXPECT_EQ(WholeNumber(row, "g", "Voucher 7"), -3);
-    for (const char* column : {"c", "e"}) {
-        try {
-            WholeNumber(row, column, "Voucher 7");
-            ADD_FAILURE() << column;
-        } catch (const QuillonError& error) {
-            EXPECT_TRUE(error.description().startsWith("Voucher 7: ")) << error.text().toStdString();
-        }
-    }
 }

@@ -31,7 +31,7 @@ protected:
 TEST_F(PurchaseFileTest, TheMonthNumberGoesIntoTheQuery) {
     EXPECT_EQ(PurchaseVoucherQuery(4),
               "select distinct(vno) as vn, max(vdate) as b_dt, max(pur_bill_no) as b_no, "
-              "max(pur_act) as pur_act,max(bill_dt) as bill_date  from daybok  where out_state=0 and "
+              "max(pur_act) as pur_act,max(bill_dt)::text as bill_date  from daybok  where out_state=0 and "
               "unact= 0 and  v_type='PR' and extract(month from vdate)=4  group by vno order by b_dt");
     EXPECT_TRUE(PurchaseVoucherQuery(11).contains("extract(month from vdate)=11  group by"));
 }

@@ -1,5 +1,5 @@
 #include "base/QuillonError.h"
-#include "returns/Money.h"
+#include "base/Money.h"
 
 #include <gtest/gtest.h>
 

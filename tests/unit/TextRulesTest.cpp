@@ -1,5 +1,5 @@
 #include "base/QuillonError.h"
-#include "returns/BookValues.h"
+#include "db/BookValues.h"
 #include "returns/CleanText.h"
 #include "returns/MonthCode.h"
 #include "returns/Omission.h"
@@ -80,7 +80,41 @@ TEST(OmissionTextTest, LabelNumberDateAndPartyWhereNamed) {
               "B No.88 Dated:2014-04-09 omitted because its party account 512 is not in ledger_acts");
 }
 
-TEST(DateTextTest, YearMonthDay) {
-    EXPECT_EQ(DateText(QDate(2014, 4, 5)), "2014-04-05");
-    EXPECT_EQ(DateText(QDate()), "");
+TEST(StrictDateTest, OnlyYearsThatAFileCanCarry) {
+    const struct {
+        const char* text;
+        bool read;
+    } cases[] = {
+        {"2014-04-05", true},     {"1000-01-01", true},   {"9999-12-31", true},
+        {"0999-12-31", false},    {"10000-01-01", false}, {"0044-03-15 BC", false},
+        {"infinity", false},      {"-infinity", false},   {"2014-02-30", false},
+        {"2014-4-5", false},      {"05.04.2014", false},  {"", false},
+        {" 2014-04-05", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StrictDate(c.text).has_value(), c.read) << c.text;
+    EXPECT_EQ(*StrictDate("2014-04-05"), QDate(2014, 4, 5));
+}
+
+TEST(PlainNumberTest, TheServersTextWithoutAnExponent) {
+    const struct {
+        const char* text;
+        const char* plain; // nullptr: not a number a file can carry
+    } cases[] = {
+        {"100000", "100000"},           {"1e+05", "100000"},
+        {"2.91e+10", "29100000000"},    {"1e+15", "1000000000000000"},
+        {"-1.5e+03", "-1500"},          {"1.5e-07", "0.00000015"},
+        {"123.4500", "123.4500"},       {"0.1", "0.1"},
+        {"-0", "-0"},                   {"1.25e+01", "12.5"},
+        {"NaN", nullptr},               {"Infinity", nullptr},
+        {"-Infinity", nullptr},         {"12A", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> plain = PlainNumber(c.text);
+        if (c.plain)
+            EXPECT_EQ(plain.value_or("<none>"), c.plain) << c.text;
+        else
+            EXPECT_FALSE(plain) << c.text;
+    }
 }

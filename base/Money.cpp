@@ -1,4 +1,4 @@
-#include "returns/Money.h"
+#include "base/Money.h"
 
 #include "base/QuillonError.h"
 

@@ -1,0 +1,45 @@
+#include "base/Characters.h"
+
+namespace quillon {
+
+namespace {
+
+bool IsPairAt(const QString& text, qsizetype i) {
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+}
+
+} // namespace
+
+int CharacterCount(const QString& text) {
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); i += IsPairAt(text, i) ? 2 : 1)
+        ++count;
+    return count;
+}
+
+QString FirstCharacters(const QString& text, int count) {
+    qsizetype i = 0;
+    for (int taken = 0; i < text.size() && taken < count; ++taken)
+        i += IsPairAt(text, i) ? 2 : 1;
+    return text.left(i);
+}
+
+QString XmlCharacters(const QString& text) {
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (IsPairAt(text, i)) {
+            line += c;
+            line += text.at(++i);
+        } else if (c.unicode() < 0x20 || c.isSurrogate() || c.unicode() == 0xFFFE ||
+                   c.unicode() == 0xFFFF) {
+            line += QLatin1Char(' ');
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+} // namespace quillon

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace quillon {
+
+// Texts counted in characters, as the upload files count them: a surrogate pair is one character,
+// and a cut never splits one in two.
+int CharacterCount(const QString& text);
+QString FirstCharacters(const QString& text, int count);
+
+// The text as one line of well-formed XML 1.0: TAB, LF, CR and every character that XML does not
+// allow in a document (the other C0 controls, U+FFFE, U+FFFF, an unpaired surrogate) become one
+// space each.
+QString XmlCharacters(const QString& text);
+
+} // namespace quillon

@@ -1,0 +1,114 @@
+#include "db/BookValues.h"
+
+#include "base/QuillonError.h"
+#include "db/DbSession.h"
+#include "base/Money.h"
+
+#include <QRegularExpression>
+
+namespace quillon {
+
+namespace {
+
+bool IsDecimal(const Recordset& row, const QString& column) {
+    const QMetaType::Type type = row.type(column);
+    return type == QMetaType::Double || type == QMetaType::Float;
+}
+
+[[noreturn]] void Unreadable(const QString& column, const QString& shownAs, const QString& stored,
+                             const QString& why) {
+    throw UnreadableValue{shownAs.isEmpty() ? column : shownAs, stored, why};
+}
+
+} // namespace
+
+std::optional<QString> PlainNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^([+-]?)([0-9]+)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]{1,4}))?$"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    if (!match.hasCaptured(4))
+        return text;
+    const QString whole = match.captured(2), fraction = match.captured(3);
+    QString digits = whole + fraction;
+    const int point = int(whole.size()) + match.captured(4).toInt(); // digits before the point
+    QString plain;
+    if (point <= 0)
+        plain = QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
+    else if (point >= digits.size())
+        plain = digits + QString(point - digits.size(), QLatin1Char('0'));
+    else
+        plain = digits.left(point) + QLatin1Char('.') + digits.mid(point);
+    while (plain.size() > 1 && plain.front() == QLatin1Char('0') && plain.at(1).isDigit())
+        plain.remove(0, 1);
+    return match.captured(1) == QLatin1String("-") ? QLatin1Char('-') + plain : plain;
+}
+
+std::optional<std::int64_t> WholeNumber(const Recordset& row, const QString& column,
+                                        const QString& shownAs) {
+    if (row.isNull(column))
+        return std::nullopt;
+    const QString stored = row.value(column).toString();
+    static const QRegularExpression whole(QStringLiteral("^([+-]?[0-9]+)(\\.0*)?$"));
+    const std::optional<QString> plain = PlainNumber(stored);
+    const QRegularExpressionMatch match = whole.match(plain.value_or(QString()));
+    bool ok = false;
+    const qlonglong number = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
+    if (!ok)
+        Unreadable(column, shownAs, stored, QStringLiteral("is not a whole number"));
+    return number;
+}
+
+QString TextOf(const Recordset& row, const QString& column, const QString& shownAs) {
+    if (row.isNull(column))
+        return QString();
+    const QString stored = row.value(column).toString();
+    if (!IsDecimal(row, column))
+        return stored;
+    const std::optional<QString> plain = PlainNumber(stored);
+    if (!plain)
+        Unreadable(column, shownAs, stored, QStringLiteral("is not a number"));
+    return *plain;
+}
+
+std::optional<QDate> StrictDate(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^[1-9][0-9]{3}-[0-9]{2}-[0-9]{2}$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString DateTextOf(const Recordset& row, const QString& column, const QString& shownAs) {
+    if (row.isNull(column))
+        return QString();
+    const QVariant value = row.value(column);
+    // A date that the driver has converted may already be another date: only text is trusted.
+    if (value.typeId() != QMetaType::QString)
+        throw QuillonError(13, QStringLiteral("Books"),
+                           QStringLiteral("The date column %1 is not read as text.").arg(column));
+    const QString stored = value.toString();
+    if (!StrictDate(stored))
+        Unreadable(column, shownAs, stored, QStringLiteral("is not a date the file can carry"));
+    return stored;
+}
+
+double AmountOf(const Recordset& row, const QString& column, const QString& shownAs) {
+    if (row.isNull(column))
+        return 0.0;
+    const QString stored = row.value(column).toString();
+    if (!PlainNumber(stored))
+        Unreadable(column, shownAs, stored, QStringLiteral("is not a finite amount"));
+    const double amount = stored.toDouble();
+    try {
+        ScaledRound(amount, 4, Rounding::HalfEven);
+    } catch (const QuillonError&) {
+        Unreadable(column, shownAs, stored, QStringLiteral("is larger than an amount can be"));
+    }
+    return amount;
+}
+
+} // namespace quillon
