@@ -31,8 +31,12 @@ QString LibpqValue(const QString& value) {
 QString ConnectionString(const QString& password, const QString& database, Access access) {
     const bool readOnly = access == Access::ReadOnly;
     QString libpq = QStringLiteral("dbname=") + LibpqValue(database);
+    // Read-only on the server, and every transaction a repeatable read: the run's one transaction
+    // sees one state of the books. The server splits options at spaces unless escaped.
     if (readOnly)
-        libpq += QStringLiteral(" options=-cdefault_transaction_read_only=on");
+        libpq += QStringLiteral(" options=") +
+                 LibpqValue(QStringLiteral("-cdefault_transaction_read_only=on "
+                                           "-cdefault_transaction_isolation=repeatable\\ read"));
     return QStringLiteral("DSN=%1;UID=%2;PWD=%3;DATABASE=;ReadOnly=%4;pqopt=%5")
         .arg(kDataSource, kUser, OdbcValue(password), readOnly ? QStringLiteral("1") : QStringLiteral("0"),
              Braced(libpq));

@@ -112,6 +112,31 @@ void DbSession::ConnectDataFile(const QString& dataFile) {
     m_dataFile = dataFile;
 }
 
+void DbSession::BeginSnapshot() {
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.transaction())
+        throw ErrorOf(db.lastError(), 1, QStringLiteral("Query"));
+    // The driver begins the transaction at the next statement, with the session's read-only and
+    // repeatable-read defaults; the server confirms both before anything is read.
+    Recordset check;
+    QString sql;
+    OpenQuery(check, sql,
+              QStringLiteral("select current_setting('transaction_isolation') as isolation, "
+                             "current_setting('transaction_read_only') as read_only"));
+    if (check.value(QStringLiteral("isolation")).toString() != QLatin1String("repeatable read") ||
+        check.value(QStringLiteral("read_only")).toString() != QLatin1String("on"))
+        throw QuillonError(1, QStringLiteral("Query"),
+                           QStringLiteral("The server did not start a read-only repeatable-read "
+                                          "transaction for the run."));
+}
+
+void DbSession::EndSnapshot() {
+    // Nothing was written: the transaction ends with a rollback.
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isOpen())
+        db.rollback();
+}
+
 bool DbSession::isOpen() const {
     return QSqlDatabase::database(m_connectionName, false).isOpen();
 }

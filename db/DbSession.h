@@ -53,6 +53,12 @@ public:
     // query throws QuillonError.
     void OpenQuery(Recordset& recordset, QString& sql, const QString& text);
 
+    // One read-only transaction with one snapshot of the books, from the next query until
+    // EndSnapshot: every query between sees the same state of the books, and nothing a function or
+    // view does can turn writing back on for it. Throws where the server does not confirm both.
+    void BeginSnapshot();
+    void EndSnapshot();
+
     bool isOpen() const;
     // The data file the connection is open on; empty while it is on the server catalogue.
     const QString& dataFile() const { return m_dataFile; }

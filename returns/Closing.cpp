@@ -8,13 +8,14 @@
 
 namespace quillon {
 
-bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& context) {
+bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& context,
+                  const QString& finalPath) {
     file.close(kind);
     context.errors.setErrorType(kind.sectionCaption);
     const bool valid = IsXMLValid(file.path(), SchemaPath(context.programFolder, kind),
                                   kind.recordElement, context.errors);
     if (!valid)
-        context.messages.critical(kValidationFailed + file.path());
+        context.messages.critical(kValidationFailed + finalPath);
     return valid;
 }
 

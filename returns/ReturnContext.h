@@ -14,7 +14,8 @@ struct ReturnContext {
     int month;            // 1 to 12
     QString companyTin;   // written into every file's header
     int startYear;        // the financial year's start year: RetPerdEnd
-    QString programFolder;
+    QString programFolder;  // its XSD folder holds the schemas; the files' final paths are under it
+    QString stagingFolder;  // where the files are written and validated before they are put in place
     DbSession& session;
     ErrorList& errors;
     Messages& messages;

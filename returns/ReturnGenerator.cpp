@@ -8,13 +8,15 @@
 #include "returns/Omission.h"
 #include "returns/ReturnPaths.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace quillon {
 
 ReturnGenerator::ReturnGenerator(ReturnContext& context, const ReturnKind& kind)
     : m_context(context), m_kind(kind), m_monthCode(MonthCode(context.month)),
-      m_path(ReturnFilePath(context.programFolder, m_monthCode, kind)) {
-    RemoveOlderFile(m_path);
-}
+      m_path(ReturnFilePath(context.programFolder, m_monthCode, kind)),
+      m_stagedPath(QDir::toNativeSeparators(QDir(context.stagingFolder).filePath(QFileInfo(m_path).fileName()))) {}
 
 bool ReturnGenerator::openList(const QString& query) {
     DbSession& session = m_context.session;
@@ -27,7 +29,7 @@ Recordset& ReturnGenerator::list() {
 }
 
 UploadFile& ReturnGenerator::start() {
-    m_file.emplace(m_path);
+    m_file.emplace(m_stagedPath);
     m_file->writeHead(m_kind, m_context.companyTin, m_context.startYear, m_monthCode);
     return *m_file;
 }
@@ -77,7 +79,7 @@ ReturnOutcome ReturnGenerator::finish() {
     outcome.totalText = m_total.text();
     outcome.records = m_file->records();
     outcome.leftOut = m_leftOut;
-    outcome.valid = FinishReturn(*m_file, m_kind, m_context);
+    outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path);
     outcome.path = m_path;
     return outcome;
 }

@@ -37,12 +37,11 @@ struct BillName {
     std::optional<QString> date = std::nullopt;
 };
 
-// The steps every generator shares: the month code and path, the removal of the older file, the
-// file and its head once there is something to write, rows for left-out bills, the closing
-// sequence with validation.
+// The steps every generator shares: the month code and paths, the file and its head once there is
+// something to write, rows for left-out bills, the closing sequence with validation.
 class ReturnGenerator {
 public:
-    // Derives the path and removes the older file at once.
+    // Derives the file's final path and the path it is written at in the staging folder.
     ReturnGenerator(ReturnContext& context, const ReturnKind& kind);
 
     ReturnContext& context() { return m_context; }
@@ -78,7 +77,8 @@ private:
     ReturnContext& m_context;
     const ReturnKind& m_kind;
     QString m_monthCode;
-    QString m_path;
+    QString m_path;       // final
+    QString m_stagedPath; // written and validated here
     std::optional<UploadFile> m_file;
     TaxTotal m_total;
     int m_leftOut = 0;

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 namespace quillon {
 
 namespace {
@@ -17,15 +20,6 @@ const QString kSource = QStringLiteral("File");
 }
 
 } // namespace
-
-void RemoveOlderFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        return;
-    file.setPermissions(file.permissions() | QFile::WriteOwner | QFile::WriteUser);
-    if (!file.remove())
-        FileError(QStringLiteral("Cannot remove the older file"), path, file.errorString());
-}
 
 QString XmlValue(const QString& value) {
     QString text;
@@ -47,9 +41,11 @@ QString XmlValue(const QString& value) {
 
 UploadFile::UploadFile(const QString& path) : m_path(path), m_file(path) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error)
         FileError(QStringLiteral("Cannot make the folder"), QDir::toNativeSeparators(folder),
-                  QStringLiteral("permission denied or not a folder"));
+                  QString::fromLocal8Bit(error.message().c_str()));
     if (!m_file.open(QIODevice::WriteOnly))
         FileError(QStringLiteral("Cannot create"), path, m_file.errorString());
 }

@@ -7,9 +7,6 @@
 
 namespace quillon {
 
-// Removes the file at that path, read-only or not. A file that cannot be removed throws.
-void RemoveOlderFile(const QString& path);
-
 // A value as written between an element's tags: one line of characters that XML allows (see
 // XmlCharacters), "&", "<" and ">" escaped and every character outside ASCII as a decimal character
 // reference, so the file is well-formed plain ASCII whatever the books hold and reads the same in

@@ -1,12 +1,15 @@
 #include "run/GenerationRun.h"
 
 #include "base/ErrorList.h"
+#include "base/QuillonError.h"
 #include "db/CompanyRecord.h"
 #include "db/DbSession.h"
 #include "returns/CreditNoteFile.h"
 #include "returns/DebitNoteFile.h"
+#include "returns/MonthCode.h"
 #include "returns/PurchaseFile.h"
 #include "returns/SalesFile.h"
+#include "returns/StagedMonth.h"
 
 namespace quillon {
 
@@ -21,19 +24,32 @@ std::optional<QString> RunRefusal(const CompanySelection& company) {
 
 RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
                           Messages& messages, const std::function<void(const LabelTexts&)>& show) {
-    session.ConnectDataFile(request.dataFile);
-    if (show)
-        show(ResetLabels());
-    errors.clear();
-    UrdFigures purchasesUrd, salesUrd;
-
-    ReturnContext context{request.month, request.companyTin, request.startYear, request.programFolder,
-                          session, errors, messages};
+    StagedMonth month(request.programFolder, MonthCode(request.month));
     RunResult result;
-    result.files[0] = GeneratePurchaseFile(context, purchasesUrd);
-    result.files[1] = GenerateDebitNoteFile(context);
-    result.files[2] = GenerateSalesFile(context, salesUrd);
-    result.files[3] = GenerateCreditNoteFile(context);
+    UrdFigures purchasesUrd, salesUrd;
+    try {
+        session.ConnectDataFile(request.dataFile);
+        if (show)
+            show(ResetLabels());
+        errors.clear();
+
+        ReturnContext context{request.month, request.companyTin, request.startYear, request.programFolder,
+                              month.stagingFolder(), session, errors, messages};
+        session.BeginSnapshot();
+        result.files[0] = GeneratePurchaseFile(context, purchasesUrd);
+        result.files[1] = GenerateDebitNoteFile(context);
+        result.files[2] = GenerateSalesFile(context, salesUrd);
+        result.files[3] = GenerateCreditNoteFile(context);
+        session.EndSnapshot();
+    } catch (const QuillonError& error) {
+        throw QuillonError(error.number(), error.source(),
+                           error.description().trimmed() + QLatin1Char('\n') +
+                               MonthFolderUnchanged(month.monthFolder()));
+    }
+    month.commit({{&PurchaseReturn(), !result.files[0].path.isEmpty()},
+                  {&DebitNoteReturn(), !result.files[1].path.isEmpty()},
+                  {&SalesReturn(), !result.files[2].path.isEmpty()},
+                  {&CreditNoteReturn(), !result.files[3].path.isEmpty()}});
 
     result.labels = SummaryLabels(result.files[0].totalText, result.files[1].totalText,
                                   result.files[2].totalText, result.files[3].totalText,

@@ -35,10 +35,12 @@ struct RunResult {
     LabelTexts labels; // every summary label
 };
 
-// The generation run: reconnects read-only to the data file, clears the error list, writes and
-// validates the four upload files in order, and works out the summary. `show` gets the labels as
+// The generation run: holds the month folder's lock, reconnects read-only to the data file, clears
+// the error list, writes and validates the four upload files in order from one read-only snapshot
+// of the books, puts them in place together, and works out the summary. `show` gets the labels as
 // the run resets them, before the first generator. The caller shows the final labels and then
-// "OVER". Errors of the books, the files or the schemas end the run with a QuillonError.
+// "OVER". Errors of the books, the files or the schemas end the run with a QuillonError whose text
+// says that the month folder was not changed.
 RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
                           Messages& messages, const std::function<void(const LabelTexts&)>& show = {});
 

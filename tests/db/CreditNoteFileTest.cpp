@@ -19,8 +19,7 @@ protected:
     }
 
     ReturnOutcome generate(int month = 4) {
-        ReturnContext c = context(month);
-        return GenerateCreditNoteFile(c);
+        return generateStaged(month, CreditNoteReturn(), [this](ReturnContext& c) { return GenerateCreditNoteFile(c); });
     }
 };
 

@@ -20,8 +20,7 @@ protected:
     }
 
     ReturnOutcome generate(int month = 4) {
-        ReturnContext c = context(month);
-        return GenerateDebitNoteFile(c);
+        return generateStaged(month, DebitNoteReturn(), [this](ReturnContext& c) { return GenerateDebitNoteFile(c); });
     }
 };
 

@@ -19,8 +19,7 @@ protected:
     }
 
     ReturnOutcome generate(int month = 4) {
-        ReturnContext c = context(month);
-        return GeneratePurchaseFile(c, urd);
+        return generateStaged(month, PurchaseReturn(), [this](ReturnContext& c) { return GeneratePurchaseFile(c, urd); });
     }
 
     UrdFigures urd;

@@ -23,8 +23,7 @@ protected:
     }
 
     ReturnOutcome generate(int month = 4) {
-        ReturnContext c = context(month);
-        return GenerateSalesFile(c, urd);
+        return generateStaged(month, SalesReturn(), [this](ReturnContext& c) { return GenerateSalesFile(c, urd); });
     }
 
     QStringList invoiceNumbers() const {

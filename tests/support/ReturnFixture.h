@@ -2,7 +2,9 @@
 
 #include "base/ErrorList.h"
 #include "db/DbSession.h"
-#include "returns/ReturnContext.h"
+#include "returns/MonthCode.h"
+#include "returns/ReturnGenerator.h"
+#include "returns/StagedMonth.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessages.h"
 #include "support/TestServer.h"
@@ -12,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // A data file for one test, a program folder with the sample schemas, and a generator's context
 // for a month of the financial year 2014-15 of the company 29710123456.
@@ -27,9 +31,17 @@ protected:
         session.ConnectDataFile(books.name());
     }
 
-    quillon::ReturnContext context(int month) {
-        return {month, QStringLiteral("29710123456"), 2014, QDir::toNativeSeparators(program.path()),
-                session, errors, messages};
+    // Runs one generator as the run does: written in a staging folder, then put in place.
+    quillon::ReturnOutcome generateStaged(
+        int month, const quillon::ReturnKind& kind,
+        const std::function<quillon::ReturnOutcome(quillon::ReturnContext&)>& generator) {
+        const QString folder = QDir::toNativeSeparators(program.path());
+        quillon::StagedMonth staged(folder, quillon::MonthCode(month));
+        quillon::ReturnContext context{month,   QStringLiteral("29710123456"), 2014, folder,
+                                       staged.stagingFolder(), session, errors, messages};
+        const quillon::ReturnOutcome outcome = generator(context);
+        staged.commit({{&kind, !outcome.path.isEmpty()}});
+        return outcome;
     }
 
     QString path(const QString& relative) const {

@@ -34,13 +34,15 @@ TEST(ConnectionStringTest, ServerCatalogue) {
 TEST(ConnectionStringTest, DataFileIsReadOnlyOnTheServer) {
     EXPECT_EQ(DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("shop;2014")),
               QStringLiteral("DSN=edb;UID=SYSTEM;PWD=pw;DATABASE=;ReadOnly=1;"
-                             "pqopt={dbname='shop;2014' options=-cdefault_transaction_read_only=on}"));
+                             "pqopt={dbname='shop;2014' options='-cdefault_transaction_read_only=on "
+                             "-cdefault_transaction_isolation=repeatable\\\\ read'}"));
 }
 
 TEST(ConnectionStringTest, DataFileNameIsQuotedForLibpqAndBracedForOdbc) {
     EXPECT_TRUE(DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("it's}\\x"))
                     .endsWith(QStringLiteral("pqopt={dbname='it\\'s}}\\\\x' "
-                                             "options=-cdefault_transaction_read_only=on}")));
+                                             "options='-cdefault_transaction_read_only=on "
+                                             "-cdefault_transaction_isolation=repeatable\\\\ read'}")));
 }
 
 TEST(ConnectionStringTest, QtGetsTheDataSourceOnce) {

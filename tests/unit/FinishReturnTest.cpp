@@ -28,14 +28,15 @@ protected:
         file.writeValue("SelTin", selTin);
         file.writeValue("SelName", "ABC MEDICALS BANGALORE", true);
         file.closeRecord(PurchaseReturn());
-        return FinishReturn(file, PurchaseReturn(), context);
+        return FinishReturn(file, PurchaseReturn(), context, file.path());
     }
 
     QTemporaryDir dir;
     DbSession session{QString()};
     ErrorList errors;
     RecordingMessages messages;
-    ReturnContext context{4, "29710123456", 2014, QDir::toNativeSeparators(dir.path()), session, errors,
+    ReturnContext context{4, "29710123456", 2014, QDir::toNativeSeparators(dir.path()),
+                          QDir::toNativeSeparators(dir.path()), session, errors,
                           messages};
 };
 

@@ -83,18 +83,6 @@ TEST(UploadFileTest, AFailureMidFileLeavesNothingBehind) {
     EXPECT_TRUE(QDir(dir.filePath("04")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST(UploadFileTest, OlderFileIsRemovedEvenReadOnly) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("Refile_pur04.xml");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.close();
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
-    RemoveOlderFile(path);
-    EXPECT_FALSE(QFile::exists(path));
-    RemoveOlderFile(path); // nothing there: nothing to do
-}
-
 TEST(UploadFileTest, AFolderThatCannotBeMadeIsAnError) {
     QTemporaryDir dir;
     QFile blocker(dir.filePath("04"));
