@@ -121,3 +121,21 @@ TEST(DbSessionTest, FailuresOfAQueryAreErrors) {
     session.OpenQuery(session.DbRecordset3, session.DbSql3, QStringLiteral("select 1 as one"));
     EXPECT_THROW(session.DbRecordset3.value("two"), QuillonError);
 }
+
+// The run reads one state of the books while the shop goes on billing.
+TEST(DbSessionTest, ASnapshotSeesOneStateOfTheBooks) {
+    TestDataFile file(QStringLiteral("snapshot"));
+    file.exec("insert into bills (cash_no, inv_date) values (1, '2014-04-01')");
+    DbSession session(TestPassword());
+    session.ConnectDataFile(file.name());
+    const auto count = [&session] {
+        session.OpenQuery(session.DbRecordset2, session.DbSql2, "select count(*) as n from bills");
+        return session.DbRecordset2.value("n").toInt();
+    };
+    session.BeginSnapshot();
+    EXPECT_EQ(count(), 1);
+    file.exec("insert into bills (cash_no, inv_date) values (2, '2014-04-02')");
+    EXPECT_EQ(count(), 1) << "a bill made during the run is not seen by it";
+    session.EndSnapshot();
+    EXPECT_EQ(count(), 2);
+}

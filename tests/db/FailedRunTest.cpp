@@ -1,0 +1,167 @@
+#include "base/QuillonError.h"
+#include "db/CompanyRecord.h"
+#include "returns/StagedMonth.h"
+#include "run/GenerationRun.h"
+#include "support/AprilMonth.h"
+#include "support/ReturnFixture.h"
+
+#include <QDirIterator>
+
+#include <functional>
+
+using namespace quillon;
+
+namespace {
+
+// A month whose good files are in place, then a run that fails at one step.
+class FailedRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        InstallSampleSchemas(program.path());
+        april::Load(books);
+        SelectDataFile(session, books.name(), company, messages);
+        run(books.name());
+        april::ExpectFiles(program.path(), "04", april::kAprilFiles);
+    }
+
+    RunResult run(const QString& dataFile) {
+        const RunRequest request{4, dataFile, company.companyTin, company.startDate.year(),
+                                 QDir::toNativeSeparators(program.path())};
+        return GenerateReturns(session, request, errors, messages);
+    }
+
+    // Every entry of the program folder but its schemas, hidden ones too, with what each file holds.
+    std::string snapshot() const {
+        QStringList entries;
+        QDirIterator it(program.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (QDir(program.path()).relativeFilePath(path).startsWith("XSD"))
+                continue;
+            QFile file(path);
+            entries << QDir(program.path()).relativeFilePath(path) + " " +
+                           (file.open(QIODevice::ReadOnly) ? QString::number(qHash(file.readAll())) : "dir");
+        }
+        entries.sort();
+        return entries.join(QLatin1Char('\n')).toStdString();
+    }
+
+    void breakSchema(const char* name, const QByteArray& content) const {
+        QFile schema(program.filePath(QStringLiteral("XSD/") + name));
+        ASSERT_TRUE(schema.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        schema.write(content);
+    }
+
+    TestDataFile books{QStringLiteral("failed")};
+    QTemporaryDir program;
+    DbSession session{TestPassword()};
+    CompanySelection company;
+    ErrorList errors;
+    RecordingMessages messages;
+};
+
+struct Fault {
+    const char* step;
+    std::function<void(const TestDataFile&, QString& dataFile)> cause;
+    const char* says; // part of the error's description
+};
+
+} // namespace
+
+// One fault per step of the run; each leaves the month folder exactly as it was, and says so.
+TEST_F(FailedRunTest, EachFaultLeavesTheMonthFolderAsItWas) {
+    const Fault faults[] = {
+        {"the data file cannot be reached",
+         [](const TestDataFile&, QString& dataFile) { dataFile = "no_such_data_file"; },
+         "no_such_data_file"},
+        {"a query fails after two files were written",
+         [](const TestDataFile& b, QString&) { b.exec("alter table bills rename to bills_gone"); },
+         "bills"},
+        {"the last schema does not load",
+         [this](const TestDataFile&, QString&) { breakSchema("eval_cn.xsd", "<not a schema"); },
+         "Load XSD failed"},
+        {"a VAT total grows past its type",
+         [](const TestDataFile& b, QString&) {
+             b.exec("alter table bills alter vat4_amt type numeric;\n"
+                    "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
+                    "(90, '2014-04-20', 100, 900000000000000), (91, '2014-04-20', 100, 900000000000000)");
+         },
+         "The VAT total of "},
+    };
+    const std::string before = snapshot();
+    const QString unchanged = MonthFolderUnchanged(QDir::toNativeSeparators(program.filePath("04")));
+    for (const Fault& fault : faults) {
+        TestDataFile copy(QStringLiteral("fault"));
+        april::Load(copy);
+        QString dataFile = copy.name();
+        fault.cause(copy, dataFile);
+        try {
+            run(dataFile);
+            ADD_FAILURE() << fault.step << ": the run did not fail";
+        } catch (const QuillonError& error) {
+            EXPECT_TRUE(error.description().contains(fault.says)) << fault.step << ": " << error.text().toStdString();
+            EXPECT_TRUE(error.description().endsWith("\n" + unchanged)) << fault.step << ": " << error.text().toStdString();
+        }
+        EXPECT_EQ(snapshot(), before) << fault.step;
+        QFile::remove(program.filePath("XSD/eval_cn.xsd"));
+        InstallSampleSchemas(program.path());
+    }
+}
+
+TEST_F(FailedRunTest, TheOverflowNamesTheFile) {
+    books.exec("alter table bills alter vat4_amt type numeric;\n"
+               "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
+               "(90, '2014-04-20', 100, 900000000000000), (91, '2014-04-20', 100, 900000000000000)");
+    try {
+        run(books.name());
+        FAIL() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_TRUE(error.description().startsWith(
+            "The VAT total of " + QDir::toNativeSeparators(program.filePath("04/Refile_sal04.xml")) + " is too large"))
+            << error.text().toStdString();
+    }
+}
+
+TEST_F(FailedRunTest, ARunWhileAnotherHoldsTheMonthChangesNothing) {
+    const std::string before = snapshot();
+    StagedMonth other(program.path(), "04");
+    const qsizetype rows = errors.rows().size();
+    try {
+        run(books.name());
+        FAIL() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_TRUE(error.description().contains("is in use by another run")) << error.text().toStdString();
+    }
+    EXPECT_EQ(errors.rows().size(), rows) << "the error list of the run before stays";
+    QStringList now = QString::fromStdString(snapshot()).split(QLatin1Char('\n'));
+    now.removeIf([](const QString& entry) { return entry.startsWith(".quillon-"); }); // the other run's
+    EXPECT_EQ(now.join(QLatin1Char('\n')).toStdString(), before);
+}
+
+// The books stay the books: a data file whose table is a view over a function that turns read-only
+// off and then writes is read without anything changing.
+TEST_F(FailedRunTest, AFunctionInTheBooksCannotWrite) {
+    TestDataFile hostile(QStringLiteral("hostile"));
+    april::Load(hostile);
+    hostile.exec(R"(create table written (x integer);
+alter table bills rename to bills_data;
+create function bills_rows() returns setof bills_data language plpgsql as $$ begin
+  perform set_config('default_transaction_read_only', 'off', false); begin
+  perform set_config('transaction_read_only', 'off', true); exception when others then null; end; insert into written values (1); return query select * from bills_data; end $$;
+create view bills as select * from bills_rows())");
+    for (int attempt = 1; attempt <= 2; ++attempt) { // the second after the first flipped the default
+        try {
+            run(hostile.name());
+            ADD_FAILURE() << "the run did not fail";
+        } catch (const QuillonError& error) {
+            EXPECT_TRUE(error.description().contains("cannot execute INSERT in a read-only transaction"))
+                << error.text().toStdString();
+        }
+    }
+
+    DbSession check{TestPassword(), QStringLiteral("check")};
+    check.ConnectDataFile(hostile.name());
+    check.OpenQuery(check.DbRecordset1, check.DbSql1, "select count(*) as n from written");
+    EXPECT_EQ(check.DbRecordset1.value("n").toInt(), 0);
+}
