@@ -155,3 +155,18 @@ TEST_F(SelectDataFileTest, AFailedConnectionIsNotAbsorbed) {
                  QuillonError);
     EXPECT_EQ(company.startText, untouched.startText);
 }
+
+// A start date that no file can carry is never read as another date: the record is unreadable, and
+// no run may use it. Such an end date is not shown as another date either.
+TEST_F(SelectDataFileTest, DatesTheFilesCannotCarryMakeTheRecordUnreadable) {
+    for (const char* date : {"infinity", "-infinity", "0044-04-01 BC", "10000-04-01"}) {
+        auto before = Company(2013, Quoted(kGoodTin));
+        select(*before);
+        TestDataFile file(QStringLiteral("baddate"));
+        file.exec(QStringLiteral("insert into super values ('%1', '%1', '29123456789')").arg(date));
+        select(file);
+        EXPECT_FALSE(company.recordRead) << date;
+        EXPECT_EQ(company.startText, ShownDate(QDate(2013, 4, 1))) << date;
+        EXPECT_EQ(company.endText, ShownDate(QDate(2014, 3, 31))) << date;
+    }
+}
