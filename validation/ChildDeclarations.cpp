@@ -31,7 +31,8 @@ QString LocalName(const QString& qname) {
 
 [[noreturn]] void Refuse(const QString& why) {
     throw QuillonError(1, QStringLiteral("Validate"),
-                       QStringLiteral("The schema cannot be used to check single elements: ") + why);
+                       QStringLiteral("Load XSD failed: the schema cannot be used to check single "
+                                      "elements: ") + why);
 }
 
 class Deriver {
@@ -125,8 +126,13 @@ private:
         if (IsXsd(particle, "sequence") || IsXsd(particle, "choice") || IsXsd(particle, "all")) {
             collectParticles(particle);
         } else if (IsXsd(particle, "group")) {
-            if (const xmlNode* group = m_groups.value(LocalName(Attribute(particle, "ref"))))
+            // Each group is walked once: groups that refer to each other in a circle are left to
+            // the schema compiler, which refuses them.
+            const xmlNode* group = m_groups.value(LocalName(Attribute(particle, "ref")));
+            if (group && !m_groupsSeen.contains(group)) {
+                m_groupsSeen.append(group);
                 collectParticles(group);
+            }
         } else if (IsXsd(particle, "element") && Attribute(particle, "ref").isEmpty()) {
             const QString name = Attribute(particle, "name");
             for (const xmlNode* seen : m_children)
@@ -141,6 +147,7 @@ private:
     QHash<QString, const xmlNode*> m_types;
     QHash<QString, const xmlNode*> m_groups;
     QList<const xmlNode*> m_typesSeen;
+    QList<const xmlNode*> m_groupsSeen;
     QList<xmlNode*> m_children;
 };
 

@@ -38,14 +38,15 @@ xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode) {
     DeclareChildrenGlobally(*schemaDoc, baseNode);
 
     xml::Messages messages;
+    const QString failed = QStringLiteral("Load XSD failed: ");
     xml::SchemaParser parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
     if (!parser)
-        throw ValidateError(1, QStringLiteral("The schema could not be read.\n"));
+        throw ValidateError(1, failed + QStringLiteral("the schema could not be read.\n"));
     xmlSchemaSetParserStructuredErrors(parser.get(), xml::Messages::collect, &messages);
     xml::Schema schema(xmlSchemaParse(parser.get()));
     if (!schema)
-        throw ValidateError(1, messages.text.isEmpty() ? QStringLiteral("The schema is not valid.\n")
-                                                       : messages.text);
+        throw ValidateError(1, failed + (messages.text.isEmpty() ? QStringLiteral("the schema is not valid.\n")
+                                                                 : messages.text));
     return schema;
 }
 

@@ -278,3 +278,56 @@ TEST_F(XmlValidationTest, ValidateNodesGuardsItsArguments) {
         EXPECT_EQ(error.description(), "Error in ValidateNodes(): Invalid Nodes");
     }
 }
+
+// Declarations that refer to each other in a circle are refused; no schema makes the program
+// recurse without bound.
+TEST_F(XmlValidationTest, SchemasInACircleAreRefused) {
+    const QString block = "<xs:element name=\"PurchaseDetails\"><xs:complexType><xs:sequence>"
+                          "<xs:element name=\"PurchaseInvoiceDetails\" maxOccurs=\"unbounded\">%1"
+                          "</xs:element></xs:sequence></xs:complexType></xs:element>";
+    const struct {
+        const char* circle;
+        QString declarations;
+        QString content; // of the block
+    } cases[] = {
+        {"model groups",
+         "<xs:group name=\"G\"><xs:sequence><xs:element name=\"SelTin\" type=\"xs:string\"/>"
+         "<xs:group ref=\"H\"/></xs:sequence></xs:group>"
+         "<xs:group name=\"H\"><xs:sequence><xs:group ref=\"G\"/></xs:sequence></xs:group>",
+         "<xs:complexType><xs:group ref=\"G\"/></xs:complexType>"},
+        {"a group that names itself",
+         "<xs:group name=\"G\"><xs:sequence><xs:element name=\"SelTin\" type=\"xs:string\"/>"
+         "<xs:group ref=\"G\"/></xs:sequence></xs:group>",
+         "<xs:complexType><xs:group ref=\"G\"/></xs:complexType>"},
+        {"complex types",
+         "<xs:complexType name=\"T1\"><xs:complexContent><xs:extension base=\"T2\"><xs:sequence>"
+         "<xs:element name=\"SelTin\" type=\"xs:string\"/></xs:sequence></xs:extension></xs:complexContent>"
+         "</xs:complexType><xs:complexType name=\"T2\"><xs:complexContent><xs:extension base=\"T1\"/>"
+         "</xs:complexContent></xs:complexType>",
+         "<xs:complexType><xs:complexContent><xs:extension base=\"T1\"/></xs:complexContent></xs:complexType>"},
+        {"simple types",
+         "<xs:simpleType name=\"S1\"><xs:restriction base=\"S2\"/></xs:simpleType>"
+         "<xs:simpleType name=\"S2\"><xs:restriction base=\"S1\"/></xs:simpleType>",
+         "<xs:complexType><xs:sequence><xs:element name=\"SelTin\" type=\"S1\"/></xs:sequence></xs:complexType>"},
+        {"element references",
+         "<xs:element name=\"X\" substitutionGroup=\"Y\" type=\"xs:int\"/>"
+         "<xs:element name=\"Y\" substitutionGroup=\"X\" type=\"xs:int\"/>",
+         "<xs:complexType><xs:sequence><xs:element ref=\"X\"/></xs:sequence></xs:complexType>"},
+        {"attribute groups",
+         "<xs:attributeGroup name=\"A1\"><xs:attributeGroup ref=\"A2\"/></xs:attributeGroup>"
+         "<xs:attributeGroup name=\"A2\"><xs:attributeGroup ref=\"A1\"/></xs:attributeGroup>",
+         "<xs:complexType><xs:sequence><xs:element name=\"SelTin\" type=\"xs:string\"/></xs:sequence>"
+         "<xs:attributeGroup ref=\"A1\"/></xs:complexType>"},
+    };
+    for (const auto& c : cases) {
+        const QString schema = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + c.declarations +
+                               block.arg(c.content) + "</xs:schema>";
+        try {
+            IsXMLValid(file({Bill()}), write("circle.xsd", schema), kBlock, errors);
+            ADD_FAILURE() << c.circle << ": no error";
+        } catch (const QuillonError& error) {
+            EXPECT_TRUE(error.description().startsWith("Load XSD failed: ")) << c.circle << ": "
+                                                                             << error.text().toStdString();
+        }
+    }
+}
