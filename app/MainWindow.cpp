@@ -26,8 +26,6 @@ namespace quillon {
 
 namespace {
 
-const QString kUnableToConnect = QStringLiteral("UNABLE TO CONNECT");
-
 // "MS Sans Serif" at 12 points where it is installed, else the system's sans-serif.
 QFont ControlFont() {
     const QString wanted = QStringLiteral("MS Sans Serif");
@@ -162,8 +160,9 @@ void MainWindow::fillMonths() {
 bool MainWindow::StartUp() {
     WaitCursor wait;
     fillMonths();
-    if (!m_session.ConnectServer()) {
-        m_messages.information(kUnableToConnect);
+    QString reason;
+    if (!m_session.ConnectServer(&reason)) {
+        m_messages.information(UnableToConnectText(reason));
         return false;
     }
     return guarded([this] {

@@ -2,10 +2,12 @@
 #include "app/MessageBoxes.h"
 #include "app/PasswordPrompt.h"
 #include "app/QuillonApplication.h"
+#include "base/NonDumpable.h"
 #include "db/DbSession.h"
 #include "returns/ReturnPaths.h"
 
 int main(int argc, char** argv) {
+    quillon::MakeNonDumpable();
     quillon::QuillonApplication app(argc, argv);
     quillon::MessageBoxes messages;
 

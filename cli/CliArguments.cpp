@@ -25,7 +25,7 @@ CliArguments ParseArguments(const QStringList& arguments) {
         } else if (argument == QLatin1String("--json")) {
             parsed.json = true;
         } else if (argument == QLatin1String("--folder")) {
-            if (++i == arguments.size()) {
+            if (++i == arguments.size() || arguments.at(i).isEmpty()) {
                 parsed.error = QStringLiteral("--folder needs a folder.");
                 return parsed;
             }
@@ -44,6 +44,10 @@ CliArguments ParseArguments(const QStringList& arguments) {
     }
     if (positional.size() != 2) {
         parsed.error = QStringLiteral("Give a data file and a month.");
+        return parsed;
+    }
+    if (positional.at(0).isEmpty() || positional.at(1).isEmpty()) {
+        parsed.error = QStringLiteral("The data file and the month must not be empty.");
         return parsed;
     }
     parsed.dataFile = positional.at(0);

@@ -21,23 +21,49 @@ QHash<QString, QString> LabelMap(const LabelTexts& labels) {
     return map;
 }
 
+// A text on lines of its own: a row breaks its lines with CR LF; the parser's reasons end with LF.
+// Any other control character is shown escaped.
 QString Indented(const QString& text, int width) {
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
     while (lines.size() > 1 && lines.last().isEmpty())
         lines.removeLast();
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\n')))
+            line.chop(1);
+        line = Escaped(line);
+    }
     return lines.join(QLatin1Char('\n') + QString(width, QLatin1Char(' ')));
 }
 
 } // namespace
 
+QString Escaped(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\t')
+            shown += QStringLiteral("\\t");
+        else if (u == '\r')
+            shown += QStringLiteral("\\r");
+        else if (u == '\n')
+            shown += QStringLiteral("\\n");
+        else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            shown += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QString TextReport(const CliOutcome& outcome) {
     const QHash<QString, QString> label = LabelMap(outcome.labels);
     QString report = QStringLiteral("Quillon: data file %1, month %2\n\nValidation errors:\n")
-                         .arg(outcome.dataFile, MonthCode(outcome.month));
+                         .arg(Escaped(outcome.dataFile), MonthCode(outcome.month));
     if (outcome.errors.isEmpty())
         report += QStringLiteral("  (none)\n");
     for (const ErrorList::Row& row : outcome.errors)
-        report += QStringLiteral("  %1  %2\n").arg(row.type, -24).arg(Indented(row.error, 28));
+        report += QStringLiteral("  %1  %2\n").arg(Escaped(row.type), -24).arg(Indented(row.error, 28));
 
     const auto line = [&](const char* caption, const char* name, const char* caption2, const char* name2) {
         return QStringLiteral("  %1 %2    %3 %4\n")
@@ -62,7 +88,7 @@ QString TextReport(const CliOutcome& outcome) {
     }
     report += QStringLiteral("\nMessages:\n");
     for (const QString& message : outcome.messages)
-        report += QStringLiteral("  ") + message + QLatin1Char('\n');
+        report += QStringLiteral("  ") + Indented(message, 2) + QLatin1Char('\n');
     return report;
 }
 

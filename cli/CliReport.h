@@ -23,6 +23,10 @@ struct CliOutcome {
 
 // The readable report: the error rows with their type, the summary as the window shows it, the
 // messages in order.
+// A text from the books as the text report shows it: every control character escaped (\t, \r, \n,
+// \x01), so that a value can neither break the report's lines nor drive the terminal.
+QString Escaped(const QString& text);
+
 QString TextReport(const CliOutcome& outcome);
 
 // One line per file for standard error: records written, bills left out, valid or not.

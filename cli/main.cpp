@@ -2,10 +2,12 @@
 
 #include "base/ErrorList.h"
 #include "base/Messages.h"
+#include "base/NonDumpable.h"
 #include "base/QuillonError.h"
 #include "cli/CliArguments.h"
 #include "cli/CliReport.h"
 #include "db/CompanyRecord.h"
+#include "db/ConnectionString.h"
 #include "db/DataFiles.h"
 #include "db/DbSession.h"
 #include "db/PasswordSetting.h"
@@ -16,7 +18,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -53,12 +57,13 @@ void Report(const quillon::CliArguments& arguments, const quillon::CliOutcome& o
 int Run(const quillon::CliArguments& arguments, const QString& password, const QString& programFolder) {
     using namespace quillon;
     DbSession session(password);
-    if (!session.ConnectServer())
-        return Fail(Failed, QStringLiteral("UNABLE TO CONNECT"));
+    QString reason;
+    if (!session.ConnectServer(&reason))
+        return Fail(Failed, UnableToConnectText(reason));
     const QStringList dataFiles = ListDataFiles(session);
     if (arguments.list) {
         for (const QString& name : dataFiles)
-            Print(stdout, name + QLatin1Char('\n'));
+            Print(stdout, quillon::Escaped(name) + QLatin1Char('\n'));
         return Valid;
     }
     if (!dataFiles.contains(arguments.dataFile))
@@ -97,6 +102,7 @@ int Run(const quillon::CliArguments& arguments, const QString& password, const Q
 } // namespace
 
 int main(int argc, char** argv) {
+    quillon::MakeNonDumpable();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
@@ -117,9 +123,19 @@ int main(int argc, char** argv) {
         return Fail(Usage, QStringLiteral("No database password is configured. Put it under [database] "
                                           "password= in %1 and make the file private (chmod 600 %1).")
                                .arg(quillon::PasswordSettingFile()));
+    if (const std::optional<QString> why = quillon::OdbcCannotCarry(setting.password, arguments.dataFile))
+        return Fail(Usage, *why);
+    int status = Failed;
     try {
-        return Run(arguments, setting.password, programFolder);
+        status = Run(arguments, setting.password, programFolder);
     } catch (const quillon::QuillonError& error) {
-        return Fail(Failed, error.text());
+        status = Fail(Failed, error.text());
     }
+    // A report that did not reach its reader is a failure, whatever the run gave.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno ? errno : EIO;
+        return Fail(Failed, QStringLiteral("The report could not be written to standard output: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return status;
 }

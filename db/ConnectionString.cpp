@@ -58,11 +58,27 @@ QString DataFileConnectionString(const QString& password, const QString& dataFil
     return ConnectionString(password, dataFile, Access::ReadOnly);
 }
 
+std::optional<QString> OdbcCannotCarry(const QString& password, const QString& dataFile) {
+    const auto reason = [](const QString& value, const QString& what) -> std::optional<QString> {
+        if (value.contains(QChar(0)))
+            return QStringLiteral("The %1 contains a NUL character, which the ODBC layer cannot pass on.")
+                .arg(what);
+        if (value.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
+            return QStringLiteral("The %1 contains \".dsn\", which the ODBC layer cannot pass on.").arg(what);
+        return std::nullopt;
+    };
+    if (std::optional<QString> why = reason(password, QStringLiteral("database password")))
+        return why;
+    return reason(dataFile, QStringLiteral("data file name"));
+}
+
 QString QtOdbcDatabaseName(const QString& connectionString) {
-    if (connectionString.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
+    if (connectionString.contains(QChar(0)) ||
+        connectionString.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
         throw QuillonError(2, QStringLiteral("Connect"),
                            QStringLiteral("The database password or the data file name contains "
-                                          "\".dsn\", which the ODBC layer cannot pass on."));
+                                          "\".dsn\" or a NUL character, which the ODBC layer cannot "
+                                          "pass on."));
     if (connectionString.contains(QStringLiteral("DRIVER="), Qt::CaseInsensitive) ||
         connectionString.contains(QStringLiteral("SERVER="), Qt::CaseInsensitive))
         return connectionString;

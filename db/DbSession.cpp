@@ -92,14 +92,27 @@ void DbSession::open(const QString& connectionString) {
                            QStringLiteral("The ODBC driver of Qt (QODBC) is not installed."));
     db.close();
     db.setDatabaseName(QtOdbcDatabaseName(connectionString));
-    if (!db.open())
-        throw ErrorOf(db.lastError(), 101, QStringLiteral("Connect"));
+    if (!db.open()) {
+        QuillonError error = ErrorOf(db.lastError(), 101, QStringLiteral("Connect"));
+        // The driver has never been seen to repeat the password; should one ever do so, its text is
+        // not shown at all.
+        if (!m_password.isEmpty() && error.description().contains(m_password))
+            throw QuillonError(error.number(), error.source(),
+                               QStringLiteral("The driver's reason is not shown: it holds the password."));
+        throw error;
+    }
 }
 
-bool DbSession::ConnectServer() {
+QString UnableToConnectText(const QString& reason) {
+    return reason.isEmpty() ? kUnableToConnect : kUnableToConnect + QLatin1Char('\n') + reason;
+}
+
+bool DbSession::ConnectServer(QString* reason) {
     try {
         open(ServerConnectionString(m_password));
-    } catch (const QuillonError&) {
+    } catch (const QuillonError& error) {
+        if (reason)
+            *reason = error.description();
         return false;
     }
     m_dataFile.clear();

@@ -34,6 +34,11 @@ private:
     bool m_eof = true;
 };
 
+inline const QString kUnableToConnect = QStringLiteral("UNABLE TO CONNECT");
+
+// The message of a failed connection: "UNABLE TO CONNECT", then the reason on the next line.
+QString UnableToConnectText(const QString& reason);
+
 // The program's one connection to the database server, the three shared record sets and the
 // queries last run on them. Every query of the program runs through OpenQuery.
 class DbSession {
@@ -43,8 +48,9 @@ public:
     DbSession(const DbSession&) = delete;
     DbSession& operator=(const DbSession&) = delete;
 
-    // Opens the connection to the server catalogue; false when it cannot be opened.
-    bool ConnectServer();
+    // Opens the connection to the server catalogue; false when it cannot be opened, with the
+    // driver's reason (never the password) in reason.
+    bool ConnectServer(QString* reason = nullptr);
     // Reopens the connection, read-only, on a data file; throws QuillonError when it cannot.
     void ConnectDataFile(const QString& dataFile);
     // Runs a query on a record set and keeps its text in the paired variable; the record set then

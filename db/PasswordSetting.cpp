@@ -27,13 +27,15 @@ PasswordSetting ReadPasswordSetting() {
     if (!info.exists())
         return {};
 
-    // A password that other users can read is no secret: refuse it rather than use it.
+    // A password that other users can read is no secret, and one they can write is not the
+    // user's: refuse it rather than use it.
     constexpr QFile::Permissions shared = QFile::ReadGroup | QFile::ReadOther;
-    if (info.permissions() & shared)
+    constexpr QFile::Permissions writable = QFile::WriteGroup | QFile::WriteOther;
+    if (info.permissions() & (shared | writable))
         return {PasswordSetting::Refused, {},
-                QStringLiteral("The settings file %1 can be read by other users, so the database "
+                QStringLiteral("The settings file %1 can be %2 by other users, so the database "
                                "password in it is not used. Make it private with: chmod 600 %1")
-                    .arg(file)};
+                    .arg(file, info.permissions() & shared ? QStringLiteral("read") : QStringLiteral("changed"))};
 
     QSettings settings = OpenSettings();
     if (settings.status() != QSettings::NoError)
@@ -43,7 +45,13 @@ PasswordSetting ReadPasswordSetting() {
                     .arg(file)};
     if (!settings.contains(kKey))
         return {};
-    return {PasswordSetting::Found, settings.value(kKey).toString(), {}};
+    const QString password = settings.value(kKey).toString();
+    if (password.isEmpty())
+        return {PasswordSetting::Refused, {},
+                QStringLiteral("The database password in the settings file %1 is empty. Put the "
+                               "password of the database user SYSTEM under [database] password=.")
+                    .arg(file)};
+    return {PasswordSetting::Found, password, {}};
 }
 
 } // namespace quillon

@@ -167,6 +167,9 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
         {"--list", "--json"},
         {"--verbose", books.name(), "4"},
         {"--folder"},
+        {"--folder", "", books.name(), "4"},
+        {"", "4"},
+        {books.name(), ""},
         {"--folder", program.filePath("missing"), books.name(), "4"},
         {"no_such_data_file", "4"},
         {"edb", "4"},
@@ -187,10 +190,58 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
     QFile::remove(quillon::PasswordSettingFile());
     EXPECT_EQ(Cli({"--list"}).status, 2);
 
+    writePassword(TestPassword(), QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup);
+    EXPECT_EQ(Cli({"--list"}).status, 2) << "a settings file others can change is refused too";
+
+    writePassword("", QFile::ReadOwner | QFile::WriteOwner);
+    const Result empty = Cli({"--list"});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_TRUE(empty.err.contains("is empty")) << empty.err.toStdString();
+
+    writePassword("my.dsn-password", QFile::ReadOwner | QFile::WriteOwner);
+    const Result dsn = Cli({"--list"});
+    EXPECT_EQ(dsn.status, 2);
+    EXPECT_TRUE(dsn.err.contains("The database password contains \".dsn\"")) << dsn.err.toStdString();
+    EXPECT_FALSE(dsn.err.contains("my.dsn-password"));
+    writePassword(TestPassword(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Cli({"shop.dsn", "4"}).status, 2);
+
     writePassword(TestPassword() + "wrong", QFile::ReadOwner | QFile::WriteOwner);
     const Result refused = Cli({"--list"});
     EXPECT_EQ(refused.status, 4);
-    EXPECT_TRUE(refused.err.contains("UNABLE TO CONNECT"));
+    // The first line as it always was, the driver's reason on the next, never the password.
+    EXPECT_TRUE(refused.err.startsWith("UNABLE TO CONNECT\n")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("password authentication failed")) << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains(TestPassword().toUtf8()));
+}
+
+// A report that does not reach its reader is a failure of its own.
+TEST_F(CliTest, AReportThatCannotBeWrittenFails) {
+    TestDataFile books(QStringLiteral("clifull"));
+    april::Load(books);
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+        QProcess process;
+        process.start("/bin/sh", {"-c", QStringLiteral("exec \"$0\" \"$@\" %1").arg(redirect),
+                                  QUILLON_CLI_PATH, "--folder", program.path(), books.name(), "4"});
+        process.waitForFinished(120000);
+        EXPECT_EQ(process.exitCode(), 4) << redirect;
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_TRUE(err.contains("The report could not be written to standard output: ")) << err.toStdString();
+    }
+}
+
+// Control characters from the books are shown escaped, so a value cannot break the report's lines.
+TEST_F(CliTest, ControlCharactersOfTheBooksAreShownEscaped) {
+    TestDataFile books(QStringLiteral("clictl"));
+    books.exec("insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
+               "insert into city values (1, 'BANGALORE');\n"
+               "insert into ledger_acts values (1, 'ABC MEDICALS', 1, '29123456789');\n"
+               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) "
+               "values (1, '2014-04-02', 'PR', E'7\\n\\u0007\\t8', '2014-04-02', 1, 16, 0.5)");
+    const Result result = Cli(folder() + QStringList{books.name(), "4"});
+    const QString out = QString::fromUtf8(result.out);
+    EXPECT_TRUE(out.contains("B No.7\\n\\x07\\t8 Dated:2014-04-02 of ABC MEDICALS BANGALORE omitted"))
+        << out.toStdString() << result.err.toStdString();
 }
 
 TEST_F(CliTest, AFailedRunGivesItsErrorAndStatusFour) {

@@ -95,7 +95,12 @@ TEST(MainWindowStartUpTest, UnableToConnectBeforeAnyWindow) {
     bool windowShown = true;
     messages.onShow = [&](const QString&) { windowShown = window.isVisible(); };
     EXPECT_FALSE(window.StartUp());
-    EXPECT_EQ(messages.shown, QStringList({"UNABLE TO CONNECT"}));
+    // The first line as it always was, the driver's reason on the next, never the password.
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString shown = messages.shown.first();
+    EXPECT_TRUE(shown.startsWith("UNABLE TO CONNECT\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("password authentication failed")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(TestPassword()));
     EXPECT_FALSE(windowShown);
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));

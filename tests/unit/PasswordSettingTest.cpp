@@ -53,8 +53,9 @@ TEST_F(PasswordSettingTest, PrivateFileGivesThePasswordAsWritten) {
     EXPECT_EQ(setting.password, password);
 }
 
-TEST_F(PasswordSettingTest, FileOthersCanReadIsRefused) {
-    for (QFile::Permissions shared : {kPrivate | QFile::ReadGroup, kPrivate | QFile::ReadOther}) {
+TEST_F(PasswordSettingTest, FileOthersCanReadOrWriteIsRefused) {
+    for (QFile::Permissions shared : {kPrivate | QFile::ReadGroup, kPrivate | QFile::ReadOther,
+                                      kPrivate | QFile::WriteGroup, kPrivate | QFile::WriteOther}) {
         write("database/password", "hunter2-secret", shared);
         const PasswordSetting setting = quillon::ReadPasswordSetting();
         EXPECT_EQ(setting.status, PasswordSetting::Refused);
@@ -62,4 +63,12 @@ TEST_F(PasswordSettingTest, FileOthersCanReadIsRefused) {
         EXPECT_TRUE(setting.message.contains("chmod 600 " + file())) << setting.message.toStdString();
         EXPECT_FALSE(setting.message.contains("hunter2-secret"));
     }
+}
+
+TEST_F(PasswordSettingTest, AnEmptyPasswordIsRefusedWithItsOwnMessage) {
+    write("database/password", "", kPrivate);
+    const PasswordSetting setting = quillon::ReadPasswordSetting();
+    EXPECT_EQ(setting.status, PasswordSetting::Refused);
+    EXPECT_TRUE(setting.message.contains("is empty")) << setting.message.toStdString();
+    EXPECT_TRUE(setting.message.contains(file()));
 }
