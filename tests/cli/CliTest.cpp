@@ -253,3 +253,33 @@ TEST_F(CliTest, AFailedRunGivesItsErrorAndStatusFour) {
     EXPECT_TRUE(result.err.contains("Error 1 (Validate): Load XSD failed: ")) << result.err.toStdString();
     EXPECT_FALSE(QFile::exists(noSchemas.filePath("04/Refile_pur_rtn04.xml"))) << "the run stopped";
 }
+
+// A full disk: the operating system's reason and the path, and a month folder left as it was. The
+// program folder is a small file system of its own, made in a private mount namespace where the
+// machine allows one.
+TEST_F(CliTest, AFullDiskSaysSoAndChangesNothing) {
+    if (QProcess::execute("unshare", {"-rm", "true"}) != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    TestDataFile books(QStringLiteral("clidisk"));
+    april::Load(books);
+    QStringList many;
+    for (int bill = 100; bill < 400; ++bill)
+        many << QStringLiteral("(%1, '2014-04-20', 100, 4)").arg(bill);
+    books.exec("insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values " + many.join(','));
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=32k tmpfs \"$1\" && mkdir \"$1/XSD\" && cp \"$2\"/*.xsd \"$1/XSD/\" && "
+        "mkdir \"$1/04\" && echo old > \"$1/04/Refile_pur04.xml\" && "
+        "\"$3\" --folder \"$1\" \"$4\" 4; status=$?; ls -A \"$1\" \"$1/04\"; cat \"$1/04/Refile_pur04.xml\"; "
+        "exit $status");
+    QProcess process;
+    process.start("unshare", {"-rm", "sh", "-c", script, "sh", program.path(), QUILLON_FIXTURES_DIR "/XSD",
+                              QUILLON_CLI_PATH, books.name()});
+    process.waitForFinished(120000);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 4) << err.toStdString();
+    EXPECT_TRUE(err.contains("No space left on device")) << err.toStdString();
+    EXPECT_TRUE(err.contains("Refile_sal04.xml")) << "the path is named: " << err.toStdString();
+    EXPECT_TRUE(err.contains(" was not changed.")) << err.toStdString();
+    EXPECT_TRUE(out.endsWith(":\nRefile_pur04.xml\nold\n")) << "only the older file, as it was:\n" << out.toStdString();
+}
