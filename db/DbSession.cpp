@@ -34,7 +34,7 @@ int Recordset::columnIndex(const QString& column) const {
     if (!m_query || m_eof)
         throw QuillonError(3021, QStringLiteral("Recordset"),
                            QStringLiteral("No current record for the field %1.").arg(column));
-    const int index = m_query->record().indexOf(column);
+    const int index = m_columns.indexOf(column);
     if (index < 0)
         throw QuillonError(kItemNotFound, QStringLiteral("Recordset"),
                            QStringLiteral("Item cannot be found in the collection corresponding to "
@@ -52,15 +52,16 @@ bool Recordset::isNull(const QString& column) const {
 }
 
 bool Recordset::hasColumn(const QString& column) const {
-    return m_query && m_query->record().indexOf(column) >= 0;
+    return m_query && m_columns.indexOf(column) >= 0;
 }
 
 QMetaType::Type Recordset::type(const QString& column) const {
-    return QMetaType::Type(m_query->record().field(columnIndex(column)).metaType().id());
+    return QMetaType::Type(m_columns.field(columnIndex(column)).metaType().id());
 }
 
 void Recordset::close() {
     m_query.reset();
+    m_columns.clear();
     m_eof = true;
 }
 
@@ -162,6 +163,7 @@ void DbSession::OpenQuery(Recordset& recordset, QString& sql, const QString& tex
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.exec(sql))
         throw ErrorOf(query.lastError(), 1, QStringLiteral("Query"));
+    recordset.m_columns = query.record();
     recordset.m_eof = !query.next();
     recordset.m_query.emplace(std::move(query));
 }

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -31,6 +32,7 @@ private:
     int columnIndex(const QString& column) const;
 
     std::optional<QSqlQuery> m_query;
+    QSqlRecord m_columns; // fetched once per query: Qt rebuilds it on every call of record()
     bool m_eof = true;
 };
 

@@ -1,8 +1,7 @@
 #include "returns/CreditNoteFile.h"
 
-#include "db/DbSession.h"
 #include "db/BookValues.h"
-#include "db/SqlNumber.h"
+#include "db/DbSession.h"
 #include "returns/Omission.h"
 #include "returns/PartyLookup.h"
 #include "returns/PartyVoucher.h"
@@ -11,62 +10,53 @@ namespace quillon {
 
 namespace {
 
-// One figure of a voucher from a query on DbRecordset3, at two decimals, halves to even.
-double VoucherFigure(DbSession& session, const QString& query, const QString& column,
-                     const QString& shownAs) {
-    session.OpenQuery(session.DbRecordset3, session.DbSql3, query);
-    return RoundedDouble(AmountOf(session.DbRecordset3, column, shownAs), 2, Rounding::HalfEven);
+// One figure of a voucher, at two decimals, halves to even.
+double VoucherFigure(const Recordset& row, const QString& column, const QString& shownAs) {
+    return RoundedDouble(AmountOf(row, column, shownAs), 2, Rounding::HalfEven);
 }
 
 } // namespace
 
+// The month's sales-return vouchers, each with its figures over all of its stock-book lines (its
+// party, date and credit-note number the largest, NULL rates, quantities, discounts and VAT
+// figures as 0 within a line) and its party, in the order of the credit-note number it carries.
 QString CreditNoteVoucherQuery(int month) {
-    return QStringLiteral("SELECT vno AS vn FROM inventory WHERE op=2 AND extract(month from vdate)=") +
-           QString::number(month) + QStringLiteral(" GROUP BY vno ORDER BY MAX(cr_note_no), vno");
+    return QStringLiteral(
+               "with list as (select vno as vn from inventory where op=2 and extract(month from vdate)=%1 "
+               "group by vno), notes as (select vno,max(supcode) as sup_code,max(vdate)::text as cn_dt,"
+               "max(cr_note_no) as cn_no,coalesce(sum((coalesce(p_rate,0)*coalesce(p_sqty,0))-"
+               "(coalesce(p_rate,0)*.01*coalesce(disc,0)*coalesce(p_sqty,0))),0) as net_val,"
+               "coalesce(sum(coalesce(vat4_amt,0)+coalesce(vat12_amt,0)),0) as tax_amt from inventory "
+               "where vno in (select vn from list) group by vno) select list.vn,notes.sup_code,notes.cn_dt,"
+               "notes.cn_no,notes.net_val,notes.tax_amt,")
+               .arg(month) +
+           kPartyColumns + QStringLiteral(" from list left join notes on notes.vno=list.vn") +
+           PartyJoin(QStringLiteral("notes.sup_code")) + QStringLiteral(" order by notes.cn_no,list.vn");
 }
 
 ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
     ReturnGenerator generator(context, CreditNoteReturn());
-    DbSession& session = context.session;
-    Recordset& row = session.DbRecordset3;
     if (!generator.openList(CreditNoteVoucherQuery(context.month)))
         return {};
 
-    UploadFile& file = generator.start();
+    generator.start();
     for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
         BillName name{QStringLiteral("cr_note_no"), QStringLiteral("vdate")};
         PartyLookup party;
         double net = 0, vat = 0;
         try {
-            const QString vn = SqlNumber(VoucherNumber(vouchers));
-            session.OpenQuery(row, session.DbSql3,
-                              QStringLiteral("SELECT MAX(supcode) as sup_code FROM inventory WHERE vno=") + vn);
+            VoucherNumber(vouchers);
             const std::optional<std::int64_t> partyCode =
-                WholeNumber(row, QStringLiteral("sup_code"), QStringLiteral("supcode"));
-            party = LookupParty(session, partyCode, PartyScope::Any);
-
-            session.OpenQuery(row, session.DbSql3,
-                              QStringLiteral("SELECT MAX(vdate)::text as cn_dt,MAX(cr_note_no) AS cn_no FROM "
-                                             "inventory WHERE vno=") + vn);
-            name.number = TextOf(row, QStringLiteral("cn_no"), name.numberColumn);
-            name.date = DateTextOf(row, QStringLiteral("cn_dt"), name.dateColumn);
+                WholeNumber(vouchers, QStringLiteral("sup_code"), QStringLiteral("supcode"));
+            party = PartyOf(vouchers, PartyScope::Any);
+            name.number = TextOf(vouchers, QStringLiteral("cn_no"), name.numberColumn);
+            name.date = DateTextOf(vouchers, QStringLiteral("cn_dt"), name.dateColumn);
             if (party.status != PartyLookup::Found) {
                 generator.report(MissingAccountText(generator.kind(), *name.number, *name.date, partyCode));
                 continue;
             }
-
-            // NULL rates, quantities, discounts or VAT figures count as 0 within a line.
-            net = VoucherFigure(
-                session,
-                QStringLiteral("SELECT COALESCE(SUM((COALESCE(p_rate,0)*COALESCE(p_sqty,0))-"
-                               "(COALESCE(inventory.p_rate,0)*.01*COALESCE(inventory.disc,0)*"
-                               "COALESCE(inventory.p_sqty,0))),0) AS net_val FROM inventory WHERE vno=") + vn,
-                QStringLiteral("net_val"), QStringLiteral("net value"));
-            vat = VoucherFigure(
-                session,
-                QStringLiteral("SELECT COALESCE(SUM(COALESCE(inventory.vat4_amt,0)+"
-                               "COALESCE(inventory.vat12_amt,0)),0) AS tax_amt FROM inventory WHERE vno=") + vn,
-                QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
+            net = VoucherFigure(vouchers, QStringLiteral("net_val"), QStringLiteral("net value"));
+            vat = VoucherFigure(vouchers, QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
         } catch (const UnreadableValue& value) {
             generator.leaveOut(name, value);
             continue;
@@ -78,18 +68,10 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
             generator.omit(number, date);
             continue;
         }
-        file.openRecord(generator.kind());
-        file.writeValue("CreditNo", number, true);
-        file.writeValue("CreditDate", date);
-        file.writeValue("PurTin", party.selTin);
-        file.writeValue("PurName", party.selName, true);
-        file.writeValue("NetVal", AmountText(net), true);
-        file.writeValue("TaxCh", AmountText(vat));
-        file.writeValue("OthCh", QStringLiteral("0"));
-        file.writeValue("TotCh", AmountText(net + vat));
-        file.writeValue("OrgInvNo", QStringLiteral("NA"));
-        file.writeValue("OrgInvDate", date);
-        file.closeRecord(generator.kind());
+        generator.file().writeRecord(generator.kind(),
+                                     {number, date, party.selTin, party.selName, AmountText(net),
+                                      AmountText(vat), QStringLiteral("0"), AmountText(net + vat),
+                                      QStringLiteral("NA"), date});
     }
     return generator.finish();
 }

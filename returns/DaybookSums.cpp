@@ -1,25 +1,25 @@
 #include "returns/DaybookSums.h"
 
-#include "db/DbSession.h"
 #include "db/BookValues.h"
-#include "db/SqlNumber.h"
+#include "db/DbSession.h"
 
 namespace quillon {
 
-DaybookSums SumVoucher(DbSession& session, const QString& voucherType, const QString& accountColumn,
-                       std::int64_t voucher) {
-    const QString type = QStringLiteral("v_type='") + voucherType + QStringLiteral("'");
+const QString kDaybookSumsColumns =
+    QStringLiteral("coalesce(sums.basic,0) as basic,coalesce(sums.tax,0) as tax");
+
+QString DaybookSumsJoin(const QString& voucherType, const QString& accountColumn) {
+    return QStringLiteral(" left join (select vno,coalesce(sum(amount) filter (where %2 in (16,17,18,19)),0) "
+                          "as basic,coalesce(sum(amount) filter (where %2 in (20,21,22)),0) as tax from "
+                          "daybok where v_type='%1' and vno in (select vn from list) group by vno) sums "
+                          "on sums.vno=list.vn")
+        .arg(voucherType, accountColumn);
+}
+
+DaybookSums SumsOf(const Recordset& row) {
     DaybookSums sums;
-    session.OpenQuery(session.DbRecordset3, session.DbSql3,
-                      QStringLiteral("select coalesce(sum(amount),0) as pur_amt from daybok where ") +
-                          type + QStringLiteral(" and vno=") + SqlNumber(voucher) +
-                          QStringLiteral(" and (%1=16 or %1=17 or %1=18 or %1=19)").arg(accountColumn));
-    sums.basic = AmountOf(session.DbRecordset3, QStringLiteral("pur_amt"), QStringLiteral("amount"));
-    session.OpenQuery(session.DbRecordset3, session.DbSql3,
-                      QStringLiteral("select coalesce(sum(amount),0) as tax_amt  from daybok where  ") +
-                          type + QStringLiteral(" and vno=") + SqlNumber(voucher) +
-                          QStringLiteral(" and (%1=20 or %1=21 or %1=22)").arg(accountColumn));
-    sums.tax = AmountOf(session.DbRecordset3, QStringLiteral("tax_amt"), QStringLiteral("amount"));
+    sums.basic = AmountOf(row, QStringLiteral("basic"), QStringLiteral("amount"));
+    sums.tax = AmountOf(row, QStringLiteral("tax"), QStringLiteral("amount"));
     return sums;
 }
 

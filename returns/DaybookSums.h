@@ -2,22 +2,24 @@
 
 #include <QString>
 
-#include <cstdint>
-
 namespace quillon {
 
-class DbSession;
+class Recordset;
 
-// The sums of one voucher's day-book lines, on DbRecordset3: its basic (net) amount on the accounts
-// 16 to 19 and its tax on the accounts 20 to 22, in the account column of its type (recact for a
-// purchase, payact for a debit note). Every line of the voucher counts, whatever its flags. A sum that
-// is not an amount throws UnreadableValue.
+// The sums of each voucher's day-book lines: its basic (net) amount on the accounts 16 to 19 and
+// its tax on the accounts 20 to 22, in the account column of its type (recact for a purchase,
+// payact for a debit note). Every line of the voucher counts, whatever its flags or month.
 struct DaybookSums {
-    double basic;
-    double tax;
+    double basic = 0;
+    double tax = 0;
 };
 
-DaybookSums SumVoucher(DbSession& session, const QString& voucherType, const QString& accountColumn,
-                       std::int64_t voucher);
+// The SQL that joins the sums to a list named `list` whose voucher numbers are its column vn; it
+// adds the columns basic and tax.
+QString DaybookSumsJoin(const QString& voucherType, const QString& accountColumn);
+extern const QString kDaybookSumsColumns;
+
+// The sums of the current row; a sum that is not an amount throws UnreadableValue.
+DaybookSums SumsOf(const Recordset& row);
 
 } // namespace quillon

@@ -2,7 +2,6 @@
 
 #include "db/DbSession.h"
 #include "db/BookValues.h"
-#include "db/SqlNumber.h"
 #include "base/Characters.h"
 #include "returns/CleanText.h"
 
@@ -18,34 +17,36 @@ QString SelNameOf(const QString& name, const QString& city) {
     return FirstCharacters(name, 20) + QLatin1Char(' ') + FirstCharacters(city, 9);
 }
 
-PartyLookup LookupParty(DbSession& session, std::optional<std::int64_t> accountCode,
-                        PartyScope scope) {
+const QString kPartyColumns = QStringLiteral(
+    "party.party_name,party.party_city,party.party_tin,party.party_found,party_city.city_code,"
+    "party_city.city_name");
+
+QString PartyJoin(const QString& accountExpression) {
+    return QStringLiteral(
+               " left join lateral (select l.name as party_name,l.city as party_city,l.tin as party_tin,"
+               "1 as party_found from ledger_acts l where l.code=%1 order by l.ctid limit 1) party on true"
+               " left join lateral (select c.code as city_code,c.name as city_name from city c where "
+               "c.code=party.party_city order by c.ctid limit 1) party_city on true")
+        .arg(accountExpression);
+}
+
+PartyLookup PartyOf(const Recordset& row, PartyScope scope) {
     PartyLookup party;
-    if (!accountCode)
-        return party;
-    Recordset& row = session.DbRecordset3;
-    session.OpenQuery(row, session.DbSql3,
-                      QStringLiteral("select name,city,tin from ledger_acts where code=") +
-                          SqlNumber(*accountCode));
-    if (row.eof())
+    if (row.isNull(QStringLiteral("party_found")))
         return party;
 
-    const QString tin = TextOf(row, QStringLiteral("tin"));
+    const QString tin = TextOf(row, QStringLiteral("party_tin"), QStringLiteral("tin"));
     party.selTin = CharacterCount(tin) == 11 ? tin : kDefaultTin;
     if (scope == PartyScope::InStateOnly && !IsInState(party.selTin)) {
         party.status = PartyLookup::OutOfState;
         return party;
     }
-    const QString name = CleanText(TextOf(row, QStringLiteral("name")));
+    const QString name = CleanText(TextOf(row, QStringLiteral("party_name"), QStringLiteral("name")));
 
     QString city;
-    const std::optional<std::int64_t> cityCode = WholeNumber(row, QStringLiteral("city"));
-    if (cityCode) {
-        session.OpenQuery(row, session.DbSql3,
-                          QStringLiteral("select * from city where code=") + SqlNumber(*cityCode));
-        if (!row.eof() && WholeNumber(row, QStringLiteral("code")).value_or(0) != 0)
-            city = CleanText(TextOf(row, QStringLiteral("name")));
-    }
+    if (WholeNumber(row, QStringLiteral("party_city"), QStringLiteral("city")) &&
+        WholeNumber(row, QStringLiteral("city_code"), QStringLiteral("city.code")).value_or(0) != 0)
+        city = CleanText(TextOf(row, QStringLiteral("city_name"), QStringLiteral("city.name")));
     party.selName = SelNameOf(name, city);
     party.status = PartyLookup::Found;
     return party;

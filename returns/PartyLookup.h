@@ -7,7 +7,7 @@
 
 namespace quillon {
 
-class DbSession;
+class Recordset;
 
 inline const QString kDefaultTin = QStringLiteral("29000000000");
 
@@ -31,10 +31,15 @@ struct PartyLookup {
 
 enum class PartyScope { InStateOnly, Any };
 
-// Looks a voucher's party up by its account code on DbRecordset3: its TIN (the default TIN where
-// it is not 11 characters long or missing), its name and its city, cleaned of punctuation. A value
+// The SQL that joins a voucher's party to each row of a list: the first ledger_acts row of the
+// account code (the one a look-up by that code returns: the first in the table's physical order)
+// and the first city row of its city code. PartyColumns names what it adds to the select list.
+QString PartyJoin(const QString& accountExpression);
+extern const QString kPartyColumns;
+
+// The party of the current row of a list joined with PartyJoin: its TIN (the default TIN where it
+// is not 11 characters long or missing), its name and its city, cleaned of punctuation. A value
 // that cannot be read as the books hold it throws UnreadableValue.
-PartyLookup LookupParty(DbSession& session, std::optional<std::int64_t> accountCode,
-                        PartyScope scope);
+PartyLookup PartyOf(const Recordset& row, PartyScope scope);
 
 } // namespace quillon

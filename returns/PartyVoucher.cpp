@@ -2,6 +2,7 @@
 
 #include "db/BookValues.h"
 #include "db/DbSession.h"
+#include "returns/DaybookSums.h"
 #include "returns/CleanText.h"
 #include "returns/Omission.h"
 #include "returns/PartyLookup.h"
@@ -32,8 +33,7 @@ std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const R
     }
 
     const std::optional<std::int64_t> account = WholeNumber(row, accountColumn);
-    const PartyLookup party =
-        LookupParty(generator.context().session, account, PartyScope::InStateOnly);
+    const PartyLookup party = PartyOf(row, PartyScope::InStateOnly);
     if (party.status == PartyLookup::OutOfState)
         return std::nullopt;
     if (unreadable)
@@ -45,6 +45,36 @@ std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const R
     found.selTin = party.selTin;
     found.selName = party.selName;
     return found;
+}
+
+void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rules) {
+    for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
+        BillName name{QStringLiteral("pur_bill_no"), QStringLiteral("bill_dt")};
+        std::optional<PartyVoucher> voucher;
+        DaybookSums sums;
+        try {
+            VoucherNumber(vouchers);
+            if (rules.inventoryTest && !vouchers.isNull(QStringLiteral("vat_dn")) &&
+                AmountOf(vouchers, QStringLiteral("vat_dn")) == 0 &&
+                WholeNumber(vouchers, QStringLiteral("in_stock")).value_or(0) == 0)
+                continue;
+            voucher = VoucherWithParty(generator, vouchers, rules.accountColumn, name);
+            if (!voucher)
+                continue;
+            sums = SumsOf(vouchers);
+        } catch (const UnreadableValue& value) {
+            generator.leaveOut(name, value);
+            continue;
+        }
+        generator.countTax(sums.tax);
+        if (sums.basic < kMinimumBasicAmount) {
+            generator.omit(voucher->number, voucher->dateText, voucher->selName);
+            continue;
+        }
+        if (rules.urd && voucher->selTin == kDefaultTin)
+            generator.countUrd(*rules.urd, sums.basic, sums.tax);
+        generator.file().writeRecord(generator.kind(), rules.values(*voucher, sums));
+    }
 }
 
 } // namespace quillon

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +13,8 @@ namespace quillon {
 class Recordset;
 class ReturnGenerator;
 struct BillName;
+struct DaybookSums;
+struct UrdFigures;
 
 // The voucher number of the current row of a voucher list (column vn). A voucher without a number,
 // or with one that is not whole, is unreadable (UnreadableValue): its bill is left out.
@@ -23,11 +28,24 @@ struct PartyVoucher {
     QString dateText; // bill_date as yyyy-MM-dd
 };
 
-// Looks up the party of the current voucher row by its account column, in the state only, and
-// reads the bill's number and date into name. A party of another state drops the voucher without a
+// The party of the current voucher row (joined by its account column with PartyJoin), in the
+// state only, and the bill's number and date, read into name. A party of another state drops the voucher without a
 // trace; an account without a ledger_acts row drops it with a row in the error list. nullopt for a
 // dropped voucher; an unreadable value throws UnreadableValue.
 std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const Recordset& row,
                                              const QString& accountColumn, BillName& name);
+
+// What the purchase and the debit-note files differ in, beyond their query.
+struct PartyVoucherRules {
+    QString accountColumn;  // the party's account: pur_act or dn_act
+    bool inventoryTest;     // a voucher flagged vat_dn 0 counts only where the stock book holds it
+    UrdFigures* urd;        // where the written vouchers of unregistered dealers are counted, if any
+    // The record's values, in the order of the kind's layout.
+    std::function<QStringList(const PartyVoucher&, const DaybookSums&)> values;
+};
+
+// Writes the vouchers of the open list (its party joined with PartyJoin, its sums with
+// DaybookSumsJoin): a voucher's VAT counts even where it is left out below Rs.1.
+void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rules);
 
 } // namespace quillon

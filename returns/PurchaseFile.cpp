@@ -1,7 +1,5 @@
 #include "returns/PurchaseFile.h"
 
-#include "db/BookValues.h"
-#include "db/DbSession.h"
 #include "returns/DaybookSums.h"
 #include "returns/PartyLookup.h"
 #include "returns/PartyVoucher.h"
@@ -9,55 +7,31 @@
 namespace quillon {
 
 // One voucher is one purchase: the list groups by the voucher number alone, so that a voucher
-// whose lines differ in bill_no or cn_act is still written once and counted once.
+// whose lines differ in bill_no or cn_act is still written once and counted once. Its sums and its
+// party come with it; vouchers of one date are in the order of their numbers.
 QString PurchaseVoucherQuery(int month) {
-    return QStringLiteral("select distinct(vno) as vn, max(vdate) as b_dt, max(pur_bill_no) as b_no, "
-                          "max(pur_act) as pur_act,max(bill_dt)::text as bill_date  from daybok ") +
-           QStringLiteral(" where out_state=0 and unact= 0 and  v_type='PR' and "
-                          "extract(month from vdate)=") +
-           QString::number(month) + QStringLiteral("  group by vno order by b_dt");
+    return QStringLiteral("with list as (select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,"
+                          "max(pur_act) as pur_act,max(bill_dt)::text as bill_date from daybok where "
+                          "out_state=0 and unact=0 and v_type='PR' and extract(month from vdate)=%1 "
+                          "group by vno) select list.*,")
+               .arg(month) +
+           kDaybookSumsColumns + QLatin1Char(',') + kPartyColumns + QStringLiteral(" from list") +
+           DaybookSumsJoin(QStringLiteral("PR"), QStringLiteral("recact")) +
+           PartyJoin(QStringLiteral("list.pur_act")) + QStringLiteral(" order by list.b_dt,list.vn");
 }
 
 ReturnOutcome GeneratePurchaseFile(ReturnContext& context, UrdFigures& purchasesUrd) {
     ReturnGenerator generator(context, PurchaseReturn());
-    DbSession& session = context.session;
     if (!generator.openList(PurchaseVoucherQuery(context.month)))
         return {};
-
-    UploadFile& file = generator.start();
-    for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
-        BillName name{QStringLiteral("pur_bill_no"), QStringLiteral("bill_dt")};
-        std::optional<PartyVoucher> purchase;
-        DaybookSums sums;
-        try {
-            const std::int64_t voucher = VoucherNumber(vouchers);
-            purchase = VoucherWithParty(generator, vouchers, QStringLiteral("pur_act"), name);
-            if (!purchase)
-                continue;
-            sums = SumVoucher(session, QStringLiteral("PR"), QStringLiteral("recact"), voucher);
-        } catch (const UnreadableValue& value) {
-            generator.leaveOut(name, value);
-            continue;
-        }
-        generator.countTax(sums.tax); // counts even where the bill is left out below
-        if (sums.basic < kMinimumBasicAmount) {
-            generator.omit(purchase->number, purchase->dateText, purchase->selName);
-            continue;
-        }
-        if (purchase->selTin == kDefaultTin)
-            generator.countUrd(purchasesUrd, sums.basic, sums.tax);
-        const QString net = AmountText(sums.basic), tax = AmountText(sums.tax);
-        file.openRecord(generator.kind());
-        file.writeValue("SelTin", purchase->selTin);
-        file.writeValue("SelName", purchase->selName, true);
-        file.writeValue("InvNo", purchase->number, true);
-        file.writeValue("InvDate", purchase->dateText);
-        file.writeValue("NetVal", net, true);
-        file.writeValue("TaxCh", tax);
-        file.writeValue("OthCh", QStringLiteral("0"));
-        file.writeValue("TotCh", AmountText(net.toDouble() + tax.toDouble()));
-        file.closeRecord(generator.kind());
-    }
+    generator.start();
+    WritePartyVouchers(generator, {QStringLiteral("pur_act"), false, &purchasesUrd,
+                                   [](const PartyVoucher& purchase, const DaybookSums& sums) {
+                                       const QString net = AmountText(sums.basic), tax = AmountText(sums.tax);
+                                       return QStringList{purchase.selTin, purchase.selName, purchase.number,
+                                                          purchase.dateText, net, tax, QStringLiteral("0"),
+                                                          AmountText(net.toDouble() + tax.toDouble())};
+                                   }});
     return generator.finish();
 }
 

@@ -15,7 +15,9 @@ const ReturnKind& PurchaseReturn() {
                                  QStringLiteral("Purchase Within State"),
                                  QStringLiteral("eval_pur.xsd"),
                                  QStringLiteral("B No."),
-                                 true};
+                                 true,
+                                 {{"SelTin", false}, {"SelName", true}, {"InvNo", true}, {"InvDate", false},
+                                  {"NetVal", true}, {"TaxCh", false}, {"OthCh", false}, {"TotCh", false}}};
     return kind;
 }
 
@@ -28,7 +30,10 @@ const ReturnKind& DebitNoteReturn() {
                                  QStringLiteral("Debit Notes Within State"),
                                  QStringLiteral("eval_dn.xsd"),
                                  QStringLiteral("DN No."),
-                                 true};
+                                 true,
+                                 {{"DebitNo", true}, {"DebitDate", false}, {"SelTin", false}, {"SelName", true},
+                                  {"NetVal", true}, {"TaxCh", false}, {"OthCh", false}, {"TotCh", false},
+                                  {"OrgInvNo", false}, {"OrgInvDate", false}}};
     return kind;
 }
 
@@ -41,7 +46,9 @@ const ReturnKind& SalesReturn() {
                                  QStringLiteral("Sales Within State"),
                                  QStringLiteral("eval_sal.xsd"),
                                  QStringLiteral("Inv No."),
-                                 false};
+                                 false,
+                                 {{"PurTin", false}, {"PurName", true}, {"InvNo", true}, {"InvDate", false},
+                                  {"NetVal", true}, {"TaxCh", false}, {"OthCh", false}, {"TotCh", false}}};
     return kind;
 }
 
@@ -54,7 +61,10 @@ const ReturnKind& CreditNoteReturn() {
                                  QStringLiteral("Credit Note Within State"),
                                  QStringLiteral("eval_cn.xsd"),
                                  QStringLiteral("CN No."),
-                                 false};
+                                 false,
+                                 {{"CreditNo", true}, {"CreditDate", false}, {"PurTin", false}, {"PurName", true},
+                                  {"NetVal", true}, {"TaxCh", false}, {"OthCh", false}, {"TotCh", false},
+                                  {"OrgInvNo", false}, {"OrgInvDate", false}}};
     return kind;
 }
 

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace quillon {
+
+// One value line of a record: its element, and whether the line ends with a blank after the tag.
+struct RecordField {
+    const char* element;
+    bool trailingSpace;
+};
 
 // What the four upload files differ in; everything else of the envelope is shared.
 struct ReturnKind {
@@ -15,6 +22,7 @@ struct ReturnKind {
     QString schemaFile;     // in the XSD folder
     QString omissionLabel;  // "B No.": how an omission row names the bill
     bool omissionNamesParty;
+    QList<RecordField> layout; // a record's value lines, in order
 };
 
 const ReturnKind& PurchaseReturn();

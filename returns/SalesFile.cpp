@@ -12,21 +12,18 @@ struct BillKind {
     QString numberColumn;
     QString purchaserName;
     QString prefix;
-    QString (*query)(int month);
 };
 
-const BillKind kCash{QStringLiteral("cash_no"), QStringLiteral("CASH SALES"), QStringLiteral("C"),
-                     CashBillQuery};
-const BillKind kCredit{QStringLiteral("credit_no"), QStringLiteral("CREDIT SALES"), QStringLiteral("CR"),
-                       CreditBillQuery};
+const BillKind kCash{QStringLiteral("cash_no"), QStringLiteral("CASH SALES"), QStringLiteral("C")};
+const BillKind kCredit{QStringLiteral("credit_no"), QStringLiteral("CREDIT SALES"), QStringLiteral("CR")};
 
 // A bill's amounts as its query gives them, at two decimals, halves away from zero.
 double TwoDecimals(const Recordset& row, const QString& column, const QString& shownAs) {
     return RoundedDouble(AmountOf(row, column, shownAs), 2, Rounding::HalfAwayFromZero);
 }
 
+// Writes the bills of the open list.
 void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& salesUrd) {
-    generator.openList(kind.query(generator.context().month));
     for (Recordset& bills = generator.list(); !bills.eof(); bills.moveNext()) {
         BillName name{kind.numberColumn, QStringLiteral("inv_date")};
         double basic = 0, vat = 0;
@@ -48,17 +45,10 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& sa
         generator.countTax(vat);
         generator.countUrd(salesUrd, basic, vat);
 
-        UploadFile& file = generator.file();
-        file.openRecord(generator.kind());
-        file.writeValue("PurTin", kDefaultTin);
-        file.writeValue("PurName", kind.purchaserName, true);
-        file.writeValue("InvNo", kind.prefix + number, true);
-        file.writeValue("InvDate", date);
-        file.writeValue("NetVal", AmountText(basic), true);
-        file.writeValue("TaxCh", AmountText(vat));
-        file.writeValue("OthCh", QStringLiteral("0"));
-        file.writeValue("TotCh", AmountText(basic + vat));
-        file.closeRecord(generator.kind());
+        generator.file().writeRecord(generator.kind(),
+                                     {kDefaultTin, kind.purchaserName, kind.prefix + number, date,
+                                      AmountText(basic), AmountText(vat), QStringLiteral("0"),
+                                      AmountText(basic + vat)});
     }
 }
 
@@ -87,12 +77,16 @@ QString CreditBillQuery(int month) {
 
 ReturnOutcome GenerateSalesFile(ReturnContext& context, UrdFigures& salesUrd) {
     ReturnGenerator generator(context, SalesReturn());
-    // The credit bills are only looked at where the month has no cash bill.
-    if (!generator.openList(CashBillQuery(context.month)) &&
-        !generator.openList(CreditBillQuery(context.month)))
+    // Each list is read once: the credit bills are looked at first only where the month has no
+    // cash bill, to know whether there is anything to write.
+    const bool cash = generator.openList(CashBillQuery(context.month));
+    if (!cash && !generator.openList(CreditBillQuery(context.month)))
         return {};
     generator.start();
-    WriteBills(generator, kCash, salesUrd);
+    if (cash) {
+        WriteBills(generator, kCash, salesUrd);
+        generator.openList(CreditBillQuery(context.month));
+    }
     WriteBills(generator, kCredit, salesUrd);
     return generator.finish();
 }

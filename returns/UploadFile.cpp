@@ -69,6 +69,19 @@ void UploadFile::writeHead(const ReturnKind& kind, const QString& companyTin, in
         writeLine(kind.extraHeaderLine);
 }
 
+void UploadFile::writeRecord(const ReturnKind& kind, const QStringList& values) {
+    if (values.size() != kind.layout.size())
+        throw QuillonError(5, kSource,
+                           QStringLiteral("A %1 record needs %2 values, not %3.")
+                               .arg(kind.recordElement)
+                               .arg(kind.layout.size())
+                               .arg(values.size()));
+    openRecord(kind);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        writeValue(kind.layout.at(i).element, values.at(i), kind.layout.at(i).trailingSpace);
+    closeRecord(kind);
+}
+
 void UploadFile::openRecord(const ReturnKind& kind) {
     ++m_records;
     writeLine(QStringLiteral("       <") + kind.recordElement + QLatin1Char('>'));

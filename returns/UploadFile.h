@@ -26,6 +26,8 @@ public:
     // The declaration, the root line and the header lines.
     void writeHead(const ReturnKind& kind, const QString& companyTin, int startYear,
                    const QString& monthCode);
+    // One record: its values in the order of the kind's layout.
+    void writeRecord(const ReturnKind& kind, const QStringList& values);
     void openRecord(const ReturnKind& kind);
     void closeRecord(const ReturnKind& kind);
     // One value line of a record: eleven spaces, the element with its value, and a trailing

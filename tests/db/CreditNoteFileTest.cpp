@@ -57,7 +57,26 @@ TEST_F(CreditNoteFileTest, AprilOfAnyYearAndSalesReturnsOnly) {
     const QByteArray file = read("04/Refile_sal_returns04.xml");
     EXPECT_EQ(file.count("<CreditInvoiceDetails>"), 2);
     EXPECT_TRUE(file.contains("<CreditNo>1</CreditNo>") && file.contains("<CreditNo>2</CreditNo>"));
-    EXPECT_EQ(session.DbSql2, CreditNoteVoucherQuery(4));
+}
+
+// The order is that of the CreditNo each record carries: the largest cr_note_no over every stock-book
+// row of its voucher, also those of other months or operations; ties by the voucher number.
+TEST_F(CreditNoteFileTest, InTheOrderOfTheNumbersTheRecordsCarry) {
+    line(20, "2014-04-10", "1", "5", "10", "1", "0", "0");
+    line(20, "2014-05-02", "1", "50", "10", "1", "0", "0", "0", 1); // a later line of voucher 20
+    line(21, "2014-04-11", "1", "30", "10", "1", "0", "0");
+    line(23, "2014-04-12", "1", "40", "10", "1", "0", "0");
+    line(22, "2014-04-13", "1", "40", "10", "1", "0", "0");
+    generate();
+    QStringList order;
+    for (const QByteArray& l : read("04/Refile_sal_returns04.xml").split('\n'))
+        if (l.contains("<CreditNo>") || l.contains("<CreditDate>"))
+            order << QString::fromLatin1(l.trimmed());
+    EXPECT_EQ(order.join(' ').toStdString(),
+              "<CreditNo>30</CreditNo> <CreditDate>2014-04-11</CreditDate> "
+              "<CreditNo>40</CreditNo> <CreditDate>2014-04-13</CreditDate> "
+              "<CreditNo>40</CreditNo> <CreditDate>2014-04-12</CreditDate> "
+              "<CreditNo>50</CreditNo> <CreditDate>2014-05-02</CreditDate>");
 }
 
 TEST_F(CreditNoteFileTest, TwoNoteNumbersWriteOnceWithTheLargerInItsPlace) {

@@ -26,14 +26,43 @@ protected:
 
 } // namespace
 
-TEST_F(DebitNoteFileTest, TheMonthNumberGoesIntoTheQuery) {
-    EXPECT_EQ(DebitNoteVoucherQuery(4),
-              "select distinct(vno) as vn, max(vdate) as b_dt, max(pur_bill_no) as b_no, "
-              "max(dn_act) as dn_act,max(bill_dt)::text as bill_date, max(vat_dn) as vat_dn  from daybok  "
-              "where unact= 0 and  v_type='DN'  and extract(month from vdate)=4  group by vno order by b_dt");
+TEST_F(DebitNoteFileTest, FebruaryGoesToItsOwnFolder) {
     note(1, "1000", "50", "DN1", "5", 1, "2015-02-03");
     EXPECT_EQ(generate(2).path, path("02/Refile_pur_rtn02.xml"));
-    EXPECT_EQ(session.DbSql2, DebitNoteVoucherQuery(2));
+    EXPECT_TRUE(read("02/Refile_pur_rtn02.xml").contains("<DebitNo>DN1</DebitNo>"));
+}
+
+// Rows that must be in or out: a note with unact 1, the accounts at the edges of the basic and tax
+// lists, a party whose TIN starts with 2 but is of another state, a purchase voucher.
+TEST_F(DebitNoteFileTest, TheRowsThatCountAndThoseThatDoNot) {
+    books.exec("insert into ledger_acts values (4, 'Gujarat Pharma', 1, '27123456789');\n"
+               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, dn_act, payact, amount, unact) "
+               "values (1, '2014-04-05', 'DN', 'EDGES', '2014-04-05', 1, 15, 1, 0),"
+               "(1, '2014-04-05', 'DN', 'EDGES', '2014-04-05', 1, 16, 100, 0),"
+               "(1, '2014-04-05', 'DN', 'EDGES', '2014-04-05', 1, 19, 20, 0),"
+               "(1, '2014-04-05', 'DN', 'EDGES', '2014-04-05', 1, 20, 3, 0),"
+               "(1, '2014-04-05', 'DN', 'EDGES', '2014-04-05', 1, 22, 4, 0),"
+               "(1, '2014-04-05', 'DN', 'EDGES', '2014-04-05', 1, 23, 50, 0),"
+               "(2, '2014-04-05', 'DN', 'INACTIVE', '2014-04-05', 1, 16, 100, 1),"
+               "(3, '2014-04-06', 'DN', 'GUJARAT', '2014-04-06', 4, 16, 100, 0),"
+               "(4, '2014-04-06', 'PR', 'PURCHASE', '2014-04-06', 1, 16, 100, 0)");
+    const ReturnOutcome outcome = generate();
+    const QByteArray file = read("04/Refile_pur_rtn04.xml");
+    EXPECT_EQ(outcome.records, 1);
+    EXPECT_TRUE(file.contains("<SelName>ABC MEDICALS BANGALORE</SelName> \r\n           <NetVal>120</NetVal> "
+                              "\r\n           <TaxCh>7</TaxCh>"))
+        << file.toStdString();
+    EXPECT_EQ(outcome.totalText, "7.00");
+    EXPECT_TRUE(errors.rows().isEmpty());
+}
+
+TEST_F(DebitNoteFileTest, NotesOfOneDateInTheOrderOfTheirNumbers) {
+    for (int vno : {9, 3, 7})
+        note(vno, "100", "5", QStringLiteral("N%1").arg(vno));
+    generate();
+    const QByteArray file = read("04/Refile_pur_rtn04.xml");
+    EXPECT_LT(file.indexOf("N3"), file.indexOf("N7"));
+    EXPECT_LT(file.indexOf("N7"), file.indexOf("N9"));
 }
 
 TEST_F(DebitNoteFileTest, ARecordLineForLine) {

@@ -28,8 +28,15 @@ protected:
         session.ConnectDataFile(file.name());
     }
 
+    // The party of a list row whose account is that SQL value.
+    PartyLookup lookup(const QString& code, PartyScope scope = PartyScope::InStateOnly) {
+        session.OpenQuery(session.DbRecordset2, session.DbSql2,
+                          "select " + kPartyColumns + " from (select " + code + " as acct) list" +
+                              PartyJoin("list.acct"));
+        return PartyOf(session.DbRecordset2, scope);
+    }
     PartyLookup lookup(std::int64_t code, PartyScope scope = PartyScope::InStateOnly) {
-        return LookupParty(session, code, scope);
+        return lookup(QString::number(code), scope);
     }
 
     TestDataFile file{QStringLiteral("party")};
@@ -59,7 +66,7 @@ TEST_F(PartyLookupTest, TinDefaultsAndTheStateTest) {
         EXPECT_EQ(party.status, c.status) << c.code;
         EXPECT_EQ(party.selTin.toStdString(), c.selTin) << c.code;
     }
-    EXPECT_EQ(LookupParty(session, std::nullopt, PartyScope::Any).status, PartyLookup::NoAccount);
+    EXPECT_EQ(lookup("null::integer", PartyScope::Any).status, PartyLookup::NoAccount);
 }
 
 TEST_F(PartyLookupTest, NameAndCityAreCleanedAndGapsAreEmpty) {
@@ -72,5 +79,19 @@ TEST_F(PartyLookupTest, NameAndCityAreCleanedAndGapsAreEmpty) {
     };
     for (const auto& [code, selName] : cases)
         EXPECT_EQ(lookup(code).selName.toStdString(), selName) << code;
-    EXPECT_EQ(session.DbSql3, "select * from city where code=2");
+}
+
+// Where a code has several rows, the one used is the first in the table, as a look-up by that code
+// returns it.
+TEST_F(PartyLookupTest, OfDuplicateRowsTheFirstCounts) {
+    file.exec("insert into city values (5, 'FIRST CITY'), (5, 'SECOND CITY');\n"
+              "insert into ledger_acts values (20, 'First Party', 5, '29111111111'),"
+              " (20, 'Second Party', 1, '33222222222')");
+    const PartyLookup party = lookup(20);
+    EXPECT_EQ(party.status, PartyLookup::Found);
+    EXPECT_EQ(party.selTin.toStdString(), "29111111111");
+    EXPECT_EQ(party.selName.toStdString(), "First Party FIRST CITY");
+    // A row that is changed moves behind the others, for the look-up as for the table.
+    file.exec("update ledger_acts set tin = '29111111112' where name = 'First Party'");
+    EXPECT_EQ(lookup(20).status, PartyLookup::OutOfState);
 }

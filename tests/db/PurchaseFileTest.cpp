@@ -27,12 +27,42 @@ protected:
 
 } // namespace
 
-TEST_F(PurchaseFileTest, TheMonthNumberGoesIntoTheQuery) {
-    EXPECT_EQ(PurchaseVoucherQuery(4),
-              "select distinct(vno) as vn, max(vdate) as b_dt, max(pur_bill_no) as b_no, "
-              "max(pur_act) as pur_act,max(bill_dt)::text as bill_date  from daybok  where out_state=0 and "
-              "unact= 0 and  v_type='PR' and extract(month from vdate)=4  group by vno order by b_dt");
-    EXPECT_TRUE(PurchaseVoucherQuery(11).contains("extract(month from vdate)=11  group by"));
+// Rows that must be in or out: the accounts at the edges of the basic (16 to 19) and tax (20 to 22)
+// lists, another month, a party whose TIN starts with 2 but is of another state.
+TEST_F(PurchaseFileTest, TheRowsThatCountAndThoseThatDoNot) {
+    books.exec("insert into ledger_acts values (4, 'Gujarat Pharma', 1, '27123456789');\n"
+               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) values "
+               "(1, '2014-04-05', 'PR', 'EDGES', '2014-04-05', 1, 15, 1),"
+               "(1, '2014-04-05', 'PR', 'EDGES', '2014-04-05', 1, 16, 100),"
+               "(1, '2014-04-05', 'PR', 'EDGES', '2014-04-05', 1, 19, 20),"
+               "(1, '2014-04-05', 'PR', 'EDGES', '2014-04-05', 1, 20, 3),"
+               "(1, '2014-04-05', 'PR', 'EDGES', '2014-04-05', 1, 22, 4),"
+               "(1, '2014-04-05', 'PR', 'EDGES', '2014-04-05', 1, 23, 50),"
+               "(2, '2014-05-05', 'PR', 'MAY', '2014-05-05', 1, 16, 100),"
+               "(3, '2014-04-06', 'PR', 'GUJARAT', '2014-04-06', 4, 16, 100),"
+               "(4, '2014-04-06', 'DN', 'NOTE', '2014-04-06', 1, 16, 100)");
+    const ReturnOutcome outcome = generate();
+    const QByteArray file = read("04/Refile_pur04.xml");
+    EXPECT_EQ(outcome.records, 1);
+    EXPECT_TRUE(file.contains("<InvNo>EDGES</InvNo> \r\n           <InvDate>2014-04-05</InvDate>\r\n"
+                              "           <NetVal>120</NetVal> \r\n           <TaxCh>7</TaxCh>"))
+        << file.toStdString();
+    EXPECT_EQ(outcome.totalText, "7.00");
+    EXPECT_TRUE(errors.rows().isEmpty());
+}
+
+// Vouchers of one date are in the order of their numbers, so that two runs write the same file.
+TEST_F(PurchaseFileTest, VouchersOfOneDateInTheOrderOfTheirNumbers) {
+    for (int vno : {9, 3, 7})
+        purchase(vno, "100", "5", QStringLiteral("V%1").arg(vno));
+    purchase(1, "100", "5", "LATER", 1, "2014-04-06");
+    generate();
+    QStringList numbers;
+    for (const QByteArray& line : read("04/Refile_pur04.xml").split('\n'))
+        if (line.contains("<InvNo>"))
+            numbers << QString::fromLatin1(line.trimmed());
+    EXPECT_EQ(numbers.join(' ').toStdString(),
+              "<InvNo>V3</InvNo> <InvNo>V7</InvNo> <InvNo>V9</InvNo> <InvNo>LATER</InvNo>");
 }
 
 TEST_F(PurchaseFileTest, ARecordLineForLine) {
@@ -62,7 +92,6 @@ TEST_F(PurchaseFileTest, NovemberGoesToItsOwnFolder) {
     purchase(7, "1000", "50", "B1", 1, "2014-11-05");
     EXPECT_EQ(generate(11).path, path("11/Refile_pur11.xml"));
     EXPECT_TRUE(read("11/Refile_pur11.xml").contains("<Period>11</Period>"));
-    EXPECT_EQ(session.DbSql2, PurchaseVoucherQuery(11));
 }
 
 TEST_F(PurchaseFileTest, AMonthWithoutPurchasesLeavesNoFile) {

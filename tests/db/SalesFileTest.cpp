@@ -40,11 +40,7 @@ protected:
 
 } // namespace
 
-TEST_F(SalesFileTest, TheMonthNumberGoesIntoBothQueries) {
-    EXPECT_TRUE(CashBillQuery(4).endsWith("FROM bills WHERE cash_no>0 AND extract(month from inv_date)=4 "
-                                          "GROUP BY cash_no ORDER BY cash_no"));
-    EXPECT_TRUE(CreditBillQuery(4).endsWith("FROM bills WHERE credit_no>0 AND extract(month from "
-                                            "inv_date)=4 GROUP BY credit_no ORDER BY credit_no"));
+TEST_F(SalesFileTest, ARecordLineForLine) {
     cash(17, "500", "25");
     EXPECT_EQ(generate().path, path("04/Refile_sal04.xml"));
     EXPECT_EQ(read("04/Refile_sal04.xml"),
