@@ -13,15 +13,6 @@ xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) {
     return nullptr;
 }
 
-void RefuseExternalResources() {
-    static const bool installed = [] {
-        xmlInitParser();
-        xmlSetExternalEntityLoader(RefuseExternal);
-        return true;
-    }();
-    (void)installed;
-}
-
 // Routes the parser's generic errors into messages for as long as it lives.
 class ParseErrors {
 public:
@@ -30,6 +21,15 @@ public:
 };
 
 } // namespace
+
+void RefuseExternalResources() {
+    static const bool installed = [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(RefuseExternal);
+        return true;
+    }();
+    (void)installed;
+}
 
 void Messages::collect(void* messages, xmlError* error) {
     if (error && error->message)

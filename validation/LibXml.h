@@ -1,6 +1,7 @@
 #pragma once
 
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
 
 #include <QString>
@@ -21,7 +22,11 @@ struct ParserCtxtFree {
 struct ValidCtxtFree {
     void operator()(xmlSchemaValidCtxt* ctxt) const { xmlSchemaFreeValidCtxt(ctxt); }
 };
+struct ReaderFree {
+    void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
 using Doc = std::unique_ptr<xmlDoc, DocFree>;
+using Reader = std::unique_ptr<xmlTextReader, ReaderFree>;
 using Schema = std::unique_ptr<xmlSchema, SchemaFree>;
 using SchemaParser = std::unique_ptr<xmlSchemaParserCtxt, ParserCtxtFree>;
 using SchemaValidator = std::unique_ptr<xmlSchemaValidCtxt, ValidCtxtFree>;
@@ -38,6 +43,9 @@ struct Messages {
 // import), so a document can never make the program read anything but itself. Returns null and the
 // parser's reason when the file cannot be read or is not well-formed.
 Doc ReadDocument(const QString& path, QString& reason);
+
+// Keeps libxml2 from opening any other file or address than the one it is given.
+void RefuseExternalResources();
 
 // The text of a libxml2 string.
 inline QString Text(const xmlChar* text) {

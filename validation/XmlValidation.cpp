@@ -4,6 +4,8 @@
 #include "base/QuillonError.h"
 #include "validation/ChildDeclarations.h"
 
+#include <QFile>
+
 namespace quillon {
 
 namespace {
@@ -57,15 +59,14 @@ QString InvalidNodeText(const QString& nodeName, int position, const QString& re
            QStringLiteral(") is not valid : \r\nReason :") + reason;
 }
 
-std::vector<xmlNode*> ChildrenOfBlocks(xmlDoc& document, const QString& baseNode) {
+std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode) {
     std::vector<xmlNode*> nodes;
-    if (xmlNode* root = xmlDocGetRootElement(&document))
-        CollectChildren(root, xml::Chars(baseNode.toUtf8().constData()), nodes);
+    CollectChildren(&element, xml::Chars(baseNode.toUtf8().constData()), nodes);
     return nodes;
 }
 
 bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
-                   xmlSchemaValidCtxt* validator, ErrorList& errors) {
+                   xmlSchemaValidCtxt* validator, ErrorList& errors, int* position) {
     if (!document)
         throw ValidateError(2, QStringLiteral("Error in ValidateNodes(): Invalid XMLDoc"));
     if (!nodes)
@@ -76,9 +77,10 @@ bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
     bool valid = true;
     xml::Messages messages;
     xmlSchemaSetValidStructuredErrors(validator, xml::Messages::collect, &messages);
-    int position = 0;
+    int first = 0;
+    int& k = position ? *position : first;
     for (xmlNode* node : *nodes) {
-        ++position;
+        ++k;
         messages.text.clear();
         const int result = xmlSchemaValidateOneElement(validator, node);
         if (result == 0)
@@ -86,7 +88,7 @@ bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
         if (result < 0 && messages.text.isEmpty())
             throw ValidateError(1, QStringLiteral("The parser could not validate the element %1.\n")
                                        .arg(NodeName(node)));
-        errors.AddErrorRow(InvalidNodeText(NodeName(node), position, messages.text));
+        errors.AddErrorRow(InvalidNodeText(NodeName(node), k, messages.text));
         valid = false;
     }
     xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
@@ -96,17 +98,50 @@ bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
 bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
                            ErrorList& errors) {
     const xml::Schema schema = CompileSchema(xsdPath, baseNode);
-
-    QString reason;
-    xml::Doc document = xml::ReadDocument(xmlPath, reason);
-    if (!document)
-        throw ValidateError(1, QStringLiteral("Load XML failed: ") + reason);
-
     xml::SchemaValidator validator(xmlSchemaNewValidCtxt(schema.get()));
     if (!validator)
         throw ValidateError(1, QStringLiteral("The schema could not be prepared for validation.\n"));
-    const std::vector<xmlNode*> nodes = ChildrenOfBlocks(*document, baseNode);
-    return ValidateNodes(document.get(), &nodes, validator.get(), errors);
+
+    // The file is read as a stream, one block at a time: each block is expanded, its children are
+    // validated, and it is freed when the reader moves on, so no tree of the whole file is built.
+    const QString failed = QStringLiteral("Load XML failed: ");
+    xml::RefuseExternalResources();
+    QFile file(xmlPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ValidateError(1, failed + QStringLiteral("cannot open %1: %2\n").arg(xmlPath, file.errorString()));
+    xml::Reader reader(xmlReaderForFd(file.handle(), QFile::encodeName(xmlPath).constData(), nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOWARNING));
+    if (!reader)
+        throw ValidateError(1, failed + QStringLiteral("the file cannot be read\n"));
+    xml::Messages parseMessages;
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), xml::Messages::collect, &parseMessages);
+    const auto parseFailure = [&] {
+        return ValidateError(1, failed + (parseMessages.text.isEmpty()
+                                              ? QStringLiteral("the file is not well-formed\n")
+                                              : parseMessages.text));
+    };
+
+    const QByteArray block = baseNode.toUtf8();
+    bool valid = true;
+    int position = 0;
+    int read = xmlTextReaderRead(reader.get());
+    while (read == 1) {
+        if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT ||
+            !xmlStrEqual(xmlTextReaderConstLocalName(reader.get()), xml::Chars(block.constData()))) {
+            read = xmlTextReaderRead(reader.get());
+            continue;
+        }
+        xmlNode* expanded = xmlTextReaderExpand(reader.get());
+        if (!expanded)
+            throw parseFailure();
+        const std::vector<xmlNode*> nodes = ChildrenOfBlocks(*expanded, baseNode);
+        valid = ValidateNodes(xmlTextReaderCurrentDoc(reader.get()), &nodes, validator.get(), errors,
+                              &position) && valid;
+        read = xmlTextReaderNext(reader.get());
+    }
+    if (read < 0 || !parseMessages.text.isEmpty())
+        throw parseFailure();
+    return valid;
 }
 
 bool IsXMLValid(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,

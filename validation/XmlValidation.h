@@ -21,13 +21,15 @@ bool IsXMLValid(const QString& xmlPath, const QString& xsdPath, const QString& b
 bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
                            ErrorList& errors);
 
-// Validates each node of the list on its own with the validator, k counting from 1 across the whole
-// list, and goes on after a failure. A missing document or list throws.
+// Validates each node of the list on its own with the validator, k counting on from `position` (0:
+// the list is the first) across the whole list, and goes on after a failure. A missing document or
+// list throws.
 bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
-                   xmlSchemaValidCtxt* validator, ErrorList& errors);
+                   xmlSchemaValidCtxt* validator, ErrorList& errors, int* position = nullptr);
 
-// Every child element of every element named baseNode, in document order.
-std::vector<xmlNode*> ChildrenOfBlocks(xmlDoc& document, const QString& baseNode);
+// Every child element of every element named baseNode, in document order, below (and including)
+// the given element.
+std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode);
 
 // The error-list text for the k-th node, when it failed for that reason.
 QString InvalidNodeText(const QString& nodeName, int position, const QString& reason);
