@@ -2,8 +2,8 @@
 
 #include "base/QuillonError.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -24,8 +24,9 @@ struct Decimal15 {
         Decimal15 d;
         if (value == 0)
             return d;
-        char text[32];
-        std::snprintf(text, sizeof text, "%.14e", std::fabs(value)); // d.dddddddddddddde±XX
+        char text[32] = {};
+        // d.dddddddddddddde±XX, correctly rounded as printf's %.14e writes it, without its cost.
+        std::to_chars(text, text + sizeof text - 1, std::fabs(value), std::chars_format::scientific, 14);
         d.negative = value < 0;
         std::int64_t mantissa = text[0] - '0';
         for (int i = 2; i < 16; ++i)

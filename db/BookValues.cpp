@@ -2,9 +2,10 @@
 
 #include "base/QuillonError.h"
 #include "db/DbSession.h"
-#include "base/Money.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace quillon {
 
@@ -73,11 +74,21 @@ QString TextOf(const Recordset& row, const QString& column, const QString& shown
 }
 
 std::optional<QDate> StrictDate(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^[1-9][0-9]{3}-[0-9]{2}-[0-9]{2}$"));
-    if (!form.match(text).hasMatch())
+    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
         return std::nullopt;
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
+    const auto digits = [&text](int from, int count) {
+        int number = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < '0' || c > '9')
+                return -1;
+            number = number * 10 + (c - '0');
+        }
+        return number;
+    };
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    const QDate date(year, month, day);
+    if (year < 1000 || month < 0 || day < 0 || !date.isValid())
         return std::nullopt;
     return date;
 }
@@ -100,14 +111,12 @@ double AmountOf(const Recordset& row, const QString& column, const QString& show
     if (row.isNull(column))
         return 0.0;
     const QString stored = row.value(column).toString();
-    if (!PlainNumber(stored))
+    bool ok = false;
+    const double amount = stored.toDouble(&ok);
+    if (!ok || !std::isfinite(amount))
         Unreadable(column, shownAs, stored, QStringLiteral("is not a finite amount"));
-    const double amount = stored.toDouble();
-    try {
-        ScaledRound(amount, 4, Rounding::HalfEven);
-    } catch (const QuillonError&) {
+    if (std::fabs(amount) >= kLargestAmount)
         Unreadable(column, shownAs, stored, QStringLiteral("is larger than an amount can be"));
-    }
     return amount;
 }
 

@@ -32,6 +32,10 @@ QString TextOf(const Recordset& row, const QString& column, const QString& shown
 // A date selected as text (col::text): yyyy-MM-dd for the years 1000 to 9999, else unreadable.
 QString DateTextOf(const Recordset& row, const QString& column, const QString& shownAs = {});
 
+// The smallest magnitude an amount of the books may not have: every amount below it, and every sum
+// of a few of them, has a text and a ten-thousandths count in the money type.
+constexpr double kLargestAmount = 9.0e14;
+
 // An amount: a finite number that the money type can hold.
 double AmountOf(const Recordset& row, const QString& column, const QString& shownAs = {});
 

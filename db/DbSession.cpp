@@ -34,7 +34,7 @@ int Recordset::columnIndex(const QString& column) const {
     if (!m_query || m_eof)
         throw QuillonError(3021, QStringLiteral("Recordset"),
                            QStringLiteral("No current record for the field %1.").arg(column));
-    const int index = m_columns.indexOf(column);
+    const int index = m_positions.value(column, -1) >= 0 ? m_positions.value(column) : m_columns.indexOf(column);
     if (index < 0)
         throw QuillonError(kItemNotFound, QStringLiteral("Recordset"),
                            QStringLiteral("Item cannot be found in the collection corresponding to "
@@ -62,6 +62,7 @@ QMetaType::Type Recordset::type(const QString& column) const {
 void Recordset::close() {
     m_query.reset();
     m_columns.clear();
+    m_positions.clear();
     m_eof = true;
 }
 
@@ -164,6 +165,8 @@ void DbSession::OpenQuery(Recordset& recordset, QString& sql, const QString& tex
     if (!query.exec(sql))
         throw ErrorOf(query.lastError(), 1, QStringLiteral("Query"));
     recordset.m_columns = query.record();
+    for (int i = 0; i < recordset.m_columns.count(); ++i)
+        recordset.m_positions.insert(recordset.m_columns.fieldName(i), i);
     recordset.m_eof = !query.next();
     recordset.m_query.emplace(std::move(query));
 }

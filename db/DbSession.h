@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -33,6 +34,7 @@ private:
 
     std::optional<QSqlQuery> m_query;
     QSqlRecord m_columns; // fetched once per query: Qt rebuilds it on every call of record()
+    QHash<QString, int> m_positions; // of the columns by name, exactly as the server names them
     bool m_eof = true;
 };
 

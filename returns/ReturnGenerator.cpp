@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace quillon {
 
 ReturnGenerator::ReturnGenerator(ReturnContext& context, const ReturnKind& kind)
@@ -63,14 +65,12 @@ void ReturnGenerator::countTax(double vat) {
 
 void ReturnGenerator::countUrd(UrdFigures& urd, double basic, double vat) {
     const UrdFigures sum{urd.bills + 1, urd.basic + basic, urd.vat + vat};
-    try {
-        // The labels show the sums at two decimals: they must still have a text.
-        ScaledRound(sum.basic, 2, Rounding::HalfAwayFromZero);
-        ScaledRound(sum.vat, 2, Rounding::HalfAwayFromZero);
-    } catch (const QuillonError& error) {
-        throw QuillonError(error.number(), error.source(),
-                           QStringLiteral("The URD figures of %1 are too large: %2").arg(m_path, error.description()));
-    }
+    // The labels show the sums at two decimals: they must still have a text.
+    constexpr double kLargestSum = 9.0e16;
+    if (std::fabs(sum.basic) >= kLargestSum || std::fabs(sum.vat) >= kLargestSum)
+        throw QuillonError(6, QStringLiteral("Amount"),
+                           QStringLiteral("The URD figures of %1 are too large: Overflow: an amount is too large.")
+                               .arg(m_path));
     urd = sum;
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +23,13 @@ const QString kSource = QStringLiteral("File");
 } // namespace
 
 QString XmlValue(const QString& value) {
+    // Most values are printable ASCII without markup: they are written as they are.
+    const bool plain = std::all_of(value.begin(), value.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x7F && u != '&' && u != '<' && u != '>';
+    });
+    if (plain)
+        return value;
     QString text;
     text.reserve(value.size());
     for (char32_t c : XmlCharacters(value).toUcs4()) {
@@ -51,7 +59,10 @@ UploadFile::UploadFile(const QString& path) : m_path(path), m_file(path) {
 }
 
 void UploadFile::writeLine(const QString& line) {
-    const QByteArray bytes = line.toLatin1() + "\r\n";
+    writeBytes(line.toLatin1() + "\r\n");
+}
+
+void UploadFile::writeBytes(const QByteArray& bytes) {
     if (m_file.write(bytes) != bytes.size())
         FileError(QStringLiteral("Cannot write"), m_path, m_file.errorString());
 }
@@ -92,9 +103,11 @@ void UploadFile::closeRecord(const ReturnKind& kind) {
 }
 
 void UploadFile::writeValue(const char* element, const QString& value, bool trailingSpace) {
-    const QString name = QString::fromLatin1(element);
-    writeLine(QStringLiteral("           <") + name + QLatin1Char('>') + XmlValue(value) +
-              QStringLiteral("</") + name + (trailingSpace ? QStringLiteral("> ") : QStringLiteral(">")));
+    QByteArray line;
+    line.reserve(64);
+    line.append("           <").append(element).append('>').append(XmlValue(value).toLatin1());
+    line.append("</").append(element).append(trailingSpace ? "> \r\n" : ">\r\n");
+    writeBytes(line);
 }
 
 void UploadFile::close(const ReturnKind& kind) {

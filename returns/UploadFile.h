@@ -38,6 +38,7 @@ public:
 
 private:
     void writeLine(const QString& line);
+    void writeBytes(const QByteArray& bytes);
 
     QString m_path;
     QSaveFile m_file;

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Benchmark of a large month: times `quillon-cli --json` for April against a set-based baseline (one
-# SQL query per upload file through psql, plus `xmllint --noout --schema` over the four written
-# files), and prints both times, their ratio, the run's peak memory and the time per bill at the
-# full size and at a tenth of it.
+# SQL query per upload file through psql, reading only the month's vouchers, plus
+# `xmllint --noout --schema` over the four written files). Each size's month lies in a data file
+# that holds a whole financial year of months as large, so that the month filters and the indexes
+# matter. For a tenth, the full size and twice the full size it prints quillon-cli's time, the
+# baseline's (its SQL and its xmllint apart), their ratio, quillon-cli's peak memory and the time
+# per voucher and bill.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
@@ -22,11 +25,12 @@ chmod 777 "$work/baseline"
 cp "$root"/tests/fixtures/XSD/*.xsd "$work/XSD/"
 
 now() { date +%s.%N; }
+seconds() { echo "$2 - $1" | bc -l; }
 
-# size name, purchases, debit notes, bills, returns
+# size name, then per month: purchases, debit notes, bills, returns
 measure() {
     local name=$1 purchases=$2 notes=$3 bills=$4 returns=$5
-    quillon_make_data_file "$name" -v months=1 -v purchases="$purchases" -v debit_notes="$notes" \
+    quillon_make_data_file "$name" -v months=12 -v purchases="$purchases" -v debit_notes="$notes" \
         -v bills="$bills" -v returns="$returns" "$root/scripts/sample_shop.sql"
     quillon_psql -d "$name" -c 'VACUUM ANALYZE' >/dev/null
 
@@ -37,25 +41,30 @@ measure() {
     end=$(now)
     [ "$status" -le 1 ] || { echo "quillon-cli failed with status $status" >&2; exit 1; }
     local run memory
-    run=$(echo "$end - $start" | bc -l)
+    run=$(seconds "$start" "$end")
     memory=$(tail -n 1 "$work/memory")
 
     start=$(now)
     quillon_psql -d "$name" -v out="$work/baseline" <"$root/scripts/benchmark_baseline.sql"
-    local kind
+    local middle kind
+    middle=$(now)
     for kind in pur:Refile_pur04 dn:Refile_pur_rtn04 sal:Refile_sal04 cn:Refile_sal_returns04; do
         xmllint --noout --schema "$work/XSD/eval_${kind%%:*}.xsd" "$work/04/${kind#*:}.xml" \
             >/dev/null 2>&1 || true
     done
     end=$(now)
-    local baseline
-    baseline=$(echo "$end - $start" | bc -l)
+    local sql xmllint baseline
+    sql=$(seconds "$start" "$middle")
+    xmllint=$(seconds "$middle" "$end")
+    baseline=$(seconds "$start" "$end")
 
-    local total=$((purchases + notes + bills + returns))
-    printf '%-6s %6d vouchers and bills: quillon-cli %7.2f s, baseline %7.2f s, ratio %5.2f, peak memory %6.1f MiB, %6.1f us a bill\n' \
-        "$name" "$total" "$run" "$baseline" "$(echo "$run / $baseline" | bc -l)" \
-        "$(echo "$memory / 1024" | bc -l)" "$(echo "$run * 1000000 / $total" | bc -l)"
+    local vouchers=$((purchases + notes + returns))
+    printf '%-6s %6d vouchers, %6d bills: quillon-cli %6.2f s, baseline %6.2f s (SQL %5.2f s, xmllint %5.2f s), ratio %5.2f, peak memory %6.1f MiB, %6.1f us a voucher or bill\n' \
+        "$name" "$vouchers" "$bills" "$run" "$baseline" "$sql" "$xmllint" "$(echo "$run / $baseline" | bc -l)" \
+        "$(echo "$memory / 1024" | bc -l)" "$(echo "$run * 1000000 / ($vouchers + $bills)" | bc -l)"
+    quillon_psql -d postgres -v name="$name" <<<'DROP DATABASE :"name";' 
 }
 
 measure tenth 500 50 3000 50
 measure full 5000 500 30000 500
+measure twice 10000 1000 60000 1000

@@ -1,4 +1,5 @@
--- The set-based baseline of the benchmark: each upload file's records of April from one query.
+-- The set-based baseline of the benchmark: each upload file's records of April from one query that
+-- reads only the month's vouchers.
 \pset format unaligned
 \pset tuples_only on
 create temporary view parties as
@@ -13,7 +14,7 @@ with vouchers as (
 sums as (
     select vno, coalesce(sum(amount) filter (where recact in (16, 17, 18, 19)), 0) as basic,
            coalesce(sum(amount) filter (where recact in (20, 21, 22)), 0) as tax
-    from daybok where v_type = 'PR' group by vno)
+    from daybok where v_type = 'PR' and vno in (select vno from vouchers) group by vno)
 select p.sel_tin, p.name || ' ' || coalesce(p.city, ''), v.b_no, v.bill_date, s.basic, s.tax, 0, s.basic + s.tax
 from vouchers v join sums s using (vno) join parties p on p.code = v.act
 where p.sel_tin like '29%' and s.basic >= 1 order by v.b_dt;
@@ -25,7 +26,7 @@ with vouchers as (
 sums as (
     select vno, coalesce(sum(amount) filter (where payact in (16, 17, 18, 19)), 0) as basic,
            coalesce(sum(amount) filter (where payact in (20, 21, 22)), 0) as tax
-    from daybok where v_type = 'DN' group by vno)
+    from daybok where v_type = 'DN' and vno in (select vno from vouchers) group by vno)
 select v.b_no, v.bill_date, p.sel_tin, p.name || ' ' || coalesce(p.city, ''), s.basic, s.tax, 0,
        s.basic + s.tax, 'NA', v.bill_date
 from vouchers v join sums s using (vno) join parties p on p.code = v.act

@@ -85,7 +85,7 @@ TEST_F(FailedRunTest, EachFaultLeavesTheMonthFolderAsItWas) {
          [](const TestDataFile& b, QString&) {
              b.exec("alter table bills alter vat4_amt type numeric;\n"
                     "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
-                    "(90, '2014-04-20', 100, 900000000000000), (91, '2014-04-20', 100, 900000000000000)");
+                    "(90, '2014-04-20', 100, 800000000000000), (91, '2014-04-20', 100, 800000000000000)");
          },
          "The VAT total of "},
     };
@@ -112,7 +112,7 @@ TEST_F(FailedRunTest, EachFaultLeavesTheMonthFolderAsItWas) {
 TEST_F(FailedRunTest, TheOverflowNamesTheFile) {
     books.exec("alter table bills alter vat4_amt type numeric;\n"
                "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
-               "(90, '2014-04-20', 100, 900000000000000), (91, '2014-04-20', 100, 900000000000000)");
+               "(90, '2014-04-20', 100, 800000000000000), (91, '2014-04-20', 100, 800000000000000)");
     try {
         run(books.name());
         FAIL() << "no error";
