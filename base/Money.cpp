@@ -63,6 +63,25 @@ QString ScaledText(std::int64_t count, int places) {
 
 } // namespace
 
+std::optional<double> DecimalValue(const QString& text) {
+    // std::from_chars is correctly rounded, as Qt's own conversion is, at a fraction of its cost.
+    char bytes[64];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof bytes))
+        return std::nullopt;
+    qsizetype n = 0;
+    for (QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return std::nullopt;
+        bytes[n++] = char(c.unicode());
+    }
+    const char* begin = bytes + (bytes[0] == '+' ? 1 : 0);
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(begin, bytes + n, value);
+    if (read.ec != std::errc() || read.ptr != bytes + n)
+        return std::nullopt;
+    return value;
+}
+
 std::int64_t ScaledRound(double value, int places, Rounding rounding) {
     const Decimal15 d = Decimal15::of(value);
     const int shift = d.exponent + places;
@@ -84,7 +103,7 @@ std::int64_t ScaledRound(double value, int places, Rounding rounding) {
 }
 
 double RoundedDouble(double value, int places, Rounding rounding) {
-    return ScaledText(ScaledRound(value, places, rounding), places).toDouble();
+    return *DecimalValue(ScaledText(ScaledRound(value, places, rounding), places));
 }
 
 QString AmountText(double value) {

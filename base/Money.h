@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace quillon {
 
@@ -14,6 +15,10 @@ enum class Rounding { HalfEven, HalfAwayFromZero };
 // The value rounded to `places` decimals, as a whole count of 10^-places. Throws QuillonError for a
 // value that is not finite or whose count does not fit 64 bits.
 std::int64_t ScaledRound(double value, int places, Rounding rounding);
+
+// The double nearest to a decimal text (digits, an optional sign, point and exponent); nullopt for a
+// text that is not wholly such a number. NaN and the infinities read as themselves.
+std::optional<double> DecimalValue(const QString& text);
 
 // The value rounded to `places` decimals, as the double nearest to that decimal.
 double RoundedDouble(double value, int places, Rounding rounding);

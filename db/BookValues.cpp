@@ -1,6 +1,7 @@
 #include "db/BookValues.h"
 
 #include "base/QuillonError.h"
+#include "base/Money.h"
 #include "db/DbSession.h"
 
 #include <QRegularExpression>
@@ -111,9 +112,8 @@ double AmountOf(const Recordset& row, const QString& column, const QString& show
     if (row.isNull(column))
         return 0.0;
     const QString stored = row.value(column).toString();
-    bool ok = false;
-    const double amount = stored.toDouble(&ok);
-    if (!ok || !std::isfinite(amount))
+    const double amount = DecimalValue(stored).value_or(NAN);
+    if (!std::isfinite(amount))
         Unreadable(column, shownAs, stored, QStringLiteral("is not a finite amount"));
     if (std::fabs(amount) >= kLargestAmount)
         Unreadable(column, shownAs, stored, QStringLiteral("is larger than an amount can be"));

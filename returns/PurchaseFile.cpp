@@ -30,7 +30,7 @@ ReturnOutcome GeneratePurchaseFile(ReturnContext& context, UrdFigures& purchases
                                        const QString net = AmountText(sums.basic), tax = AmountText(sums.tax);
                                        return QStringList{purchase.selTin, purchase.selName, purchase.number,
                                                           purchase.dateText, net, tax, QStringLiteral("0"),
-                                                          AmountText(net.toDouble() + tax.toDouble())};
+                                                          AmountText(*DecimalValue(net) + *DecimalValue(tax))};
                                    }});
     return generator.finish();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace quillon;
@@ -72,4 +73,16 @@ TEST(RoundedDoubleTest, HalvesToEvenOrAwayFromZero) {
     EXPECT_EQ(RoundedDouble(10.125, 2, Rounding::HalfAwayFromZero), 10.13);
     EXPECT_EQ(RoundedDouble(2.675, 2, Rounding::HalfAwayFromZero), 2.68);
     EXPECT_EQ(RoundedDouble(-2.5, 0, Rounding::HalfEven), -2.0);
+}
+
+TEST(DecimalValueTest, WholeDecimalTextsOnly) {
+    EXPECT_EQ(DecimalValue("1250.50000"), 1250.5);
+    EXPECT_EQ(DecimalValue("-0.1"), -0.1);
+    EXPECT_EQ(DecimalValue("+2"), 2.0);
+    EXPECT_EQ(DecimalValue("1e+15"), 1e15);
+    EXPECT_EQ(DecimalValue("2.675"), 2.675);
+    EXPECT_TRUE(std::isnan(*DecimalValue("NaN")));
+    EXPECT_TRUE(std::isinf(*DecimalValue("Infinity")));
+    for (const char* text : {"", "12A", " 12", "12 ", "1,5", "--1"})
+        EXPECT_FALSE(DecimalValue(text)) << text;
 }
