@@ -4,20 +4,19 @@
 #include "base/Messages.h"
 #include "returns/ReturnPaths.h"
 #include "returns/UploadFile.h"
-#include "validation/BlockValidator.h"
+#include "validation/XmlValidation.h"
 
 namespace quillon {
 
 bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& context,
-                  const QString& finalPath, BlockValidator& validator) {
+                  const QString& finalPath) {
     file.close(kind);
     context.errors.setErrorType(kind.sectionCaption);
-    const BlockValidator::Outcome outcome = validator.finish();
-    for (const QString& row : outcome.rows)
-        context.errors.AddErrorRow(row);
-    if (!outcome.valid)
+    const bool valid = IsXMLValid(file.path(), SchemaPath(context.programFolder, kind),
+                                  kind.recordElement, context.errors);
+    if (!valid)
         context.messages.critical(kValidationFailed + finalPath);
-    return outcome.valid;
+    return valid;
 }
 
 } // namespace quillon

@@ -5,16 +5,14 @@
 
 namespace quillon {
 
-class BlockValidator;
 class UploadFile;
 
 // The closing sequence of every upload file: the closing line, the file takes its name, the
-// error type becomes the kind's caption, and the rows of the elements that failed their schema (as
-// the file's records were validated while it was written) join the error list; a file that fails
-// stays and is reported with a critical message that names the path it will have in the month
-// folder. True when the file is valid.
+// error type becomes the kind's caption, and the file is validated against its schema; a file that
+// fails stays and is reported with a critical message that names the path it will have in the
+// month folder. True when the file is valid.
 bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& context,
-                  const QString& finalPath, BlockValidator& validator);
+                  const QString& finalPath);
 
 inline const QString kValidationFailed = QStringLiteral("Validation failed for file ");
 

@@ -31,16 +31,9 @@ Recordset& ReturnGenerator::list() {
 }
 
 UploadFile& ReturnGenerator::start() {
-    m_validator = std::make_unique<BlockValidator>(SchemaPath(m_context.programFolder, m_kind),
-                                                   m_kind.recordElement);
     m_file.emplace(m_stagedPath);
     m_file->writeHead(m_kind, m_context.companyTin, m_context.startYear, m_monthCode);
     return *m_file;
-}
-
-void ReturnGenerator::writeRecord(const QStringList& values) {
-    m_file->writeRecord(m_kind, values);
-    m_validator->add(RecordToValidate(m_kind, values));
 }
 
 void ReturnGenerator::report(const QString& message) {
@@ -86,7 +79,7 @@ ReturnOutcome ReturnGenerator::finish() {
     outcome.totalText = m_total.text();
     outcome.records = m_file->records();
     outcome.leftOut = m_leftOut;
-    outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator);
+    outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path);
     outcome.path = m_path;
     return outcome;
 }

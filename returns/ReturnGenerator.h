@@ -5,7 +5,6 @@
 #include "returns/ReturnKind.h"
 #include "returns/UploadFile.h"
 
-#include <memory>
 #include <optional>
 
 namespace quillon {
@@ -55,11 +54,8 @@ public:
     bool openList(const QString& query);
     Recordset& list();
 
-    // Creates the file, writes its head, and loads the kind's schema to validate its records as they
-    // are written.
+    // Creates the file and writes its head.
     UploadFile& start();
-    // Writes one record (its values in the order of the kind's layout) and hands it to validation.
-    void writeRecord(const QStringList& values);
     UploadFile& file() { return *m_file; }
     // Adds a bill's VAT to the file's total; a total past what its type holds ends the run with a
     // message that names the file.
@@ -84,7 +80,6 @@ private:
     QString m_path;       // final
     QString m_stagedPath; // written and validated here
     std::optional<UploadFile> m_file;
-    std::unique_ptr<BlockValidator> m_validator;
     TaxTotal m_total;
     int m_leftOut = 0;
 };

@@ -47,14 +47,6 @@ QString XmlValue(const QString& value) {
     return text;
 }
 
-BlockValidator::Record RecordToValidate(const ReturnKind& kind, const QStringList& values) {
-    BlockValidator::Record record;
-    record.reserve(values.size());
-    for (qsizetype i = 0; i < values.size() && i < kind.layout.size(); ++i)
-        record.append({QByteArray(kind.layout.at(i).element), XmlCharacters(values.at(i))});
-    return record;
-}
-
 UploadFile::UploadFile(const QString& path) : m_path(path), m_file(path) {
     const QString folder = QFileInfo(path).absolutePath();
     std::error_code error;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "returns/ReturnKind.h"
-#include "validation/BlockValidator.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -13,10 +12,6 @@ namespace quillon {
 // reference, so the file is well-formed plain ASCII whatever the books hold and reads the same in
 // any single-byte code page.
 QString XmlValue(const QString& value);
-
-// A record as its file holds it between the tags: each element of the kind's layout with its value
-// as one line of XML characters, for validating it as it is written.
-BlockValidator::Record RecordToValidate(const ReturnKind& kind, const QStringList& values);
 
 // An upload file being written, line by line, each line ending with CR LF. It is written under a
 // temporary name in its month folder (made if missing) and takes its own name only when closed, so

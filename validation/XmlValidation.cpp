@@ -32,17 +32,15 @@ void CollectChildren(xmlNode* parent, const xmlChar* baseNode, std::vector<xmlNo
     }
 }
 
-} // namespace
-
 xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode) {
-    const QString failed = QStringLiteral("Load XSD failed: ");
     QString reason;
     xml::Doc schemaDoc = xml::ReadDocument(xsdPath, reason);
     if (!schemaDoc)
-        throw ValidateError(1, failed + reason);
+        throw ValidateError(1, QStringLiteral("Load XSD failed: ") + reason);
     DeclareChildrenGlobally(*schemaDoc, baseNode);
 
     xml::Messages messages;
+    const QString failed = QStringLiteral("Load XSD failed: ");
     xml::SchemaParser parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
     if (!parser)
         throw ValidateError(1, failed + QStringLiteral("the schema could not be read.\n"));
@@ -53,6 +51,8 @@ xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode) {
                                                                  : messages.text));
     return schema;
 }
+
+} // namespace
 
 QString InvalidNodeText(const QString& nodeName, int position, const QString& reason) {
     return QLatin1Char('<') + nodeName + QStringLiteral("> (") + QString::number(position) +
@@ -74,28 +74,21 @@ bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
     if (!validator)
         throw ValidateError(4, QStringLiteral("Error in ValidateNodes(): Invalid Schema"));
 
-    int first = 0;
-    return ValidateEach(*nodes, validator, position ? *position : first,
-                        [&errors](const QString& text) { errors.AddErrorRow(text); });
-}
-
-bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
-                  const std::function<void(const QString&)>& report) {
     bool valid = true;
     xml::Messages messages;
     xmlSchemaSetValidStructuredErrors(validator, xml::Messages::collect, &messages);
-    for (xmlNode* node : nodes) {
-        ++position;
+    int first = 0;
+    int& k = position ? *position : first;
+    for (xmlNode* node : *nodes) {
+        ++k;
         messages.text.clear();
         const int result = xmlSchemaValidateOneElement(validator, node);
         if (result == 0)
             continue;
-        if (result < 0 && messages.text.isEmpty()) {
-            xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
+        if (result < 0 && messages.text.isEmpty())
             throw ValidateError(1, QStringLiteral("The parser could not validate the element %1.\n")
                                        .arg(NodeName(node)));
-        }
-        report(InvalidNodeText(NodeName(node), position, messages.text));
+        errors.AddErrorRow(InvalidNodeText(NodeName(node), k, messages.text));
         valid = false;
     }
     xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace quillon {
@@ -27,15 +26,6 @@ bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const
 // list throws.
 bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
                    xmlSchemaValidCtxt* validator, ErrorList& errors, int* position = nullptr);
-
-// Validates each node on its own, k counting on from position, and reports the text of each that
-// fails; true when none did. The core of ValidateNodes, without an error list.
-bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
-                  const std::function<void(const QString&)>& report);
-
-// The schema of a file, able to validate each child of a block on its own. A schema that cannot be
-// loaded or used throws QuillonError ("Load XSD failed: ...").
-xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode);
 
 // Every child element of every element named baseNode, in document order, below (and including)
 // the given element.

@@ -1,7 +1,6 @@
 #include "base/ErrorList.h"
 #include "db/DbSession.h"
 #include "returns/Closing.h"
-#include "returns/ReturnPaths.h"
 #include "returns/UploadFile.h"
 #include "support/RecordingMessages.h"
 #include "support/TestServer.h"
@@ -24,13 +23,12 @@ protected:
 
     bool writePurchase(const QString& selTin) {
         UploadFile file(QDir::toNativeSeparators(dir.filePath("04/Refile_pur04.xml")));
-        BlockValidator validator(SchemaPath(dir.path(), PurchaseReturn()), "PurchaseInvoiceDetails");
         file.writeHead(PurchaseReturn(), "29710123456", 2014, "04");
-        const QStringList values = {selTin, "ABC MEDICALS BANGALORE", "B1", "2014-04-05",
-                                    "1000", "50", "0", "1050"};
-        file.writeRecord(PurchaseReturn(), values);
-        validator.add(RecordToValidate(PurchaseReturn(), values));
-        return FinishReturn(file, PurchaseReturn(), context, file.path(), validator);
+        file.openRecord(PurchaseReturn());
+        file.writeValue("SelTin", selTin);
+        file.writeValue("SelName", "ABC MEDICALS BANGALORE", true);
+        file.closeRecord(PurchaseReturn());
+        return FinishReturn(file, PurchaseReturn(), context, file.path());
     }
 
     QTemporaryDir dir;
