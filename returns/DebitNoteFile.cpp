@@ -9,15 +9,14 @@ namespace quillon {
 // Grouped by the voucher number alone, as the purchase list is: one voucher, one debit note. Its
 // sums, its party and whether the stock book holds it come with it.
 QString DebitNoteVoucherQuery(int month) {
-    return QStringLiteral("with list as (select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,"
-                          "max(dn_act) as dn_act,max(bill_dt)::text as bill_date,max(vat_dn) as vat_dn "
-                          "from daybok where unact=0 and v_type='DN' and extract(month from vdate)=%1 "
-                          "group by vno) select list.*,case when exists (select 1 from inventory i where "
-                          "i.vno=list.vn) then 1 else 0 end as in_stock,")
-               .arg(month) +
-           kDaybookSumsColumns + QLatin1Char(',') + kPartyColumns + QStringLiteral(" from list") +
-           DaybookSumsJoin(QStringLiteral("DN"), QStringLiteral("payact")) +
-           PartyJoin(QStringLiteral("list.dn_act")) + QStringLiteral(" order by list.b_dt,list.vn");
+    return PartyVoucherQuery(
+        QStringLiteral("select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,max(dn_act) as dn_act,"
+                       "max(bill_dt)::text as bill_date,max(vat_dn) as vat_dn from daybok where unact=0 and "
+                       "v_type='DN' and extract(month from vdate)=%1 group by vno")
+            .arg(month),
+        QStringLiteral("case when exists (select 1 from inventory i where i.vno=list.vn) then 1 else 0 end "
+                       "as in_stock,"),
+        QStringLiteral("DN"), QStringLiteral("payact"), QStringLiteral("dn_act"));
 }
 
 ReturnOutcome GenerateDebitNoteFile(ReturnContext& context) {

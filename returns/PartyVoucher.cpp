@@ -47,6 +47,14 @@ std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const R
     return found;
 }
 
+QString PartyVoucherQuery(const QString& list, const QString& columns, const QString& voucherType,
+                          const QString& accountColumn, const QString& partyAccount) {
+    return QStringLiteral("with list as (") + list + QStringLiteral(") select list.*,") + columns +
+           kDaybookSumsColumns + QLatin1Char(',') + kPartyColumns + QStringLiteral(" from list") +
+           DaybookSumsJoin(voucherType, accountColumn) + PartyJoin(QStringLiteral("list.") + partyAccount) +
+           QStringLiteral(" order by list.b_dt,list.vn");
+}
+
 void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rules) {
     for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
         BillName name{QStringLiteral("pur_bill_no"), QStringLiteral("bill_dt")};

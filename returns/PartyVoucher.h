@@ -35,6 +35,12 @@ struct PartyVoucher {
 std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const Recordset& row,
                                              const QString& accountColumn, BillName& name);
 
+// The query of a purchase or debit-note list: `list`, the month's vouchers (vn, b_dt and the
+// party's account among them), with further columns, each voucher with its day-book sums (of the
+// voucher type, in the account column given) and its party, by date and then number.
+QString PartyVoucherQuery(const QString& list, const QString& columns, const QString& voucherType,
+                          const QString& accountColumn, const QString& partyAccount);
+
 // What the purchase and the debit-note files differ in, beyond their query.
 struct PartyVoucherRules {
     QString accountColumn;  // the party's account: pur_act or dn_act

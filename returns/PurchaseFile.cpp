@@ -10,14 +10,12 @@ namespace quillon {
 // whose lines differ in bill_no or cn_act is still written once and counted once. Its sums and its
 // party come with it; vouchers of one date are in the order of their numbers.
 QString PurchaseVoucherQuery(int month) {
-    return QStringLiteral("with list as (select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,"
-                          "max(pur_act) as pur_act,max(bill_dt)::text as bill_date from daybok where "
-                          "out_state=0 and unact=0 and v_type='PR' and extract(month from vdate)=%1 "
-                          "group by vno) select list.*,")
-               .arg(month) +
-           kDaybookSumsColumns + QLatin1Char(',') + kPartyColumns + QStringLiteral(" from list") +
-           DaybookSumsJoin(QStringLiteral("PR"), QStringLiteral("recact")) +
-           PartyJoin(QStringLiteral("list.pur_act")) + QStringLiteral(" order by list.b_dt,list.vn");
+    return PartyVoucherQuery(QStringLiteral("select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,"
+                                            "max(pur_act) as pur_act,max(bill_dt)::text as bill_date from "
+                                            "daybok where out_state=0 and unact=0 and v_type='PR' and "
+                                            "extract(month from vdate)=%1 group by vno")
+                                 .arg(month),
+                             QString(), QStringLiteral("PR"), QStringLiteral("recact"), QStringLiteral("pur_act"));
 }
 
 ReturnOutcome GeneratePurchaseFile(ReturnContext& context, UrdFigures& purchasesUrd) {

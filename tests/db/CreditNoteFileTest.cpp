@@ -68,11 +68,7 @@ TEST_F(CreditNoteFileTest, InTheOrderOfTheNumbersTheRecordsCarry) {
     line(23, "2014-04-12", "1", "40", "10", "1", "0", "0");
     line(22, "2014-04-13", "1", "40", "10", "1", "0", "0");
     generate();
-    QStringList order;
-    for (const QByteArray& l : read("04/Refile_sal_returns04.xml").split('\n'))
-        if (l.contains("<CreditNo>") || l.contains("<CreditDate>"))
-            order << QString::fromLatin1(l.trimmed());
-    EXPECT_EQ(order.join(' ').toStdString(),
+    EXPECT_EQ(elementLines("04/Refile_sal_returns04.xml", {"CreditNo", "CreditDate"}),
               "<CreditNo>30</CreditNo> <CreditDate>2014-04-11</CreditDate> "
               "<CreditNo>40</CreditNo> <CreditDate>2014-04-13</CreditDate> "
               "<CreditNo>40</CreditNo> <CreditDate>2014-04-12</CreditDate> "

@@ -57,11 +57,7 @@ TEST_F(PurchaseFileTest, VouchersOfOneDateInTheOrderOfTheirNumbers) {
         purchase(vno, "100", "5", QStringLiteral("V%1").arg(vno));
     purchase(1, "100", "5", "LATER", 1, "2014-04-06");
     generate();
-    QStringList numbers;
-    for (const QByteArray& line : read("04/Refile_pur04.xml").split('\n'))
-        if (line.contains("<InvNo>"))
-            numbers << QString::fromLatin1(line.trimmed());
-    EXPECT_EQ(numbers.join(' ').toStdString(),
+    EXPECT_EQ(elementLines("04/Refile_pur04.xml", {"InvNo"}),
               "<InvNo>V3</InvNo> <InvNo>V7</InvNo> <InvNo>V9</InvNo> <InvNo>LATER</InvNo>");
 }
 

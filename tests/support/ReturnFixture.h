@@ -53,6 +53,18 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
     }
 
+    // The lines of a written file that hold any of the elements, trimmed, joined by one space.
+    std::string elementLines(const QString& relative, const QStringList& elements) const {
+        QStringList lines;
+        for (const QByteArray& line : read(relative).split('\n'))
+            for (const QString& element : elements)
+                if (line.contains("<" + element.toLatin1() + ">")) {
+                    lines << QString::fromLatin1(line.trimmed());
+                    break;
+                }
+        return lines.join(' ').toStdString();
+    }
+
     QStringList errorTexts() const {
         QStringList texts;
         for (const quillon::ErrorList::Row& row : errors.rows())
