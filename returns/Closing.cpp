@@ -4,19 +4,20 @@
 #include "base/Messages.h"
 #include "returns/ReturnPaths.h"
 #include "returns/UploadFile.h"
-#include "validation/XmlValidation.h"
+#include "validation/StreamValidator.h"
 
 namespace quillon {
 
 bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& context,
-                  const QString& finalPath) {
+                  const QString& finalPath, StreamValidator& validator) {
     file.close(kind);
     context.errors.setErrorType(kind.sectionCaption);
-    const bool valid = IsXMLValid(file.path(), SchemaPath(context.programFolder, kind),
-                                  kind.recordElement, context.errors);
-    if (!valid)
+    const StreamValidator::Outcome outcome = validator.finish();
+    for (const QString& row : outcome.rows)
+        context.errors.AddErrorRow(row);
+    if (!outcome.valid)
         context.messages.critical(kValidationFailed + finalPath);
-    return valid;
+    return outcome.valid;
 }
 
 } // namespace quillon

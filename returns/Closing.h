@@ -5,14 +5,16 @@
 
 namespace quillon {
 
+class StreamValidator;
 class UploadFile;
 
 // The closing sequence of every upload file: the closing line, the file takes its name, the
-// error type becomes the kind's caption, and the file is validated against its schema; a file that
-// fails stays and is reported with a critical message that names the path it will have in the
-// month folder. True when the file is valid.
+// error type becomes the kind's caption, and the rows of the elements that failed their schema (the
+// file was checked as it was written) join the error list; a file that fails stays and is reported
+// with a critical message that names the path it will have in the month folder. True when the
+// file is valid.
 bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& context,
-                  const QString& finalPath);
+                  const QString& finalPath, StreamValidator& validator);
 
 inline const QString kValidationFailed = QStringLiteral("Validation failed for file ");
 

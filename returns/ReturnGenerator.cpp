@@ -7,6 +7,7 @@
 #include "returns/MonthCode.h"
 #include "returns/Omission.h"
 #include "returns/ReturnPaths.h"
+#include "validation/StreamValidator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,8 @@ ReturnGenerator::ReturnGenerator(ReturnContext& context, const ReturnKind& kind)
       m_path(ReturnFilePath(context.programFolder, m_monthCode, kind)),
       m_stagedPath(QDir::toNativeSeparators(QDir(context.stagingFolder).filePath(QFileInfo(m_path).fileName()))) {}
 
+ReturnGenerator::~ReturnGenerator() = default;
+
 bool ReturnGenerator::openList(const QString& query) {
     DbSession& session = m_context.session;
     session.OpenQuery(session.DbRecordset2, session.DbSql2, query);
@@ -31,7 +34,10 @@ Recordset& ReturnGenerator::list() {
 }
 
 UploadFile& ReturnGenerator::start() {
+    m_validator = std::make_unique<StreamValidator>(SchemaPath(m_context.programFolder, m_kind),
+                                                    m_kind.recordElement, m_stagedPath);
     m_file.emplace(m_stagedPath);
+    m_file->validateWith(*m_validator);
     m_file->writeHead(m_kind, m_context.companyTin, m_context.startYear, m_monthCode);
     return *m_file;
 }
@@ -79,7 +85,7 @@ ReturnOutcome ReturnGenerator::finish() {
     outcome.totalText = m_total.text();
     outcome.records = m_file->records();
     outcome.leftOut = m_leftOut;
-    outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path);
+    outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator);
     outcome.path = m_path;
     return outcome;
 }

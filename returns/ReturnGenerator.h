@@ -5,11 +5,13 @@
 #include "returns/ReturnKind.h"
 #include "returns/UploadFile.h"
 
+#include <memory>
 #include <optional>
 
 namespace quillon {
 
 class Recordset;
+class StreamValidator;
 struct UnreadableValue;
 
 // What a generator gives back to the run.
@@ -43,6 +45,7 @@ class ReturnGenerator {
 public:
     // Derives the file's final path and the path it is written at in the staging folder.
     ReturnGenerator(ReturnContext& context, const ReturnKind& kind);
+    ~ReturnGenerator();
 
     ReturnContext& context() { return m_context; }
     const ReturnKind& kind() const { return m_kind; }
@@ -54,7 +57,8 @@ public:
     bool openList(const QString& query);
     Recordset& list();
 
-    // Creates the file and writes its head.
+    // Creates the file and writes its head, loading the kind's schema to check the file as it is
+    // written.
     UploadFile& start();
     UploadFile& file() { return *m_file; }
     // Adds a bill's VAT to the file's total; a total past what its type holds ends the run with a
@@ -79,6 +83,7 @@ private:
     QString m_monthCode;
     QString m_path;       // final
     QString m_stagedPath; // written and validated here
+    std::unique_ptr<StreamValidator> m_validator; // outlives the file that feeds it
     std::optional<UploadFile> m_file;
     TaxTotal m_total;
     int m_leftOut = 0;

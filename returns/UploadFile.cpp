@@ -2,6 +2,7 @@
 
 #include "base/QuillonError.h"
 #include "base/Characters.h"
+#include "validation/StreamValidator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +64,8 @@ void UploadFile::writeLine(const QString& line) {
 }
 
 void UploadFile::writeBytes(const QByteArray& bytes) {
+    if (m_validator)
+        m_validator->write(bytes);
     if (m_file.write(bytes) != bytes.size())
         FileError(QStringLiteral("Cannot write"), m_path, m_file.errorString());
 }

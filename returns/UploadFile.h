@@ -7,6 +7,8 @@
 
 namespace quillon {
 
+class StreamValidator;
+
 // A value as written between an element's tags: one line of characters that XML allows (see
 // XmlCharacters), "&", "<" and ">" escaped and every character outside ASCII as a decimal character
 // reference, so the file is well-formed plain ASCII whatever the books hold and reads the same in
@@ -21,6 +23,8 @@ public:
     explicit UploadFile(const QString& path);
 
     const QString& path() const { return m_path; }
+    // Every byte written from here on is also handed to the validator.
+    void validateWith(StreamValidator& validator) { m_validator = &validator; }
     int records() const { return m_records; }
 
     // The declaration, the root line and the header lines.
@@ -42,6 +46,7 @@ private:
 
     QString m_path;
     QSaveFile m_file;
+    StreamValidator* m_validator = nullptr;
     int m_records = 0;
 };
 

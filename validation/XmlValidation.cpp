@@ -32,15 +32,17 @@ void CollectChildren(xmlNode* parent, const xmlChar* baseNode, std::vector<xmlNo
     }
 }
 
+} // namespace
+
 xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode) {
+    const QString failed = QStringLiteral("Load XSD failed: ");
     QString reason;
     xml::Doc schemaDoc = xml::ReadDocument(xsdPath, reason);
     if (!schemaDoc)
-        throw ValidateError(1, QStringLiteral("Load XSD failed: ") + reason);
+        throw ValidateError(1, failed + reason);
     DeclareChildrenGlobally(*schemaDoc, baseNode);
 
     xml::Messages messages;
-    const QString failed = QStringLiteral("Load XSD failed: ");
     xml::SchemaParser parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
     if (!parser)
         throw ValidateError(1, failed + QStringLiteral("the schema could not be read.\n"));
@@ -52,7 +54,12 @@ xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode) {
     return schema;
 }
 
-} // namespace
+xml::SchemaValidator NewValidator(xmlSchema* schema) {
+    xml::SchemaValidator validator(xmlSchemaNewValidCtxt(schema));
+    if (!validator)
+        throw ValidateError(1, QStringLiteral("The schema could not be prepared for validation.\n"));
+    return validator;
+}
 
 QString InvalidNodeText(const QString& nodeName, int position, const QString& reason) {
     return QLatin1Char('<') + nodeName + QStringLiteral("> (") + QString::number(position) +
@@ -74,74 +81,78 @@ bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
     if (!validator)
         throw ValidateError(4, QStringLiteral("Error in ValidateNodes(): Invalid Schema"));
 
+    int first = 0;
+    return ValidateEach(*nodes, validator, position ? *position : first,
+                        [&errors](const QString& text) { errors.AddErrorRow(text); });
+}
+
+bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
+                  const std::function<void(const QString&)>& report) {
     bool valid = true;
     xml::Messages messages;
     xmlSchemaSetValidStructuredErrors(validator, xml::Messages::collect, &messages);
-    int first = 0;
-    int& k = position ? *position : first;
-    for (xmlNode* node : *nodes) {
-        ++k;
+    for (xmlNode* node : nodes) {
+        ++position;
         messages.text.clear();
         const int result = xmlSchemaValidateOneElement(validator, node);
         if (result == 0)
             continue;
-        if (result < 0 && messages.text.isEmpty())
+        if (result < 0 && messages.text.isEmpty()) {
+            xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
             throw ValidateError(1, QStringLiteral("The parser could not validate the element %1.\n")
                                        .arg(NodeName(node)));
-        errors.AddErrorRow(InvalidNodeText(NodeName(node), k, messages.text));
+        }
+        report(InvalidNodeText(NodeName(node), position, messages.text));
         valid = false;
     }
     xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
     return valid;
 }
 
-bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
-                           ErrorList& errors) {
-    const xml::Schema schema = CompileSchema(xsdPath, baseNode);
-    xml::SchemaValidator validator(xmlSchemaNewValidCtxt(schema.get()));
-    if (!validator)
-        throw ValidateError(1, QStringLiteral("The schema could not be prepared for validation.\n"));
-
-    // The file is read as a stream, one block at a time: each block is expanded, its children are
-    // validated, and it is freed when the reader moves on, so no tree of the whole file is built.
-    const QString failed = QStringLiteral("Load XML failed: ");
-    xml::RefuseExternalResources();
-    QFile file(xmlPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ValidateError(1, failed + QStringLiteral("cannot open %1: %2\n").arg(xmlPath, file.errorString()));
-    xml::Reader reader(xmlReaderForFd(file.handle(), QFile::encodeName(xmlPath).constData(), nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_NOWARNING));
-    if (!reader)
-        throw ValidateError(1, failed + QStringLiteral("the file cannot be read\n"));
+bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const QString& baseNode,
+                    const std::function<void(const QString&)>& report) {
     xml::Messages parseMessages;
-    xmlTextReaderSetStructuredErrorHandler(reader.get(), xml::Messages::collect, &parseMessages);
+    xmlTextReaderSetStructuredErrorHandler(reader, xml::Messages::collect, &parseMessages);
     const auto parseFailure = [&] {
-        return ValidateError(1, failed + (parseMessages.text.isEmpty()
-                                              ? QStringLiteral("the file is not well-formed\n")
-                                              : parseMessages.text));
+        return ValidateError(1, QStringLiteral("Load XML failed: ") +
+                                    (parseMessages.text.isEmpty() ? QStringLiteral("the file is not well-formed\n")
+                                                                  : parseMessages.text));
     };
-
     const QByteArray block = baseNode.toUtf8();
     bool valid = true;
     int position = 0;
-    int read = xmlTextReaderRead(reader.get());
+    int read = xmlTextReaderRead(reader);
     while (read == 1) {
-        if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT ||
-            !xmlStrEqual(xmlTextReaderConstLocalName(reader.get()), xml::Chars(block.constData()))) {
-            read = xmlTextReaderRead(reader.get());
+        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT ||
+            !xmlStrEqual(xmlTextReaderConstLocalName(reader), xml::Chars(block.constData()))) {
+            read = xmlTextReaderRead(reader);
             continue;
         }
-        xmlNode* expanded = xmlTextReaderExpand(reader.get());
+        xmlNode* expanded = xmlTextReaderExpand(reader);
         if (!expanded)
             throw parseFailure();
-        const std::vector<xmlNode*> nodes = ChildrenOfBlocks(*expanded, baseNode);
-        valid = ValidateNodes(xmlTextReaderCurrentDoc(reader.get()), &nodes, validator.get(), errors,
-                              &position) && valid;
-        read = xmlTextReaderNext(reader.get());
+        valid = ValidateEach(ChildrenOfBlocks(*expanded, baseNode), validator, position, report) && valid;
+        read = xmlTextReaderNext(reader);
     }
     if (read < 0 || !parseMessages.text.isEmpty())
         throw parseFailure();
     return valid;
+}
+
+bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
+                           ErrorList& errors) {
+    const xml::Schema schema = CompileSchema(xsdPath, baseNode);
+    const xml::SchemaValidator validator = NewValidator(schema.get());
+    xml::RefuseExternalResources();
+    QFile file(xmlPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ValidateError(1, QStringLiteral("Load XML failed: cannot open %1: %2\n").arg(xmlPath, file.errorString()));
+    xml::Reader reader(xmlReaderForFd(file.handle(), QFile::encodeName(xmlPath).constData(), nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOWARNING));
+    if (!reader)
+        throw ValidateError(1, QStringLiteral("Load XML failed: the file cannot be read\n"));
+    return ValidateStream(reader.get(), validator.get(), baseNode,
+                          [&errors](const QString& text) { errors.AddErrorRow(text); });
 }
 
 bool IsXMLValid(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,

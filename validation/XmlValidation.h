@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace quillon {
@@ -26,6 +27,24 @@ bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const
 // list throws.
 bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
                    xmlSchemaValidCtxt* validator, ErrorList& errors, int* position = nullptr);
+
+// Validates each node on its own, k counting on from position, and reports the text of each that
+// fails; true when none did. The core of ValidateNodes, without an error list.
+bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
+                  const std::function<void(const QString&)>& report);
+
+// Reads an upload file as a stream, one block at a time: each block is expanded, its children are
+// validated with ValidateEach, and it is freed as the reader moves on, so no tree of the whole file
+// is ever built. A file that is not well-formed throws QuillonError ("Load XML failed: ...").
+bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const QString& baseNode,
+                    const std::function<void(const QString&)>& report);
+
+// The schema of a file, able to validate each child of a block on its own. A schema that cannot be
+// loaded or used throws QuillonError ("Load XSD failed: ...").
+xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode);
+
+// A validation context for the schema; throws where libxml2 cannot make one.
+xml::SchemaValidator NewValidator(xmlSchema* schema);
 
 // Every child element of every element named baseNode, in document order, below (and including)
 // the given element.

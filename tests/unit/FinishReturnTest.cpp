@@ -1,6 +1,8 @@
 #include "base/ErrorList.h"
 #include "db/DbSession.h"
 #include "returns/Closing.h"
+#include "returns/ReturnPaths.h"
+#include "validation/StreamValidator.h"
 #include "returns/UploadFile.h"
 #include "support/RecordingMessages.h"
 #include "support/TestServer.h"
@@ -22,13 +24,16 @@ protected:
     }
 
     bool writePurchase(const QString& selTin) {
-        UploadFile file(QDir::toNativeSeparators(dir.filePath("04/Refile_pur04.xml")));
+        const QString path = QDir::toNativeSeparators(dir.filePath("04/Refile_pur04.xml"));
+        StreamValidator validator(SchemaPath(dir.path(), PurchaseReturn()), "PurchaseInvoiceDetails", path);
+        UploadFile file(path);
+        file.validateWith(validator);
         file.writeHead(PurchaseReturn(), "29710123456", 2014, "04");
         file.openRecord(PurchaseReturn());
         file.writeValue("SelTin", selTin);
         file.writeValue("SelName", "ABC MEDICALS BANGALORE", true);
         file.closeRecord(PurchaseReturn());
-        return FinishReturn(file, PurchaseReturn(), context, file.path());
+        return FinishReturn(file, PurchaseReturn(), context, file.path(), validator);
     }
 
     QTemporaryDir dir;

@@ -1,0 +1,111 @@
+#include "validation/StreamValidator.h"
+
+#include "base/QuillonError.h"
+#include "validation/XmlValidation.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quillon {
+
+namespace {
+
+// Enough to keep the reader busy, little enough that memory stays flat however large the file.
+constexpr qsizetype kMostPending = 256 << 10;
+constexpr qsizetype kChunk = 64 << 10;
+
+} // namespace
+
+StreamValidator::StreamValidator(const QString& xsdPath, const QString& baseNode, const QString& fileName)
+    : m_baseNode(baseNode), m_url(QFile::encodeName(fileName)), m_schema(CompileSchema(xsdPath, baseNode)),
+      m_validator(NewValidator(m_schema.get())) {
+    xml::RefuseExternalResources();
+    m_thread = std::thread([this] { run(); });
+}
+
+StreamValidator::~StreamValidator() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void StreamValidator::write(const QByteArray& bytes) {
+    // Handed over in chunks, so that the two threads meet a few hundred times a file, not per line.
+    m_chunk.append(bytes);
+    if (m_chunk.size() >= kChunk)
+        handOver();
+}
+
+void StreamValidator::handOver() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_pending.size() - m_offset < kMostPending || m_done; });
+    if (m_done)
+        return; // the reader has stopped; finish() says why
+    const bool wasEmpty = m_offset == m_pending.size();
+    m_pending.append(m_chunk);
+    m_chunk.clear();
+    lock.unlock();
+    if (wasEmpty) // the reader only waits while there is nothing to read
+        m_changed.notify_all();
+}
+
+StreamValidator::Outcome StreamValidator::finish() {
+    handOver();
+    {
+        std::lock_guard lock(m_mutex);
+        m_ended = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    return m_outcome;
+}
+
+int StreamValidator::Read(void* self, char* buffer, int length) {
+    auto* validator = static_cast<StreamValidator*>(self);
+    std::unique_lock lock(validator->m_mutex);
+    validator->m_changed.wait(lock, [validator] {
+        return validator->m_offset < validator->m_pending.size() || validator->m_ended || validator->m_stopped;
+    });
+    if (validator->m_stopped)
+        return -1;
+    const qsizetype available = validator->m_pending.size() - validator->m_offset;
+    const int count = int(std::min<qsizetype>(available, length));
+    std::memcpy(buffer, validator->m_pending.constData() + validator->m_offset, std::size_t(count));
+    validator->m_offset += count;
+    if (validator->m_offset == validator->m_pending.size()) {
+        validator->m_pending.clear();
+        validator->m_offset = 0;
+    }
+    lock.unlock();
+    validator->m_changed.notify_all();
+    return count;
+}
+
+void StreamValidator::run() {
+    try {
+        xml::Reader reader(xmlReaderForIO(Read, nullptr, this, m_url.constData(), nullptr,
+                                          XML_PARSE_NONET | XML_PARSE_NOWARNING));
+        if (!reader)
+            throw QuillonError(1, QStringLiteral("Validate"),
+                               QStringLiteral("Load XML failed: the file cannot be read\n"));
+        m_outcome.valid = ValidateStream(reader.get(), m_validator.get(), m_baseNode,
+                                         [this](const QString& row) { m_outcome.rows << row; });
+    } catch (...) {
+        m_failure = std::current_exception();
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+    }
+    m_changed.notify_all();
+}
+
+} // namespace quillon

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "validation/LibXml.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace quillon {
+
+// Checks an upload file while it is being written: the writer hands over every byte it writes, and
+// a thread of its own reads them with the same streaming reader and element-by-element validation
+// as IsXMLValid uses on a written file, so the rows are those a check of the finished file gives,
+// and the file is never read back. At most a bounded amount of the file waits to be read.
+class StreamValidator {
+public:
+    // Compiles the schema; a schema that cannot be loaded or used throws QuillonError.
+    StreamValidator(const QString& xsdPath, const QString& baseNode, const QString& fileName);
+    // Stops the thread where the file was never finished.
+    ~StreamValidator();
+    StreamValidator(const StreamValidator&) = delete;
+    StreamValidator& operator=(const StreamValidator&) = delete;
+
+    // The next bytes of the file.
+    void write(const QByteArray& bytes);
+
+    struct Outcome {
+        QStringList rows; // the error-list text of each failing element, in the file's order
+        bool valid = true;
+    };
+    // The file is complete: waits until it is checked. A failure of the check itself throws.
+    Outcome finish();
+
+private:
+    void run();
+    static int Read(void* self, char* buffer, int length);
+    void handOver();
+
+    QString m_baseNode;
+    QByteArray m_url;
+    xml::Schema m_schema;
+    xml::SchemaValidator m_validator;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QByteArray m_chunk;   // written, not yet handed over (the writer's own)
+    QByteArray m_pending; // handed over, not yet read, from m_offset on
+    qsizetype m_offset = 0;
+    bool m_ended = false;   // the writer has finished the file
+    bool m_stopped = false; // the file will never be finished: the reader is told so
+    bool m_done = false;    // the thread has ended
+    Outcome m_outcome;
+    std::exception_ptr m_failure;
+    std::thread m_thread;
+};
+
+} // namespace quillon
