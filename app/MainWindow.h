@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ErrorList.h"
-#include "db/CompanyRecord.h"
+#include "db/DataFileSelection.h"
 #include "run/VatSummary.h"
 
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "base/QuillonError.h"
 #include "cli/CliArguments.h"
 #include "cli/CliReport.h"
-#include "db/CompanyRecord.h"
+#include "db/DataFileSelection.h"
 #include "db/ConnectionString.h"
 #include "db/DataFiles.h"
 #include "db/DbSession.h"

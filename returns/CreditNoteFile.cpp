@@ -35,7 +35,7 @@ QString CreditNoteVoucherQuery(int month) {
 }
 
 ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
-    ReturnGenerator generator(context, CreditNoteReturn());
+    ReturnGenerator generator(context, CreditNoteFileKind());
     if (!generator.openList(CreditNoteVoucherQuery(context.month)))
         return {};
 

@@ -20,7 +20,7 @@ QString DebitNoteVoucherQuery(int month) {
 }
 
 ReturnOutcome GenerateDebitNoteFile(ReturnContext& context) {
-    ReturnGenerator generator(context, DebitNoteReturn());
+    ReturnGenerator generator(context, DebitNoteFileKind());
     if (!generator.openList(DebitNoteVoucherQuery(context.month)))
         return {};
     generator.start();

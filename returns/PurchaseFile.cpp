@@ -19,7 +19,7 @@ QString PurchaseVoucherQuery(int month) {
 }
 
 ReturnOutcome GeneratePurchaseFile(ReturnContext& context, UrdFigures& purchasesUrd) {
-    ReturnGenerator generator(context, PurchaseReturn());
+    ReturnGenerator generator(context, PurchaseFileKind());
     if (!generator.openList(PurchaseVoucherQuery(context.month)))
         return {};
     generator.start();

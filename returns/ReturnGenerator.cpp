@@ -3,7 +3,7 @@
 #include "base/ErrorList.h"
 #include "base/QuillonError.h"
 #include "db/DbSession.h"
-#include "returns/Closing.h"
+#include "returns/ClosingSequence.h"
 #include "returns/MonthCode.h"
 #include "returns/Omission.h"
 #include "returns/ReturnPaths.h"

@@ -6,7 +6,7 @@ namespace {
 const QString kTranCode = QStringLiteral("   <TranCode>I</TranCode>");
 }
 
-const ReturnKind& PurchaseReturn() {
+const ReturnKind& PurchaseFileKind() {
     static const ReturnKind kind{QStringLiteral("Refile_pur"),
                                  QStringLiteral("   <PurchaseDetails>"),
                                  QStringLiteral("  </PurchaseDetails> "),
@@ -21,7 +21,7 @@ const ReturnKind& PurchaseReturn() {
     return kind;
 }
 
-const ReturnKind& DebitNoteReturn() {
+const ReturnKind& DebitNoteFileKind() {
     static const ReturnKind kind{QStringLiteral("Refile_pur_rtn"),
                                  QStringLiteral("   <DebitDetails>"),
                                  QStringLiteral("  </DebitDetails> "),
@@ -37,7 +37,7 @@ const ReturnKind& DebitNoteReturn() {
     return kind;
 }
 
-const ReturnKind& SalesReturn() {
+const ReturnKind& SalesFileKind() {
     static const ReturnKind kind{QStringLiteral("Refile_sal"),
                                  QStringLiteral("   <SaleDetails>"),
                                  QStringLiteral("   </SaleDetails>"),
@@ -52,7 +52,7 @@ const ReturnKind& SalesReturn() {
     return kind;
 }
 
-const ReturnKind& CreditNoteReturn() {
+const ReturnKind& CreditNoteFileKind() {
     static const ReturnKind kind{QStringLiteral("Refile_sal_returns"),
                                  QStringLiteral("   <CreditDetails>"),
                                  QStringLiteral("   </CreditDetails>"),

@@ -25,9 +25,9 @@ struct ReturnKind {
     QList<RecordField> layout; // a record's value lines, in order
 };
 
-const ReturnKind& PurchaseReturn();
-const ReturnKind& DebitNoteReturn();
-const ReturnKind& SalesReturn();
-const ReturnKind& CreditNoteReturn();
+const ReturnKind& PurchaseFileKind();
+const ReturnKind& DebitNoteFileKind();
+const ReturnKind& SalesFileKind();
+const ReturnKind& CreditNoteFileKind();
 
 } // namespace quillon

@@ -76,7 +76,7 @@ QString CreditBillQuery(int month) {
 }
 
 ReturnOutcome GenerateSalesFile(ReturnContext& context, UrdFigures& salesUrd) {
-    ReturnGenerator generator(context, SalesReturn());
+    ReturnGenerator generator(context, SalesFileKind());
     // Each list is read once: the credit bills are looked at first only where the month has no
     // cash bill, to know whether there is anything to write.
     const bool cash = generator.openList(CashBillQuery(context.month));

@@ -2,7 +2,7 @@
 
 #include "base/ErrorList.h"
 #include "base/QuillonError.h"
-#include "db/CompanyRecord.h"
+#include "db/DataFileSelection.h"
 #include "db/DbSession.h"
 #include "returns/CreditNoteFile.h"
 #include "returns/DebitNoteFile.h"
@@ -46,10 +46,10 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                            error.description().trimmed() + QLatin1Char('\n') +
                                MonthFolderUnchanged(month.monthFolder()));
     }
-    month.commit({{&PurchaseReturn(), !result.files[0].path.isEmpty()},
-                  {&DebitNoteReturn(), !result.files[1].path.isEmpty()},
-                  {&SalesReturn(), !result.files[2].path.isEmpty()},
-                  {&CreditNoteReturn(), !result.files[3].path.isEmpty()}});
+    month.commit({{&PurchaseFileKind(), !result.files[0].path.isEmpty()},
+                  {&DebitNoteFileKind(), !result.files[1].path.isEmpty()},
+                  {&SalesFileKind(), !result.files[2].path.isEmpty()},
+                  {&CreditNoteFileKind(), !result.files[3].path.isEmpty()}});
 
     result.labels = SummaryLabels(result.files[0].totalText, result.files[1].totalText,
                                   result.files[2].totalText, result.files[3].totalText,

@@ -16,7 +16,7 @@ xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) {
 // Routes the parser's generic errors into messages for as long as it lives.
 class ParseErrors {
 public:
-    explicit ParseErrors(Messages& messages) { xmlSetStructuredErrorFunc(&messages, Messages::collect); }
+    explicit ParseErrors(ParserMessages& messages) { xmlSetStructuredErrorFunc(&messages, ParserMessages::collect); }
     ~ParseErrors() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
 };
 
@@ -31,9 +31,9 @@ void RefuseExternalResources() {
     (void)installed;
 }
 
-void Messages::collect(void* messages, xmlError* error) {
+void ParserMessages::collect(void* messages, xmlError* error) {
     if (error && error->message)
-        static_cast<Messages*>(messages)->text += QString::fromUtf8(error->message);
+        static_cast<ParserMessages*>(messages)->text += QString::fromUtf8(error->message);
 }
 
 Doc ReadDocument(const QString& path, QString& reason) {
@@ -44,7 +44,7 @@ Doc ReadDocument(const QString& path, QString& reason) {
         return nullptr;
     }
     const QByteArray content = file.readAll();
-    Messages messages;
+    ParserMessages messages;
     Doc doc;
     {
         ParseErrors errors(messages);

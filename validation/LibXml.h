@@ -33,7 +33,7 @@ using SchemaValidator = std::unique_ptr<xmlSchemaValidCtxt, ValidCtxtFree>;
 
 // Collects the messages libxml2 reports through a structured error handler, each as the library
 // gives it (ending with its line break).
-struct Messages {
+struct ParserMessages {
     QString text;
     static void collect(void* messages, xmlError* error);
 };

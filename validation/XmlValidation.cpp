@@ -42,11 +42,11 @@ xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode) {
         throw ValidateError(1, failed + reason);
     DeclareChildrenGlobally(*schemaDoc, baseNode);
 
-    xml::Messages messages;
+    xml::ParserMessages messages;
     xml::SchemaParser parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
     if (!parser)
         throw ValidateError(1, failed + QStringLiteral("the schema could not be read.\n"));
-    xmlSchemaSetParserStructuredErrors(parser.get(), xml::Messages::collect, &messages);
+    xmlSchemaSetParserStructuredErrors(parser.get(), xml::ParserMessages::collect, &messages);
     xml::Schema schema(xmlSchemaParse(parser.get()));
     if (!schema)
         throw ValidateError(1, failed + (messages.text.isEmpty() ? QStringLiteral("the schema is not valid.\n")
@@ -89,8 +89,8 @@ bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
 bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
                   const std::function<void(const QString&)>& report) {
     bool valid = true;
-    xml::Messages messages;
-    xmlSchemaSetValidStructuredErrors(validator, xml::Messages::collect, &messages);
+    xml::ParserMessages messages;
+    xmlSchemaSetValidStructuredErrors(validator, xml::ParserMessages::collect, &messages);
     for (xmlNode* node : nodes) {
         ++position;
         messages.text.clear();
@@ -111,8 +111,8 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
 
 bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const QString& baseNode,
                     const std::function<void(const QString&)>& report) {
-    xml::Messages parseMessages;
-    xmlTextReaderSetStructuredErrorHandler(reader, xml::Messages::collect, &parseMessages);
+    xml::ParserMessages parseMessages;
+    xmlTextReaderSetStructuredErrorHandler(reader, xml::ParserMessages::collect, &parseMessages);
     const auto parseFailure = [&] {
         return ValidateError(1, QStringLiteral("Load XML failed: ") +
                                     (parseMessages.text.isEmpty() ? QStringLiteral("the file is not well-formed\n")

@@ -19,7 +19,7 @@ protected:
     }
 
     ReturnOutcome generate(int month = 4) {
-        return generateStaged(month, CreditNoteReturn(), [this](ReturnContext& c) { return GenerateCreditNoteFile(c); });
+        return generateStaged(month, CreditNoteFileKind(), [this](ReturnContext& c) { return GenerateCreditNoteFile(c); });
     }
 };
 

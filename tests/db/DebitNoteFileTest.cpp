@@ -20,7 +20,7 @@ protected:
     }
 
     ReturnOutcome generate(int month = 4) {
-        return generateStaged(month, DebitNoteReturn(), [this](ReturnContext& c) { return GenerateDebitNoteFile(c); });
+        return generateStaged(month, DebitNoteFileKind(), [this](ReturnContext& c) { return GenerateDebitNoteFile(c); });
     }
 };
 

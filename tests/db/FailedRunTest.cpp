@@ -1,5 +1,5 @@
 #include "base/QuillonError.h"
-#include "db/CompanyRecord.h"
+#include "db/DataFileSelection.h"
 #include "returns/StagedMonth.h"
 #include "run/GenerationRun.h"
 #include "support/AprilMonth.h"

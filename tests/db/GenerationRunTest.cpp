@@ -1,4 +1,4 @@
-#include "db/CompanyRecord.h"
+#include "db/DataFileSelection.h"
 #include "run/GenerationRun.h"
 #include "support/ReturnFixture.h"
 

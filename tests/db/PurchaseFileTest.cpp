@@ -19,7 +19,7 @@ protected:
     }
 
     ReturnOutcome generate(int month = 4) {
-        return generateStaged(month, PurchaseReturn(), [this](ReturnContext& c) { return GeneratePurchaseFile(c, urd); });
+        return generateStaged(month, PurchaseFileKind(), [this](ReturnContext& c) { return GeneratePurchaseFile(c, urd); });
     }
 
     UrdFigures urd;

@@ -23,7 +23,7 @@ protected:
     }
 
     ReturnOutcome generate(int month = 4) {
-        return generateStaged(month, SalesReturn(), [this](ReturnContext& c) { return GenerateSalesFile(c, urd); });
+        return generateStaged(month, SalesFileKind(), [this](ReturnContext& c) { return GenerateSalesFile(c, urd); });
     }
 
     QStringList invoiceNumbers() const {

@@ -1,5 +1,5 @@
 #include "base/QuillonError.h"
-#include "db/CompanyRecord.h"
+#include "db/DataFileSelection.h"
 #include "db/DbSession.h"
 #include "support/RecordingMessages.h"
 #include "support/TestServer.h"

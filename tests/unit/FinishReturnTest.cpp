@@ -1,6 +1,6 @@
 #include "base/ErrorList.h"
 #include "db/DbSession.h"
-#include "returns/Closing.h"
+#include "returns/ClosingSequence.h"
 #include "returns/ReturnPaths.h"
 #include "validation/StreamValidator.h"
 #include "returns/UploadFile.h"
@@ -25,15 +25,15 @@ protected:
 
     bool writePurchase(const QString& selTin) {
         const QString path = QDir::toNativeSeparators(dir.filePath("04/Refile_pur04.xml"));
-        StreamValidator validator(SchemaPath(dir.path(), PurchaseReturn()), "PurchaseInvoiceDetails", path);
+        StreamValidator validator(SchemaPath(dir.path(), PurchaseFileKind()), "PurchaseInvoiceDetails", path);
         UploadFile file(path);
         file.validateWith(validator);
-        file.writeHead(PurchaseReturn(), "29710123456", 2014, "04");
-        file.openRecord(PurchaseReturn());
+        file.writeHead(PurchaseFileKind(), "29710123456", 2014, "04");
+        file.openRecord(PurchaseFileKind());
         file.writeValue("SelTin", selTin);
         file.writeValue("SelName", "ABC MEDICALS BANGALORE", true);
-        file.closeRecord(PurchaseReturn());
-        return FinishReturn(file, PurchaseReturn(), context, file.path(), validator);
+        file.closeRecord(PurchaseFileKind());
+        return FinishReturn(file, PurchaseFileKind(), context, file.path(), validator);
     }
 
     QTemporaryDir dir;

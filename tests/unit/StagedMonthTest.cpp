@@ -74,10 +74,10 @@ TEST_F(StagedMonthTest, FilesArePutInPlaceTogetherAndLinksAreNeverFollowed) {
         EXPECT_TRUE(staging.startsWith(program.path())) << "on the same file system";
         Write(QDir(staging).filePath("Refile_pur04.xml"), "new purchases");
         Write(QDir(staging).filePath("Refile_sal04.xml"), "new sales");
-        month.commit({{&PurchaseReturn(), true},
-                      {&DebitNoteReturn(), false},
-                      {&SalesReturn(), true},
-                      {&CreditNoteReturn(), false}});
+        month.commit({{&PurchaseFileKind(), true},
+                      {&DebitNoteFileKind(), false},
+                      {&SalesFileKind(), true},
+                      {&CreditNoteFileKind(), false}});
     }
     EXPECT_EQ(Read(at("04/Refile_pur04.xml")), "new purchases");
     EXPECT_EQ(Read(at("04/Refile_sal04.xml")), "new sales");
@@ -99,7 +99,7 @@ TEST_F(StagedMonthTest, FilesArePutInPlaceTogetherAndLinksAreNeverFollowed) {
 
 TEST_F(StagedMonthTest, AMonthWithNothingMakesNoFolder) {
     StagedMonth month(program.path(), "05");
-    month.commit({{&PurchaseReturn(), false}, {&SalesReturn(), false}});
+    month.commit({{&PurchaseFileKind(), false}, {&SalesFileKind(), false}});
     EXPECT_FALSE(QFileInfo::exists(at("05")));
 }
 
@@ -111,7 +111,7 @@ TEST_F(StagedMonthTest, AFolderInTheWayIsRefusedBeforeAnythingChanges) {
         StagedMonth month(program.path(), "04");
         Write(QDir(month.stagingFolder()).filePath("Refile_pur04.xml"), "new");
         Write(QDir(month.stagingFolder()).filePath("Refile_sal04.xml"), "new");
-        month.commit({{&PurchaseReturn(), true}, {&SalesReturn(), true}});
+        month.commit({{&PurchaseFileKind(), true}, {&SalesFileKind(), true}});
         FAIL() << "no error";
     } catch (const QuillonError& error) {
         EXPECT_TRUE(error.description().contains(at("04/Refile_sal04.xml") + ": it is a folder"))

@@ -39,13 +39,13 @@ TEST(ReturnPathsTest, MonthFolderAndFileNames) {
     const QString program = QDir::toNativeSeparators(QStringLiteral("/opt/quillon"));
     const QString sep = QDir::separator();
     EXPECT_EQ(MonthFolder(program, "04"), program + sep + "04");
-    EXPECT_EQ(ReturnFilePath(program, "04", PurchaseReturn()), program + sep + "04" + sep + "Refile_pur04.xml");
-    EXPECT_EQ(ReturnFilePath(program, "11", PurchaseReturn()), program + sep + "11" + sep + "Refile_pur11.xml");
-    EXPECT_EQ(ReturnFilePath(program, "02", DebitNoteReturn()), program + sep + "02" + sep + "Refile_pur_rtn02.xml");
-    EXPECT_EQ(ReturnFilePath(program, "04", SalesReturn()), program + sep + "04" + sep + "Refile_sal04.xml");
-    EXPECT_EQ(ReturnFilePath(program, "04", CreditNoteReturn()),
+    EXPECT_EQ(ReturnFilePath(program, "04", PurchaseFileKind()), program + sep + "04" + sep + "Refile_pur04.xml");
+    EXPECT_EQ(ReturnFilePath(program, "11", PurchaseFileKind()), program + sep + "11" + sep + "Refile_pur11.xml");
+    EXPECT_EQ(ReturnFilePath(program, "02", DebitNoteFileKind()), program + sep + "02" + sep + "Refile_pur_rtn02.xml");
+    EXPECT_EQ(ReturnFilePath(program, "04", SalesFileKind()), program + sep + "04" + sep + "Refile_sal04.xml");
+    EXPECT_EQ(ReturnFilePath(program, "04", CreditNoteFileKind()),
               program + sep + "04" + sep + "Refile_sal_returns04.xml");
-    EXPECT_EQ(SchemaPath(program, CreditNoteReturn()), program + sep + "XSD" + sep + "eval_cn.xsd");
+    EXPECT_EQ(SchemaPath(program, CreditNoteFileKind()), program + sep + "XSD" + sep + "eval_cn.xsd");
 }
 
 TEST(SelNameTest, NameAndCityAreCutOnlyWhenTogetherTooLong) {
@@ -67,16 +67,16 @@ TEST(SelNameTest, NameAndCityAreCutOnlyWhenTogetherTooLong) {
 }
 
 TEST(OmissionTextTest, LabelNumberDateAndPartyWhereNamed) {
-    EXPECT_EQ(OmissionText(PurchaseReturn(), "1234", "2014-04-05", "ABC MEDICALS BANGALORE"),
+    EXPECT_EQ(OmissionText(PurchaseFileKind(), "1234", "2014-04-05", "ABC MEDICALS BANGALORE"),
               "B No.1234 Dated:2014-04-05 of ABC MEDICALS BANGALORE omitted due to basic amount being "
               "less than Rs.1");
-    EXPECT_EQ(OmissionText(DebitNoteReturn(), "DN12A", "2014-04-05", "X "),
+    EXPECT_EQ(OmissionText(DebitNoteFileKind(), "DN12A", "2014-04-05", "X "),
               "DN No.DN12A Dated:2014-04-05 of X  omitted due to basic amount being less than Rs.1");
-    EXPECT_EQ(OmissionText(SalesReturn(), "17", "2014-04-03", "ignored"),
+    EXPECT_EQ(OmissionText(SalesFileKind(), "17", "2014-04-03", "ignored"),
               "Inv No.17 Dated:2014-04-03 omitted due to basic amount being less than Rs.1");
-    EXPECT_EQ(OmissionText(CreditNoteReturn(), "5", ""),
+    EXPECT_EQ(OmissionText(CreditNoteFileKind(), "5", ""),
               "CN No.5 Dated: omitted due to basic amount being less than Rs.1");
-    EXPECT_EQ(MissingAccountText(PurchaseReturn(), "88", "2014-04-09", 512),
+    EXPECT_EQ(MissingAccountText(PurchaseFileKind(), "88", "2014-04-09", 512),
               "B No.88 Dated:2014-04-09 omitted because its party account 512 is not in ledger_acts");
 }
 

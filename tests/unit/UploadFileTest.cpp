@@ -34,13 +34,13 @@ TEST(UploadFileTest, HeadRecordAndClosingLinesAsWritten) {
     QTemporaryDir dir;
     const QString path = dir.filePath("04/Refile_pur_rtn04.xml");
     UploadFile file(path);
-    file.writeHead(DebitNoteReturn(), "29710123456", 2014, "04");
-    file.openRecord(DebitNoteReturn());
+    file.writeHead(DebitNoteFileKind(), "29710123456", 2014, "04");
+    file.openRecord(DebitNoteFileKind());
     file.writeValue("DebitNo", "DN12A", true);
     file.writeValue("SelName", QString::fromUtf8("R&D Caf\u00e9 "), true);
-    file.closeRecord(DebitNoteReturn());
+    file.closeRecord(DebitNoteFileKind());
     EXPECT_FALSE(QFile::exists(path)) << "the file takes its name only when closed";
-    file.close(DebitNoteReturn());
+    file.close(DebitNoteFileKind());
     EXPECT_EQ(Read(path), QByteArray("<?xml version=\"1.0\"?>\r\n"
                                      "   <DebitDetails>\r\n"
                                      "   <Version>13.11</Version>\r\n"
@@ -59,7 +59,7 @@ TEST(UploadFileTest, HeadRecordAndClosingLinesAsWritten) {
 
 TEST(UploadFileTest, NoExtraHeaderLineForPurchasesAndSales) {
     QTemporaryDir dir;
-    for (const ReturnKind* kind : {&PurchaseReturn(), &SalesReturn()}) {
+    for (const ReturnKind* kind : {&PurchaseFileKind(), &SalesFileKind()}) {
         const QString path = dir.filePath("x.xml");
         UploadFile file(path);
         file.writeHead(*kind, "29710123456", 2014, "01");
@@ -75,7 +75,7 @@ TEST(UploadFileTest, AFailureMidFileLeavesNothingBehind) {
     const QString path = dir.filePath("04/Refile_sal04.xml");
     try {
         UploadFile file(path);
-        file.writeHead(SalesReturn(), "29710123456", 2014, "04");
+        file.writeHead(SalesFileKind(), "29710123456", 2014, "04");
         throw QuillonError(1, "Query", "the connection was lost");
     } catch (const QuillonError&) {
     }

@@ -1,4 +1,4 @@
-#include "returns/Closing.h"
+#include "returns/ClosingSequence.h"
 
 #include "base/ErrorList.h"
 #include "base/Messages.h"

@@ -1,4 +1,4 @@
-#include "db/CompanyRecord.h"
+#include "db/DataFileSelection.h"
 
 #include "base/Characters.h"
 #include "base/Messages.h"
