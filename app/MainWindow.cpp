@@ -141,10 +141,8 @@ bool MainWindow::guarded(const std::function<void()>& work) {
     try {
         work();
         return true;
-    } catch (const QuillonError& error) {
-        m_messages.critical(error.text());
     } catch (const std::exception& error) {
-        m_messages.critical(QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what()));
+        m_messages.critical(UnhandledErrorText(error));
     }
     emit failed(1);
     return false;

@@ -14,10 +14,8 @@ bool QuillonApplication::notify(QObject* receiver, QEvent* event) {
     QString text;
     try {
         return QApplication::notify(receiver, event);
-    } catch (const QuillonError& error) {
-        text = error.text();
     } catch (const std::exception& error) {
-        text = QStringLiteral("Error: ") + QString::fromLocal8Bit(error.what());
+        text = UnhandledErrorText(error);
     }
     MessageBoxes().critical(text);
     exit(1);

@@ -19,7 +19,7 @@ struct Decimal15 {
 
     static Decimal15 of(double value) {
         if (!std::isfinite(value))
-            throw QuillonError(6, QStringLiteral("Amount"),
+            throw QuillonError(ErrorCode::Overflow, QStringLiteral("Amount"),
                                QStringLiteral("An amount is not a finite number."));
         Decimal15 d;
         if (value == 0)
@@ -38,7 +38,7 @@ struct Decimal15 {
 };
 
 [[noreturn]] void Overflow() {
-    throw QuillonError(6, QStringLiteral("Amount"), QStringLiteral("Overflow: an amount is too large."));
+    throw QuillonError(ErrorCode::Overflow, QStringLiteral("Amount"), QStringLiteral("Overflow: an amount is too large."));
 }
 
 std::int64_t Power10(int n) {

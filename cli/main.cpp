@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
     int status = Failed;
     try {
         status = Run(arguments, setting.password, programFolder);
-    } catch (const quillon::QuillonError& error) {
-        status = Fail(Failed, error.text());
+    } catch (const std::exception& error) {
+        status = Fail(Failed, quillon::UnhandledErrorText(error));
     }
     // A report that did not reach its reader is a failure, whatever the run gave.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

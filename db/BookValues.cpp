@@ -100,7 +100,7 @@ QString DateTextOf(const Recordset& row, const QString& column, const QString& s
     const QVariant value = row.value(column);
     // A date that the driver has converted may already be another date: only text is trusted.
     if (value.typeId() != QMetaType::QString)
-        throw QuillonError(13, QStringLiteral("Books"),
+        throw QuillonError(ErrorCode::DateNotText, QStringLiteral("Books"),
                            QStringLiteral("The date column %1 is not read as text.").arg(column));
     const QString stored = value.toString();
     if (!StrictDate(stored))

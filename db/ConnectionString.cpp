@@ -75,7 +75,7 @@ std::optional<QString> OdbcCannotCarry(const QString& password, const QString& d
 QString QtOdbcDatabaseName(const QString& connectionString) {
     if (connectionString.contains(QChar(0)) ||
         connectionString.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
-        throw QuillonError(2, QStringLiteral("Connect"),
+        throw QuillonError(ErrorCode::Uncarriable, QStringLiteral("Connect"),
                            QStringLiteral("The database password or the data file name contains "
                                           "\".dsn\" or a NUL character, which the ODBC layer cannot "
                                           "pass on."));

@@ -11,20 +11,16 @@ namespace quillon {
 
 namespace {
 
-// ADO's number for a field name that the record set does not hold.
-constexpr long kItemNotFound = 3265;
-
-QuillonError ErrorOf(const QSqlError& error, long fallback, const QString& source) {
-    bool ok = false;
-    const long number = error.nativeErrorCode().toLong(&ok);
-    return QuillonError(ok ? number : fallback, source, error.text().trimmed());
+// The driver's own error code is not the number: it is the same for unrelated failures.
+QuillonError ErrorOf(const QSqlError& error, ErrorCode code, const QString& source) {
+    return QuillonError(code, source, error.text().trimmed());
 }
 
 } // namespace
 
 void Recordset::moveNext() {
     if (!m_query || m_eof)
-        throw QuillonError(3021, QStringLiteral("Recordset"),
+        throw QuillonError(ErrorCode::NoCurrentRecord, QStringLiteral("Recordset"),
                            QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                           "deleted."));
     m_eof = !m_query->next();
@@ -32,11 +28,11 @@ void Recordset::moveNext() {
 
 int Recordset::columnIndex(const QString& column) const {
     if (!m_query || m_eof)
-        throw QuillonError(3021, QStringLiteral("Recordset"),
+        throw QuillonError(ErrorCode::NoCurrentRecord, QStringLiteral("Recordset"),
                            QStringLiteral("No current record for the field %1.").arg(column));
     const int index = m_positions.value(column, -1) >= 0 ? m_positions.value(column) : m_columns.indexOf(column);
     if (index < 0)
-        throw QuillonError(kItemNotFound, QStringLiteral("Recordset"),
+        throw QuillonError(ErrorCode::NoSuchColumn, QStringLiteral("Recordset"),
                            QStringLiteral("Item cannot be found in the collection corresponding to "
                                           "the requested name or ordinal: %1.")
                                .arg(column));
@@ -90,17 +86,16 @@ void DbSession::open(const QString& connectionString) {
     closeAll();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isValid())
-        throw QuillonError(101, QStringLiteral("Connect"),
+        throw QuillonError(ErrorCode::ConnectFailed, QStringLiteral("Connect"),
                            QStringLiteral("The ODBC driver of Qt (QODBC) is not installed."));
     db.close();
     db.setDatabaseName(QtOdbcDatabaseName(connectionString));
     if (!db.open()) {
-        QuillonError error = ErrorOf(db.lastError(), 101, QStringLiteral("Connect"));
+        QuillonError error = ErrorOf(db.lastError(), ErrorCode::ConnectFailed, QStringLiteral("Connect"));
         // The driver has never been seen to repeat the password; should one ever do so, its text is
         // not shown at all.
         if (!m_password.isEmpty() && error.description().contains(m_password))
-            throw QuillonError(error.number(), error.source(),
-                               QStringLiteral("The driver's reason is not shown: it holds the password."));
+            throw error.withDescription(QStringLiteral("The driver's reason is not shown: it holds the password."));
         throw error;
     }
 }
@@ -130,7 +125,7 @@ void DbSession::ConnectDataFile(const QString& dataFile) {
 void DbSession::BeginSnapshot() {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.transaction())
-        throw ErrorOf(db.lastError(), 1, QStringLiteral("Query"));
+        throw ErrorOf(db.lastError(), ErrorCode::SnapshotFailed, QStringLiteral("Query"));
     // The driver begins the transaction at the next statement, with the session's read-only and
     // repeatable-read defaults; the server confirms both before anything is read.
     Recordset check;
@@ -140,7 +135,7 @@ void DbSession::BeginSnapshot() {
                              "current_setting('transaction_read_only') as read_only"));
     if (check.value(QStringLiteral("isolation")).toString() != QLatin1String("repeatable read") ||
         check.value(QStringLiteral("read_only")).toString() != QLatin1String("on"))
-        throw QuillonError(1, QStringLiteral("Query"),
+        throw QuillonError(ErrorCode::SnapshotFailed, QStringLiteral("Query"),
                            QStringLiteral("The server did not start a read-only repeatable-read "
                                           "transaction for the run."));
 }
@@ -163,7 +158,7 @@ void DbSession::OpenQuery(Recordset& recordset, QString& sql, const QString& tex
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.exec(sql))
-        throw ErrorOf(query.lastError(), 1, QStringLiteral("Query"));
+        throw ErrorOf(query.lastError(), ErrorCode::QueryFailed, QStringLiteral("Query"));
     recordset.m_columns = query.record();
     for (int i = 0; i < recordset.m_columns.count(); ++i)
         recordset.m_positions.insert(recordset.m_columns.fieldName(i), i);

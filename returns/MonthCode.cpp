@@ -6,7 +6,7 @@ namespace quillon {
 
 QString MonthCode(int month) {
     if (month < 1 || month > 12)
-        throw QuillonError(5, QStringLiteral("Month"),
+        throw QuillonError(ErrorCode::BadMonth, QStringLiteral("Month"),
                            QStringLiteral("%1 is not a month number.").arg(month));
     return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
 }

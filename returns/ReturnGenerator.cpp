@@ -64,8 +64,7 @@ void ReturnGenerator::countTax(double vat) {
     try {
         m_total.add(vat);
     } catch (const QuillonError& error) {
-        throw QuillonError(error.number(), error.source(),
-                           QStringLiteral("The VAT total of %1 is too large: %2").arg(m_path, error.description()));
+        throw error.withDescription(QStringLiteral("The VAT total of %1 is too large: %2").arg(m_path, error.description()));
     }
 }
 
@@ -74,7 +73,7 @@ void ReturnGenerator::countUrd(UrdFigures& urd, double basic, double vat) {
     // The labels show the sums at two decimals: they must still have a text.
     constexpr double kLargestSum = 9.0e16;
     if (std::fabs(sum.basic) >= kLargestSum || std::fabs(sum.vat) >= kLargestSum)
-        throw QuillonError(6, QStringLiteral("Amount"),
+        throw QuillonError(ErrorCode::Overflow, QStringLiteral("Amount"),
                            QStringLiteral("The URD figures of %1 are too large: Overflow: an amount is too large.")
                                .arg(m_path));
     urd = sum;

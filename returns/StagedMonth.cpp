@@ -31,7 +31,7 @@ QString Reason(const std::error_code& error) {
 
 [[noreturn]] void FileError(const QString& what, const QString& path, const QString& why,
                             const QString& after = QString()) {
-    throw QuillonError(75, kSource, QStringLiteral("%1 %2: %3.%4").arg(what, path, why, after));
+    throw QuillonError(ErrorCode::FileFailed, kSource, QStringLiteral("%1 %2: %3.%4").arg(what, path, why, after));
 }
 
 QString Prefix(const QString& monthCode) {
@@ -78,7 +78,7 @@ StagedMonth::StagedMonth(const QString& programFolder, const QString& monthCode)
     if (!m_lock->tryLock(0)) {
         switch (m_lock->error()) {
         case QLockFile::LockFailedError:
-            throw QuillonError(70, kSource,
+            throw QuillonError(ErrorCode::MonthInUse, kSource,
                                QStringLiteral("The month folder %1 is in use by another run (%2). Wait "
                                               "until it has ended. Nothing was changed.")
                                    .arg(m_monthFolder, LockHolder(*m_lock)));

@@ -18,7 +18,7 @@ namespace {
 const QString kSource = QStringLiteral("File");
 
 [[noreturn]] void FileError(const QString& what, const QString& path, const QString& why) {
-    throw QuillonError(75, kSource, QStringLiteral("%1 %2: %3").arg(what, path, why));
+    throw QuillonError(ErrorCode::FileFailed, kSource, QStringLiteral("%1 %2: %3").arg(what, path, why));
 }
 
 } // namespace
@@ -85,7 +85,7 @@ void UploadFile::writeHead(const ReturnKind& kind, const QString& companyTin, in
 
 void UploadFile::writeRecord(const ReturnKind& kind, const QStringList& values) {
     if (values.size() != kind.layout.size())
-        throw QuillonError(5, kSource,
+        throw QuillonError(ErrorCode::RecordLayout, kSource,
                            QStringLiteral("A %1 record needs %2 values, not %3.")
                                .arg(kind.recordElement)
                                .arg(kind.layout.size())

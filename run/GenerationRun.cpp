@@ -42,8 +42,7 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         result.files[3] = GenerateCreditNoteFile(context);
         session.EndSnapshot();
     } catch (const QuillonError& error) {
-        throw QuillonError(error.number(), error.source(),
-                           error.description().trimmed() + QLatin1Char('\n') +
+        throw error.withDescription(error.description().trimmed() + QLatin1Char('\n') +
                                MonthFolderUnchanged(month.monthFolder()));
     }
     month.commit({{&PurchaseFileKind(), !result.files[0].path.isEmpty()},

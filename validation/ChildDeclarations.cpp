@@ -30,7 +30,7 @@ QString LocalName(const QString& qname) {
 }
 
 [[noreturn]] void Refuse(const QString& why) {
-    throw QuillonError(1, QStringLiteral("Validate"),
+    throw QuillonError(ErrorCode::LoadFailed, QStringLiteral("Validate"),
                        QStringLiteral("Load XSD failed: the schema cannot be used to check single "
                                       "elements: ") + why);
 }

@@ -94,7 +94,7 @@ void StreamValidator::run() {
         xml::Reader reader(xmlReaderForIO(Read, nullptr, this, m_url.constData(), nullptr,
                                           XML_PARSE_NONET | XML_PARSE_NOWARNING));
         if (!reader)
-            throw QuillonError(1, QStringLiteral("Validate"),
+            throw QuillonError(ErrorCode::LoadFailed, QStringLiteral("Validate"),
                                QStringLiteral("Load XML failed: the file cannot be read\n"));
         m_outcome.valid = ValidateStream(reader.get(), m_validator.get(), m_baseNode,
                                          [this](const QString& row) { m_outcome.rows << row; });

@@ -12,8 +12,8 @@ namespace {
 
 const QString kSource = QStringLiteral("Validate");
 
-QuillonError ValidateError(long number, const QString& description) {
-    return QuillonError(number, kSource, description);
+QuillonError ValidateError(ErrorCode code, const QString& description) {
+    return QuillonError(code, kSource, description);
 }
 
 QString NodeName(const xmlNode* node) {
@@ -39,17 +39,17 @@ xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode) {
     QString reason;
     xml::Doc schemaDoc = xml::ReadDocument(xsdPath, reason);
     if (!schemaDoc)
-        throw ValidateError(1, failed + reason);
+        throw ValidateError(ErrorCode::LoadFailed, failed + reason);
     DeclareChildrenGlobally(*schemaDoc, baseNode);
 
     xml::ParserMessages messages;
     xml::SchemaParser parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
     if (!parser)
-        throw ValidateError(1, failed + QStringLiteral("the schema could not be read.\n"));
+        throw ValidateError(ErrorCode::LoadFailed, failed + QStringLiteral("the schema could not be read.\n"));
     xmlSchemaSetParserStructuredErrors(parser.get(), xml::ParserMessages::collect, &messages);
     xml::Schema schema(xmlSchemaParse(parser.get()));
     if (!schema)
-        throw ValidateError(1, failed + (messages.text.isEmpty() ? QStringLiteral("the schema is not valid.\n")
+        throw ValidateError(ErrorCode::LoadFailed, failed + (messages.text.isEmpty() ? QStringLiteral("the schema is not valid.\n")
                                                                  : messages.text));
     return schema;
 }
@@ -57,7 +57,7 @@ xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode) {
 xml::SchemaValidator NewValidator(xmlSchema* schema) {
     xml::SchemaValidator validator(xmlSchemaNewValidCtxt(schema));
     if (!validator)
-        throw ValidateError(1, QStringLiteral("The schema could not be prepared for validation.\n"));
+        throw ValidateError(ErrorCode::LoadFailed, QStringLiteral("The schema could not be prepared for validation.\n"));
     return validator;
 }
 
@@ -75,11 +75,11 @@ std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode
 bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
                    xmlSchemaValidCtxt* validator, ErrorList& errors, int* position) {
     if (!document)
-        throw ValidateError(2, QStringLiteral("Error in ValidateNodes(): Invalid XMLDoc"));
+        throw ValidateError(ErrorCode::NoDocument, QStringLiteral("Error in ValidateNodes(): Invalid XMLDoc"));
     if (!nodes)
-        throw ValidateError(3, QStringLiteral("Error in ValidateNodes(): Invalid Nodes"));
+        throw ValidateError(ErrorCode::NoNodes, QStringLiteral("Error in ValidateNodes(): Invalid Nodes"));
     if (!validator)
-        throw ValidateError(4, QStringLiteral("Error in ValidateNodes(): Invalid Schema"));
+        throw ValidateError(ErrorCode::NoSchema, QStringLiteral("Error in ValidateNodes(): Invalid Schema"));
 
     int first = 0;
     return ValidateEach(*nodes, validator, position ? *position : first,
@@ -99,7 +99,7 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
             continue;
         if (result < 0 && messages.text.isEmpty()) {
             xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
-            throw ValidateError(1, QStringLiteral("The parser could not validate the element %1.\n")
+            throw ValidateError(ErrorCode::ElementNotChecked, QStringLiteral("The parser could not validate the element %1.\n")
                                        .arg(NodeName(node)));
         }
         report(InvalidNodeText(NodeName(node), position, messages.text));
@@ -114,7 +114,7 @@ bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const 
     xml::ParserMessages parseMessages;
     xmlTextReaderSetStructuredErrorHandler(reader, xml::ParserMessages::collect, &parseMessages);
     const auto parseFailure = [&] {
-        return ValidateError(1, QStringLiteral("Load XML failed: ") +
+        return ValidateError(ErrorCode::LoadFailed, QStringLiteral("Load XML failed: ") +
                                     (parseMessages.text.isEmpty() ? QStringLiteral("the file is not well-formed\n")
                                                                   : parseMessages.text));
     };
@@ -146,11 +146,11 @@ bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const
     xml::RefuseExternalResources();
     QFile file(xmlPath);
     if (!file.open(QIODevice::ReadOnly))
-        throw ValidateError(1, QStringLiteral("Load XML failed: cannot open %1: %2\n").arg(xmlPath, file.errorString()));
+        throw ValidateError(ErrorCode::LoadFailed, QStringLiteral("Load XML failed: cannot open %1: %2\n").arg(xmlPath, file.errorString()));
     xml::Reader reader(xmlReaderForFd(file.handle(), QFile::encodeName(xmlPath).constData(), nullptr,
                                       XML_PARSE_NONET | XML_PARSE_NOWARNING));
     if (!reader)
-        throw ValidateError(1, QStringLiteral("Load XML failed: the file cannot be read\n"));
+        throw ValidateError(ErrorCode::LoadFailed, QStringLiteral("Load XML failed: the file cannot be read\n"));
     return ValidateStream(reader.get(), validator.get(), baseNode,
                           [&errors](const QString& text) { errors.AddErrorRow(text); });
 }

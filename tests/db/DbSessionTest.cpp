@@ -115,7 +115,7 @@ TEST(DbSessionTest, FailuresOfAQueryAreErrors) {
         session.OpenQuery(session.DbRecordset3, session.DbSql3, QStringLiteral("select * from nothing"));
         FAIL() << "no error";
     } catch (const QuillonError& error) {
-        EXPECT_EQ(error.number(), 1);
+        EXPECT_EQ(error.code(), ErrorCode::QueryFailed);
         EXPECT_TRUE(error.description().contains("nothing")) << error.text().toStdString();
     }
     session.OpenQuery(session.DbRecordset3, session.DbSql3, QStringLiteral("select 1 as one"));

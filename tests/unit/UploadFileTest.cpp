@@ -76,7 +76,7 @@ TEST(UploadFileTest, AFailureMidFileLeavesNothingBehind) {
     try {
         UploadFile file(path);
         file.writeHead(SalesFileKind(), "29710123456", 2014, "04");
-        throw QuillonError(1, "Query", "the connection was lost");
+        throw QuillonError(ErrorCode::QueryFailed, "Query", "the connection was lost");
     } catch (const QuillonError&) {
     }
     EXPECT_FALSE(QFile::exists(path));

@@ -209,6 +209,7 @@ TEST_F(XmlValidationTest, LoadFailuresAreErrorsOfTheirOwn) {
             IsXMLValid(c.xml, c.xsd, kBlock, errors);
             ADD_FAILURE() << "no error for " << c.start;
         } catch (const QuillonError& error) {
+            EXPECT_EQ(error.code(), ErrorCode::LoadFailed);
             EXPECT_EQ(error.number(), 1);
             EXPECT_EQ(error.source(), "Validate");
             EXPECT_TRUE(error.description().startsWith(QString::fromLatin1(c.start)))
