@@ -8,14 +8,16 @@ const QList<ControlSpec>& MainWindowControls() {
         "Note : Two files will be generated in C drive. Refile_pur(month).xml for purchase local, "
         "Refile_sal(month).xml is for sales. You can upload these files. ");
     static const QList<ControlSpec> controls = {
-        {"Label27", C::Label, QStringLiteral("Select Datafile"), 240, 300, 1770, 330, C::FormBackBlack},
+        {"Label27", C::Label, QStringLiteral("Select Datafile"), 240, 300, 1770, 330,
+         C::FormBackBlack},
         {"Combo2", C::DropDown, {}, 1920, 240, 3405, 420},
         {"Text1", C::DisabledText, {}, 5400, 240, 1485, 420},
         {"Text2", C::DisabledText, {}, 6960, 240, 1500, 420},
         {"Label26", C::Label, QStringLiteral("Select Month"), 240, 900, 1530, 405, C::FormBack},
         {"Combo1", C::DropDown, {}, 1920, 840, 1650, 420},
         {"Command1", C::Button, QStringLiteral("Generate Files"), 5400, 840, 3060, 495},
-        {"Label7", C::Label, QStringLiteral("Local Purchase / Sales"), 285, 1635, 8115, 330, C::Band},
+        {"Label7", C::Label, QStringLiteral("Local Purchase / Sales"), 285, 1635, 8115, 330,
+         C::Band},
         {"Label17", C::Label, QStringLiteral("Input Vat (+)"), 285, 2115, 1935, 330},
         {"lbl_InputVAT_Plus", C::AmountLabel, QStringLiteral("0.00"), 2370, 2115, 1935, 330},
         {"Label15", C::Label, QStringLiteral("Output Vat (+)"), 4440, 2115, 1935, 330},
@@ -24,7 +26,8 @@ const QList<ControlSpec>& MainWindowControls() {
         {"lbl_InputVAT_Minus", C::AmountLabel, QStringLiteral("0.00"), 2370, 2595, 1935, 330},
         {"Label14", C::Label, QStringLiteral("Output Vat (-)"), 4440, 2595, 1935, 330},
         {"lbl_OutputVAT_Minus", C::AmountLabel, QStringLiteral("0.00"), 6525, 2715, 1935, 330},
-        {"lbl_TaxPayableRefundable", C::Label, QStringLiteral("VAT Pay/Ref"), 285, 3075, 1935, 330, C::Tax, true},
+        {"lbl_TaxPayableRefundable", C::Label, QStringLiteral("VAT Pay/Ref"), 285, 3075, 1935, 330,
+         C::Tax, true},
         {"lbl_TaxAmt", C::AmountLabel, QStringLiteral("0.00"), 2370, 3075, 1935, 330, C::Tax, true},
         {"Label18", C::Label, QStringLiteral("URD Purchase"), 240, 3720, 8175, 330, C::Band},
         {"Label19", C::Label, QStringLiteral("No Of Bills"), 240, 4200, 1215, 330},
@@ -41,7 +44,8 @@ const QList<ControlSpec>& MainWindowControls() {
         {"Label25", C::Label, QStringLiteral("VAT Amt"), 5520, 5160, 1215, 330},
         {"lbl_Sal_URD_VAT_Amt", C::AmountLabel, QStringLiteral("0.00"), 6840, 5160, 1575, 330},
         {"Label10", C::Label, note, 240, 5880, 8250, 405, C::SystemColours, false, true},
-        {"Label12", C::Label, QStringLiteral("Validation Errors"), 240, 6360, 3075, 330, C::FormBack, true},
+        {"Label12", C::Label, QStringLiteral("Validation Errors"), 240, 6360, 3075, 330,
+         C::FormBack, true},
         {"grd_Errors", C::Grid, {}, 240, 6720, 8295, 4455},
         {"btn_Print", C::Button, QStringLiteral("&Print"), 7200, 11280, 1335, 375},
     };

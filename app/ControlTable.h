@@ -33,7 +33,9 @@ inline const QColor kTaxTextColour{0, 255, 0};
 inline const QColor kGridHeaderColour{224, 224, 224};
 
 constexpr int kTwipsPerPixel = 15;
-constexpr int Pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr int Pixels(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
 
 inline const QString kWindowCaption = QStringLiteral("Quillon 2014 - 06");
 constexpr int kWindowWidthTwips = 8745;

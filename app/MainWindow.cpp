@@ -95,16 +95,18 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
 
 } // namespace
 
-MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFolder, QWidget* parent)
-    : QWidget(parent), m_session(session), m_messages(messages), m_programFolder(std::move(programFolder)),
-      m_errors(this) {
+MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFolder,
+                       QWidget* parent)
+    : QWidget(parent), m_session(session), m_messages(messages),
+      m_programFolder(std::move(programFolder)), m_errors(this) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
     setFixedSize(Pixels(kWindowWidthTwips), Pixels(kWindowHeightTwips));
     SetColours(*this, kFormBackColour, QApplication::palette().color(QPalette::WindowText));
     buildControls();
 
-    connect(m_dataFiles, &QComboBox::activated, this, [this] { guarded([this] { selectDataFile(); }); });
+    connect(m_dataFiles, &QComboBox::activated, this,
+            [this] { guarded([this] { selectDataFile(); }); });
     connect(control<QPushButton>("Command1"), &QPushButton::clicked, this,
             [this] { guarded([this] { generateFiles(); }); });
     connect(control<QPushButton>("btn_Print"), &QPushButton::clicked, this,
@@ -201,8 +203,9 @@ void MainWindow::generateFiles() {
     WaitCursor wait;
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
-    const RunResult result = GenerateReturns(m_session, request, m_errors, m_messages,
-                                             [this](const LabelTexts& labels) { showLabels(labels); });
+    const RunResult result =
+        GenerateReturns(m_session, request, m_errors, m_messages,
+                        [this](const LabelTexts& labels) { showLabels(labels); });
     showLabels(result.labels);
     repaint();
     m_messages.information(kOver);

@@ -5,8 +5,8 @@
 #include "run/VatSummary.h"
 
 #include <QHash>
-#include <functional>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -28,7 +28,8 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // programFolder: where the XSD folder is read and the month folders are written.
-    MainWindow(DbSession& session, Messages& messages, QString programFolder, QWidget* parent = nullptr);
+    MainWindow(DbSession& session, Messages& messages, QString programFolder,
+               QWidget* parent = nullptr);
 
     // The start-up sequence, before the window is shown. False when the program must end: the
     // server could not be reached ("UNABLE TO CONNECT") or an error was shown.

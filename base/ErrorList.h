@@ -6,9 +6,9 @@
 
 namespace quillon {
 
-// The validation error list: one row per left-out bill or failing element, in the order the problems
-// are met. It is the grid's model, so generators and validation append rows without a window.
-// Columns: 0 "Code" (always empty), 1 "Type", 2 "Error".
+// The validation error list: one row per left-out bill or failing element, in the order the
+// problems are met. It is the grid's model, so generators and validation append rows without a
+// window. Columns: 0 "Code" (always empty), 1 "Type", 2 "Error".
 class ErrorList : public QAbstractTableModel {
     Q_OBJECT
 public:

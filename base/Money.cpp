@@ -26,7 +26,8 @@ struct Decimal15 {
             return d;
         char text[32] = {};
         // d.dddddddddddddde±XX, correctly rounded as printf's %.14e writes it, without its cost.
-        std::to_chars(text, text + sizeof text - 1, std::fabs(value), std::chars_format::scientific, 14);
+        std::to_chars(text, text + sizeof text - 1, std::fabs(value), std::chars_format::scientific,
+                      14);
         d.negative = value < 0;
         std::int64_t mantissa = text[0] - '0';
         for (int i = 2; i < 16; ++i)
@@ -38,7 +39,8 @@ struct Decimal15 {
 };
 
 [[noreturn]] void Overflow() {
-    throw QuillonError(ErrorCode::Overflow, QStringLiteral("Amount"), QStringLiteral("Overflow: an amount is too large."));
+    throw QuillonError(ErrorCode::Overflow, QStringLiteral("Amount"),
+                       QStringLiteral("Overflow: an amount is too large."));
 }
 
 std::int64_t Power10(int n) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 
@@ -16,8 +15,8 @@ enum class Rounding { HalfEven, HalfAwayFromZero };
 // value that is not finite or whose count does not fit 64 bits.
 std::int64_t ScaledRound(double value, int places, Rounding rounding);
 
-// The double nearest to a decimal text (digits, an optional sign, point and exponent); nullopt for a
-// text that is not wholly such a number. NaN and the infinities read as themselves.
+// The double nearest to a decimal text (digits, an optional sign, point and exponent); nullopt for
+// a text that is not wholly such a number. NaN and the infinities read as themselves.
 std::optional<double> DecimalValue(const QString& text);
 
 // The value rounded to `places` decimals, as the double nearest to that decimal.

@@ -3,7 +3,6 @@
 #include "base/ErrorCode.h"
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace quillon {

@@ -6,15 +6,13 @@
 #include "validation/LibXml.h"
 #include "validation/XmlValidation.h"
 
-#include <libxml/parser.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
+#include <libxml/parser.h>
 #include <vector>
 
 namespace {
@@ -77,7 +75,8 @@ template <typename F> double MedianMs(int runs, F f) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QString xsd = args.size() > 1 ? args.at(1) : QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/eval_pur.xsd");
+    const QString xsd =
+        args.size() > 1 ? args.at(1) : QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/eval_pur.xsd");
     const int blocks = args.size() > 2 ? args.at(2).toInt() : 12500; // 8 children each
     QTemporaryDir dir;
     const QString xml = WriteFile(dir.filePath("Refile_pur04.xml"), blocks);
@@ -87,11 +86,14 @@ int main(int argc, char** argv) {
     const double whole = MedianMs(runs, [&] { wholeValid = WholeDocument(xml, xsd); });
     const double elements = MedianMs(runs, [&] {
         quillon::ErrorList errors;
-        elementsValid = quillon::IsXMLValid(xml, xsd, QStringLiteral("PurchaseInvoiceDetails"), errors);
+        elementsValid =
+            quillon::IsXMLValid(xml, xsd, QStringLiteral("PurchaseInvoiceDetails"), errors);
     });
     std::printf("child elements:              %d\n", blocks * 8);
-    std::printf("whole document (libxml2):    %.1f ms (valid: %s)\n", whole, wholeValid ? "yes" : "no");
-    std::printf("element by element (Quillon): %.1f ms (valid: %s)\n", elements, elementsValid ? "yes" : "no");
+    std::printf("whole document (libxml2):    %.1f ms (valid: %s)\n", whole,
+                wholeValid ? "yes" : "no");
+    std::printf("element by element (Quillon): %.1f ms (valid: %s)\n", elements,
+                elementsValid ? "yes" : "no");
     std::printf("per element:                 %.2f us\n", elements * 1000 / (blocks * 8));
     std::printf("ratio:                       %.2f (goal: 2 or less)\n", elements / whole);
     return 0;

@@ -53,7 +53,8 @@ CliArguments ParseArguments(const QStringList& arguments) {
     parsed.dataFile = positional.at(0);
     const std::optional<int> month = ParseMonth(positional.at(1));
     if (!month)
-        parsed.error = QStringLiteral("%1 is not a month: give APR ... MAR or 1 ... 12.").arg(positional.at(1));
+        parsed.error = QStringLiteral("%1 is not a month: give APR ... MAR or 1 ... 12.")
+                           .arg(positional.at(1));
     else
         parsed.month = *month;
     return parsed;

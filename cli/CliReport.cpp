@@ -63,9 +63,11 @@ QString TextReport(const CliOutcome& outcome) {
     if (outcome.errors.isEmpty())
         report += QStringLiteral("  (none)\n");
     for (const ErrorList::Row& row : outcome.errors)
-        report += QStringLiteral("  %1  %2\n").arg(Escaped(row.type), -24).arg(Indented(row.error, 28));
+        report +=
+            QStringLiteral("  %1  %2\n").arg(Escaped(row.type), -24).arg(Indented(row.error, 28));
 
-    const auto line = [&](const char* caption, const char* name, const char* caption2, const char* name2) {
+    const auto line = [&](const char* caption, const char* name, const char* caption2,
+                          const char* name2) {
         return QStringLiteral("  %1 %2    %3 %4\n")
             .arg(QString::fromLatin1(caption), -15)
             .arg(label.value(QString::fromLatin1(name)), 14)
@@ -81,7 +83,8 @@ QString TextReport(const CliOutcome& outcome) {
     for (const char* prefix : {"Pur", "Sal"}) {
         const QString p = QString::fromLatin1(prefix);
         report += QStringLiteral("%1: No Of Bills %2, Basic Amt %3, VAT Amt %4\n")
-                      .arg(p == QLatin1String("Pur") ? QStringLiteral("URD Purchase") : QStringLiteral("URD Sales   "),
+                      .arg(p == QLatin1String("Pur") ? QStringLiteral("URD Purchase")
+                                                     : QStringLiteral("URD Sales   "),
                            label.value(QStringLiteral("lbl_%1_URD_NoOfBills").arg(p)),
                            label.value(QStringLiteral("lbl_%1_URD_Basic_Amt").arg(p)),
                            label.value(QStringLiteral("lbl_%1_URD_VAT_Amt").arg(p)));
@@ -97,14 +100,16 @@ QString ProgressLines(const CliOutcome& outcome) {
     for (std::size_t i = 0; i < outcome.files.size(); ++i) {
         const ReturnOutcome& file = outcome.files[i];
         if (file.path.isEmpty()) {
-            lines += QStringLiteral("%1: nothing for the month, no file\n").arg(QString::fromLatin1(kKinds[i]));
+            lines += QStringLiteral("%1: nothing for the month, no file\n")
+                         .arg(QString::fromLatin1(kKinds[i]));
             continue;
         }
         lines += QStringLiteral("%1: %2: %3 records written, %4 bills left out, %5\n")
                      .arg(QString::fromLatin1(kKinds[i]), file.path)
                      .arg(file.records)
                      .arg(file.leftOut)
-                     .arg(file.valid.value_or(false) ? QStringLiteral("valid") : QStringLiteral("NOT valid"));
+                     .arg(file.valid.value_or(false) ? QStringLiteral("valid")
+                                                     : QStringLiteral("NOT valid"));
     }
     return lines;
 }
@@ -121,7 +126,8 @@ QByteArray JsonReport(const CliOutcome& outcome) {
     }
     QJsonArray errors;
     for (const ErrorList::Row& row : outcome.errors)
-        errors.append(QJsonObject{{QStringLiteral("type"), row.type}, {QStringLiteral("error"), row.error}});
+        errors.append(
+            QJsonObject{{QStringLiteral("type"), row.type}, {QStringLiteral("error"), row.error}});
     QJsonObject summary;
     for (const auto& [name, text] : outcome.labels)
         summary.insert(name, text);

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QStringList>
-
 #include <array>
 
 namespace quillon {

@@ -6,8 +6,8 @@
 #include "base/QuillonError.h"
 #include "cli/CliArguments.h"
 #include "cli/CliReport.h"
-#include "db/DataFileSelection.h"
 #include "db/ConnectionString.h"
+#include "db/DataFileSelection.h"
 #include "db/DataFiles.h"
 #include "db/DbSession.h"
 #include "db/PasswordSetting.h"
@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -54,7 +53,8 @@ void Report(const quillon::CliArguments& arguments, const quillon::CliOutcome& o
     Print(stdout, quillon::TextReport(outcome));
 }
 
-int Run(const quillon::CliArguments& arguments, const QString& password, const QString& programFolder) {
+int Run(const quillon::CliArguments& arguments, const QString& password,
+        const QString& programFolder) {
     using namespace quillon;
     DbSession session(password);
     QString reason;
@@ -67,8 +67,9 @@ int Run(const quillon::CliArguments& arguments, const QString& password, const Q
         return Valid;
     }
     if (!dataFiles.contains(arguments.dataFile))
-        return Fail(Usage, QStringLiteral("%1 is not a data file of the server (see quillon-cli --list).")
-                               .arg(arguments.dataFile));
+        return Fail(Usage,
+                    QStringLiteral("%1 is not a data file of the server (see quillon-cli --list).")
+                        .arg(arguments.dataFile));
 
     CliOutcome outcome;
     outcome.dataFile = arguments.dataFile;
@@ -111,8 +112,9 @@ int main(int argc, char** argv) {
     if (!arguments.error.isEmpty())
         return Fail(Usage, arguments.error + QLatin1Char('\n') + quillon::kCliUsage);
     const QString programFolder =
-        arguments.folder.isEmpty() ? quillon::ProgramFolder()
-                                   : QDir::toNativeSeparators(QFileInfo(arguments.folder).absoluteFilePath());
+        arguments.folder.isEmpty()
+            ? quillon::ProgramFolder()
+            : QDir::toNativeSeparators(QFileInfo(arguments.folder).absoluteFilePath());
     if (!QFileInfo(programFolder).isDir())
         return Fail(Usage, QStringLiteral("The folder %1 does not exist.").arg(programFolder));
 
@@ -120,10 +122,12 @@ int main(int argc, char** argv) {
     if (setting.status == quillon::PasswordSetting::Refused)
         return Fail(Usage, setting.message);
     if (setting.status == quillon::PasswordSetting::Missing)
-        return Fail(Usage, QStringLiteral("No database password is configured. Put it under [database] "
-                                          "password= in %1 and make the file private (chmod 600 %1).")
-                               .arg(quillon::PasswordSettingFile()));
-    if (const std::optional<QString> why = quillon::OdbcCannotCarry(setting.password, arguments.dataFile))
+        return Fail(Usage,
+                    QStringLiteral("No database password is configured. Put it under [database] "
+                                   "password= in %1 and make the file private (chmod 600 %1).")
+                        .arg(quillon::PasswordSettingFile()));
+    if (const std::optional<QString> why =
+            quillon::OdbcCannotCarry(setting.password, arguments.dataFile))
         return Fail(Usage, *why);
     int status = Failed;
     try {

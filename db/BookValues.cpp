@@ -1,11 +1,10 @@
 #include "db/BookValues.h"
 
-#include "base/QuillonError.h"
 #include "base/Money.h"
+#include "base/QuillonError.h"
 #include "db/DbSession.h"
 
 #include <QRegularExpression>
-
 #include <cmath>
 
 namespace quillon {

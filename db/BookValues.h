@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 
@@ -11,17 +10,17 @@ namespace quillon {
 class Recordset;
 
 // Values read from the books for a return, exactly as the books hold them. A NULL text reads as the
-// empty text, a NULL date as no date, a NULL amount as 0. A value that its file cannot carry as it is
-// stored throws UnreadableValue: the bill it belongs to is then left out of its file with a row that
-// names the value, and nothing of that bill is counted.
+// empty text, a NULL date as no date, a NULL amount as 0. A value that its file cannot carry as it
+// is stored throws UnreadableValue: the bill it belongs to is then left out of its file with a row
+// that names the value, and nothing of that bill is counted.
 struct UnreadableValue {
     QString column; // as the books name it
     QString stored; // the value as the server writes it
     QString why;    // "is not a date the file can carry"
 };
 
-// A whole number (an account code, a voucher number) as a number, nullopt for NULL, so that no value
-// from the books is ever joined into a query as text.
+// A whole number (an account code, a voucher number) as a number, nullopt for NULL, so that no
+// value from the books is ever joined into a query as text.
 std::optional<std::int64_t> WholeNumber(const Recordset& row, const QString& column,
                                         const QString& shownAs = {});
 

@@ -38,8 +38,8 @@ QString ConnectionString(const QString& password, const QString& database, Acces
                  LibpqValue(QStringLiteral("-cdefault_transaction_read_only=on "
                                            "-cdefault_transaction_isolation=repeatable\\ read"));
     return QStringLiteral("DSN=%1;UID=%2;PWD=%3;DATABASE=;ReadOnly=%4;pqopt=%5")
-        .arg(kDataSource, kUser, OdbcValue(password), readOnly ? QStringLiteral("1") : QStringLiteral("0"),
-             Braced(libpq));
+        .arg(kDataSource, kUser, OdbcValue(password),
+             readOnly ? QStringLiteral("1") : QStringLiteral("0"), Braced(libpq));
 }
 
 QString OdbcValue(const QString& value) {
@@ -61,10 +61,12 @@ QString DataFileConnectionString(const QString& password, const QString& dataFil
 std::optional<QString> OdbcCannotCarry(const QString& password, const QString& dataFile) {
     const auto reason = [](const QString& value, const QString& what) -> std::optional<QString> {
         if (value.contains(QChar(0)))
-            return QStringLiteral("The %1 contains a NUL character, which the ODBC layer cannot pass on.")
+            return QStringLiteral(
+                       "The %1 contains a NUL character, which the ODBC layer cannot pass on.")
                 .arg(what);
         if (value.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
-            return QStringLiteral("The %1 contains \".dsn\", which the ODBC layer cannot pass on.").arg(what);
+            return QStringLiteral("The %1 contains \".dsn\", which the ODBC layer cannot pass on.")
+                .arg(what);
         return std::nullopt;
     };
     if (std::optional<QString> why = reason(password, QStringLiteral("database password")))
@@ -75,10 +77,11 @@ std::optional<QString> OdbcCannotCarry(const QString& password, const QString& d
 QString QtOdbcDatabaseName(const QString& connectionString) {
     if (connectionString.contains(QChar(0)) ||
         connectionString.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
-        throw QuillonError(ErrorCode::Uncarriable, QStringLiteral("Connect"),
-                           QStringLiteral("The database password or the data file name contains "
-                                          "\".dsn\" or a NUL character, which the ODBC layer cannot "
-                                          "pass on."));
+        throw QuillonError(
+            ErrorCode::Uncarriable, QStringLiteral("Connect"),
+            QStringLiteral("The database password or the data file name contains "
+                           "\".dsn\" or a NUL character, which the ODBC layer cannot "
+                           "pass on."));
     if (connectionString.contains(QStringLiteral("DRIVER="), Qt::CaseInsensitive) ||
         connectionString.contains(QStringLiteral("SERVER="), Qt::CaseInsensitive))
         return connectionString;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 namespace quillon {
@@ -27,7 +26,8 @@ QString DataFileConnectionString(const QString& password, const QString& dataFil
 // Why a password or a data-file name cannot be passed through the ODBC layer unchanged, or nullopt:
 // a NUL character ends the connection string; ".dsn" makes Qt's driver read the text as the name of
 // a file data source. The reason never holds the value itself.
-std::optional<QString> OdbcCannotCarry(const QString& password, const QString& dataFile = QString());
+std::optional<QString> OdbcCannotCarry(const QString& password,
+                                       const QString& dataFile = QString());
 
 // The text to hand to Qt's ODBC driver as database name for a full connection string. The driver
 // puts "DSN=" in front unless the text contains "DRIVER=" or "SERVER=", and "FILEDSN=" where it

@@ -22,8 +22,10 @@ QString CompanyValuesQuery(const Recordset& columns) {
     for (const QString& date : kDateColumns)
         values << (columns.hasColumn(date) ? date + QStringLiteral("::text AS ") + date
                                            : QStringLiteral("NULL AS ") + date);
-    values << (columns.hasColumn(kTinColumn) ? kTinColumn : QStringLiteral("NULL AS ") + kTinColumn);
-    return QStringLiteral("select ") + values.join(QLatin1Char(',')) + QStringLiteral(" from super");
+    values << (columns.hasColumn(kTinColumn) ? kTinColumn
+                                             : QStringLiteral("NULL AS ") + kTinColumn);
+    return QStringLiteral("select ") + values.join(QLatin1Char(',')) +
+           QStringLiteral(" from super");
 }
 
 // A date of the current row; nullopt for a null or for a date that a file cannot carry

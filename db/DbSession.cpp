@@ -20,9 +20,10 @@ QuillonError ErrorOf(const QSqlError& error, ErrorCode code, const QString& sour
 
 void Recordset::moveNext() {
     if (!m_query || m_eof)
-        throw QuillonError(ErrorCode::NoCurrentRecord, QStringLiteral("Recordset"),
-                           QStringLiteral("Either BOF or EOF is True, or the current record has been "
-                                          "deleted."));
+        throw QuillonError(
+            ErrorCode::NoCurrentRecord, QStringLiteral("Recordset"),
+            QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                           "deleted."));
     m_eof = !m_query->next();
 }
 
@@ -30,7 +31,8 @@ int Recordset::columnIndex(const QString& column) const {
     if (!m_query || m_eof)
         throw QuillonError(ErrorCode::NoCurrentRecord, QStringLiteral("Recordset"),
                            QStringLiteral("No current record for the field %1.").arg(column));
-    const int index = m_positions.value(column, -1) >= 0 ? m_positions.value(column) : m_columns.indexOf(column);
+    const int index =
+        m_positions.value(column, -1) >= 0 ? m_positions.value(column) : m_columns.indexOf(column);
     if (index < 0)
         throw QuillonError(ErrorCode::NoSuchColumn, QStringLiteral("Recordset"),
                            QStringLiteral("Item cannot be found in the collection corresponding to "
@@ -91,11 +93,13 @@ void DbSession::open(const QString& connectionString) {
     db.close();
     db.setDatabaseName(QtOdbcDatabaseName(connectionString));
     if (!db.open()) {
-        QuillonError error = ErrorOf(db.lastError(), ErrorCode::ConnectFailed, QStringLiteral("Connect"));
+        QuillonError error =
+            ErrorOf(db.lastError(), ErrorCode::ConnectFailed, QStringLiteral("Connect"));
         // The driver has never been seen to repeat the password; should one ever do so, its text is
         // not shown at all.
         if (!m_password.isEmpty() && error.description().contains(m_password))
-            throw error.withDescription(QStringLiteral("The driver's reason is not shown: it holds the password."));
+            throw error.withDescription(
+                QStringLiteral("The driver's reason is not shown: it holds the password."));
         throw error;
     }
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QHash>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
-
 #include <optional>
 
 namespace quillon {

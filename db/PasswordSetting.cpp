@@ -32,14 +32,17 @@ PasswordSetting ReadPasswordSetting() {
     constexpr QFile::Permissions shared = QFile::ReadGroup | QFile::ReadOther;
     constexpr QFile::Permissions writable = QFile::WriteGroup | QFile::WriteOther;
     if (info.permissions() & (shared | writable))
-        return {PasswordSetting::Refused, {},
+        return {PasswordSetting::Refused,
+                {},
                 QStringLiteral("The settings file %1 can be %2 by other users, so the database "
                                "password in it is not used. Make it private with: chmod 600 %1")
-                    .arg(file, info.permissions() & shared ? QStringLiteral("read") : QStringLiteral("changed"))};
+                    .arg(file, info.permissions() & shared ? QStringLiteral("read")
+                                                           : QStringLiteral("changed"))};
 
     QSettings settings = OpenSettings();
     if (settings.status() != QSettings::NoError)
-        return {PasswordSetting::Refused, {},
+        return {PasswordSetting::Refused,
+                {},
                 QStringLiteral("The settings file %1 cannot be read. Check that it belongs to you "
                                "and is a valid settings file.")
                     .arg(file)};
@@ -47,7 +50,8 @@ PasswordSetting ReadPasswordSetting() {
         return {};
     const QString password = settings.value(kKey).toString();
     if (password.isEmpty())
-        return {PasswordSetting::Refused, {},
+        return {PasswordSetting::Refused,
+                {},
                 QStringLiteral("The database password in the settings file %1 is empty. Put the "
                                "password of the database user SYSTEM under [database] password=.")
                     .arg(file)};

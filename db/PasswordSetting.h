@@ -5,7 +5,8 @@
 namespace quillon {
 
 // The database password, the program's one setting: key database/password of the user's Quillon
-// settings file (Qt's INI settings for organisation and application "Quillon"). There is no default.
+// settings file (Qt's INI settings for organisation and application "Quillon"). There is no
+// default.
 struct PasswordSetting {
     enum Status {
         Found,   // password holds the configured password

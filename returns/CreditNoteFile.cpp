@@ -22,16 +22,21 @@ double VoucherFigure(const Recordset& row, const QString& column, const QString&
 // figures as 0 within a line) and its party, in the order of the credit-note number it carries.
 QString CreditNoteVoucherQuery(int month) {
     return QStringLiteral(
-               "with list as (select vno as vn from inventory where op=2 and extract(month from vdate)=%1 "
-               "group by vno), notes as (select vno,max(supcode) as sup_code,max(vdate)::text as cn_dt,"
+               "with list as (select vno as vn from inventory where op=2 and extract(month from "
+               "vdate)=%1 "
+               "group by vno), notes as (select vno,max(supcode) as sup_code,max(vdate)::text as "
+               "cn_dt,"
                "max(cr_note_no) as cn_no,coalesce(sum((coalesce(p_rate,0)*coalesce(p_sqty,0))-"
                "(coalesce(p_rate,0)*.01*coalesce(disc,0)*coalesce(p_sqty,0))),0) as net_val,"
-               "coalesce(sum(coalesce(vat4_amt,0)+coalesce(vat12_amt,0)),0) as tax_amt from inventory "
-               "where vno in (select vn from list) group by vno) select list.vn,notes.sup_code,notes.cn_dt,"
+               "coalesce(sum(coalesce(vat4_amt,0)+coalesce(vat12_amt,0)),0) as tax_amt from "
+               "inventory "
+               "where vno in (select vn from list) group by vno) select "
+               "list.vn,notes.sup_code,notes.cn_dt,"
                "notes.cn_no,notes.net_val,notes.tax_amt,")
                .arg(month) +
            kPartyColumns + QStringLiteral(" from list left join notes on notes.vno=list.vn") +
-           PartyJoin(QStringLiteral("notes.sup_code")) + QStringLiteral(" order by notes.cn_no,list.vn");
+           PartyJoin(QStringLiteral("notes.sup_code")) +
+           QStringLiteral(" order by notes.cn_no,list.vn");
 }
 
 ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
@@ -52,7 +57,8 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
             name.number = TextOf(vouchers, QStringLiteral("cn_no"), name.numberColumn);
             name.date = DateTextOf(vouchers, QStringLiteral("cn_dt"), name.dateColumn);
             if (party.status != PartyLookup::Found) {
-                generator.report(MissingAccountText(generator.kind(), *name.number, *name.date, partyCode));
+                generator.report(
+                    MissingAccountText(generator.kind(), *name.number, *name.date, partyCode));
                 continue;
             }
             net = VoucherFigure(vouchers, QStringLiteral("net_val"), QStringLiteral("net value"));

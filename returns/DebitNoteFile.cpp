@@ -10,12 +10,14 @@ namespace quillon {
 // sums, its party and whether the stock book holds it come with it.
 QString DebitNoteVoucherQuery(int month) {
     return PartyVoucherQuery(
-        QStringLiteral("select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,max(dn_act) as dn_act,"
-                       "max(bill_dt)::text as bill_date,max(vat_dn) as vat_dn from daybok where unact=0 and "
-                       "v_type='DN' and extract(month from vdate)=%1 group by vno")
+        QStringLiteral(
+            "select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,max(dn_act) as dn_act,"
+            "max(bill_dt)::text as bill_date,max(vat_dn) as vat_dn from daybok where unact=0 and "
+            "v_type='DN' and extract(month from vdate)=%1 group by vno")
             .arg(month),
-        QStringLiteral("case when exists (select 1 from inventory i where i.vno=list.vn) then 1 else 0 end "
-                       "as in_stock,"),
+        QStringLiteral(
+            "case when exists (select 1 from inventory i where i.vno=list.vn) then 1 else 0 end "
+            "as in_stock,"),
         QStringLiteral("DN"), QStringLiteral("payact"), QStringLiteral("dn_act"));
 }
 
@@ -26,11 +28,16 @@ ReturnOutcome GenerateDebitNoteFile(ReturnContext& context) {
     generator.start();
     WritePartyVouchers(generator, {QStringLiteral("dn_act"), true, nullptr,
                                    [](const PartyVoucher& note, const DaybookSums& sums) {
-                                       return QStringList{note.number, note.dateText, note.selTin, note.selName,
-                                                          AmountText(sums.basic), AmountText(sums.tax),
+                                       return QStringList{note.number,
+                                                          note.dateText,
+                                                          note.selTin,
+                                                          note.selName,
+                                                          AmountText(sums.basic),
+                                                          AmountText(sums.tax),
                                                           QStringLiteral("0"),
                                                           AmountText(sums.basic + sums.tax),
-                                                          QStringLiteral("NA"), note.dateText};
+                                                          QStringLiteral("NA"),
+                                                          note.dateText};
                                    }});
     return generator.finish();
 }

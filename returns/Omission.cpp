@@ -13,14 +13,15 @@ QString OmissionText(const ReturnKind& kind, const QString& number, const QStrin
 QString UnreadableText(const ReturnKind& kind, const QString& number, const QString& dateText,
                        const UnreadableValue& value) {
     return kind.omissionLabel + number + QStringLiteral(" Dated:") + dateText +
-           QStringLiteral(" omitted because its %1 \"%2\" %3").arg(value.column, value.stored, value.why);
+           QStringLiteral(" omitted because its %1 \"%2\" %3")
+               .arg(value.column, value.stored, value.why);
 }
 
 QString MissingAccountText(const ReturnKind& kind, const QString& number, const QString& dateText,
                            std::optional<std::int64_t> accountCode) {
-    const QString account = accountCode ? QStringLiteral("its party account %1 is not in ledger_acts")
-                                              .arg(*accountCode)
-                                        : QStringLiteral("it names no party account");
+    const QString account =
+        accountCode ? QStringLiteral("its party account %1 is not in ledger_acts").arg(*accountCode)
+                    : QStringLiteral("it names no party account");
     return kind.omissionLabel + number + QStringLiteral(" Dated:") + dateText +
            QStringLiteral(" omitted because ") + account;
 }

@@ -1,8 +1,8 @@
 #include "returns/PartyLookup.h"
 
-#include "db/DbSession.h"
-#include "db/BookValues.h"
 #include "base/Characters.h"
+#include "db/BookValues.h"
+#include "db/DbSession.h"
 #include "returns/CleanText.h"
 
 namespace quillon {
@@ -22,11 +22,13 @@ const QString kPartyColumns = QStringLiteral(
     "party_city.city_name");
 
 QString PartyJoin(const QString& accountExpression) {
-    return QStringLiteral(
-               " left join lateral (select l.name as party_name,l.city as party_city,l.tin as party_tin,"
-               "1 as party_found from ledger_acts l where l.code=%1 order by l.ctid limit 1) party on true"
-               " left join lateral (select c.code as city_code,c.name as city_name from city c where "
-               "c.code=party.party_city order by c.ctid limit 1) party_city on true")
+    return QStringLiteral(" left join lateral (select l.name as party_name,l.city as "
+                          "party_city,l.tin as party_tin,"
+                          "1 as party_found from ledger_acts l where l.code=%1 order by l.ctid "
+                          "limit 1) party on true"
+                          " left join lateral (select c.code as city_code,c.name as city_name from "
+                          "city c where "
+                          "c.code=party.party_city order by c.ctid limit 1) party_city on true")
         .arg(accountExpression);
 }
 
@@ -41,7 +43,8 @@ PartyLookup PartyOf(const Recordset& row, PartyScope scope) {
         party.status = PartyLookup::OutOfState;
         return party;
     }
-    const QString name = CleanText(TextOf(row, QStringLiteral("party_name"), QStringLiteral("name")));
+    const QString name =
+        CleanText(TextOf(row, QStringLiteral("party_name"), QStringLiteral("name")));
 
     QString city;
     if (WholeNumber(row, QStringLiteral("party_city"), QStringLiteral("city")) &&

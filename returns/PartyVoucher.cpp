@@ -2,8 +2,8 @@
 
 #include "db/BookValues.h"
 #include "db/DbSession.h"
-#include "returns/DaybookSums.h"
 #include "returns/CleanText.h"
+#include "returns/DaybookSums.h"
 #include "returns/Omission.h"
 #include "returns/PartyLookup.h"
 #include "returns/ReturnGenerator.h"
@@ -11,9 +11,11 @@
 namespace quillon {
 
 std::int64_t VoucherNumber(const Recordset& row) {
-    const std::optional<std::int64_t> number = WholeNumber(row, QStringLiteral("vn"), QStringLiteral("vno"));
+    const std::optional<std::int64_t> number =
+        WholeNumber(row, QStringLiteral("vn"), QStringLiteral("vno"));
     if (!number)
-        throw UnreadableValue{QStringLiteral("vno"), QStringLiteral("NULL"), QStringLiteral("is missing")};
+        throw UnreadableValue{QStringLiteral("vno"), QStringLiteral("NULL"),
+                              QStringLiteral("is missing")};
     return *number;
 }
 
@@ -39,7 +41,8 @@ std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const R
     if (unreadable)
         throw *unreadable;
     if (party.status == PartyLookup::NoAccount) {
-        generator.report(MissingAccountText(generator.kind(), found.number, found.dateText, account));
+        generator.report(
+            MissingAccountText(generator.kind(), found.number, found.dateText, account));
         return std::nullopt;
     }
     found.selTin = party.selTin;
@@ -51,7 +54,8 @@ QString PartyVoucherQuery(const QString& list, const QString& columns, const QSt
                           const QString& accountColumn, const QString& partyAccount) {
     return QStringLiteral("with list as (") + list + QStringLiteral(") select list.*,") + columns +
            kDaybookSumsColumns + QLatin1Char(',') + kPartyColumns + QStringLiteral(" from list") +
-           DaybookSumsJoin(voucherType, accountColumn) + PartyJoin(QStringLiteral("list.") + partyAccount) +
+           DaybookSumsJoin(voucherType, accountColumn) +
+           PartyJoin(QStringLiteral("list.") + partyAccount) +
            QStringLiteral(" order by list.b_dt,list.vn");
 }
 

@@ -2,10 +2,8 @@
 
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace quillon {
@@ -29,9 +27,9 @@ struct PartyVoucher {
 };
 
 // The party of the current voucher row (joined by its account column with PartyJoin), in the
-// state only, and the bill's number and date, read into name. A party of another state drops the voucher without a
-// trace; an account without a ledger_acts row drops it with a row in the error list. nullopt for a
-// dropped voucher; an unreadable value throws UnreadableValue.
+// state only, and the bill's number and date, read into name. A party of another state drops the
+// voucher without a trace; an account without a ledger_acts row drops it with a row in the error
+// list. nullopt for a dropped voucher; an unreadable value throws UnreadableValue.
 std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const Recordset& row,
                                              const QString& accountColumn, BillName& name);
 
@@ -43,9 +41,9 @@ QString PartyVoucherQuery(const QString& list, const QString& columns, const QSt
 
 // What the purchase and the debit-note files differ in, beyond their query.
 struct PartyVoucherRules {
-    QString accountColumn;  // the party's account: pur_act or dn_act
-    bool inventoryTest;     // a voucher flagged vat_dn 0 counts only where the stock book holds it
-    UrdFigures* urd;        // where the written vouchers of unregistered dealers are counted, if any
+    QString accountColumn; // the party's account: pur_act or dn_act
+    bool inventoryTest;    // a voucher flagged vat_dn 0 counts only where the stock book holds it
+    UrdFigures* urd;       // where the written vouchers of unregistered dealers are counted, if any
     // The record's values, in the order of the kind's layout.
     std::function<QStringList(const PartyVoucher&, const DaybookSums&)> values;
 };

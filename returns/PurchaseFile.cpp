@@ -10,12 +10,13 @@ namespace quillon {
 // whose lines differ in bill_no or cn_act is still written once and counted once. Its sums and its
 // party come with it; vouchers of one date are in the order of their numbers.
 QString PurchaseVoucherQuery(int month) {
-    return PartyVoucherQuery(QStringLiteral("select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,"
-                                            "max(pur_act) as pur_act,max(bill_dt)::text as bill_date from "
-                                            "daybok where out_state=0 and unact=0 and v_type='PR' and "
-                                            "extract(month from vdate)=%1 group by vno")
-                                 .arg(month),
-                             QString(), QStringLiteral("PR"), QStringLiteral("recact"), QStringLiteral("pur_act"));
+    return PartyVoucherQuery(
+        QStringLiteral("select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,"
+                       "max(pur_act) as pur_act,max(bill_dt)::text as bill_date from "
+                       "daybok where out_state=0 and unact=0 and v_type='PR' and "
+                       "extract(month from vdate)=%1 group by vno")
+            .arg(month),
+        QString(), QStringLiteral("PR"), QStringLiteral("recact"), QStringLiteral("pur_act"));
 }
 
 ReturnOutcome GeneratePurchaseFile(ReturnContext& context, UrdFigures& purchasesUrd) {
@@ -23,13 +24,19 @@ ReturnOutcome GeneratePurchaseFile(ReturnContext& context, UrdFigures& purchases
     if (!generator.openList(PurchaseVoucherQuery(context.month)))
         return {};
     generator.start();
-    WritePartyVouchers(generator, {QStringLiteral("pur_act"), false, &purchasesUrd,
-                                   [](const PartyVoucher& purchase, const DaybookSums& sums) {
-                                       const QString net = AmountText(sums.basic), tax = AmountText(sums.tax);
-                                       return QStringList{purchase.selTin, purchase.selName, purchase.number,
-                                                          purchase.dateText, net, tax, QStringLiteral("0"),
-                                                          AmountText(*DecimalValue(net) + *DecimalValue(tax))};
-                                   }});
+    WritePartyVouchers(generator,
+                       {QStringLiteral("pur_act"), false, &purchasesUrd,
+                        [](const PartyVoucher& purchase, const DaybookSums& sums) {
+                            const QString net = AmountText(sums.basic), tax = AmountText(sums.tax);
+                            return QStringList{purchase.selTin,
+                                               purchase.selName,
+                                               purchase.number,
+                                               purchase.dateText,
+                                               net,
+                                               tax,
+                                               QStringLiteral("0"),
+                                               AmountText(*DecimalValue(net) + *DecimalValue(tax))};
+                        }});
     return generator.finish();
 }
 

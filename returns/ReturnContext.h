@@ -11,11 +11,11 @@ class Messages;
 // What a generator reads: the month, the company, where files go, the books, the error list and
 // the messages.
 struct ReturnContext {
-    int month;            // 1 to 12
-    QString companyTin;   // written into every file's header
-    int startYear;        // the financial year's start year: RetPerdEnd
-    QString programFolder;  // its XSD folder holds the schemas; the files' final paths are under it
-    QString stagingFolder;  // where the files are written and validated before they are put in place
+    int month;             // 1 to 12
+    QString companyTin;    // written into every file's header
+    int startYear;         // the financial year's start year: RetPerdEnd
+    QString programFolder; // its XSD folder holds the schemas; the files' final paths are under it
+    QString stagingFolder; // where the files are written and validated before they are put in place
     DbSession& session;
     ErrorList& errors;
     Messages& messages;

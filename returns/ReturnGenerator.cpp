@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <cmath>
 
 namespace quillon {
@@ -19,7 +18,8 @@ namespace quillon {
 ReturnGenerator::ReturnGenerator(ReturnContext& context, const ReturnKind& kind)
     : m_context(context), m_kind(kind), m_monthCode(MonthCode(context.month)),
       m_path(ReturnFilePath(context.programFolder, m_monthCode, kind)),
-      m_stagedPath(QDir::toNativeSeparators(QDir(context.stagingFolder).filePath(QFileInfo(m_path).fileName()))) {}
+      m_stagedPath(QDir::toNativeSeparators(
+          QDir(context.stagingFolder).filePath(QFileInfo(m_path).fileName()))) {}
 
 ReturnGenerator::~ReturnGenerator() = default;
 
@@ -64,7 +64,8 @@ void ReturnGenerator::countTax(double vat) {
     try {
         m_total.add(vat);
     } catch (const QuillonError& error) {
-        throw error.withDescription(QStringLiteral("The VAT total of %1 is too large: %2").arg(m_path, error.description()));
+        throw error.withDescription(QStringLiteral("The VAT total of %1 is too large: %2")
+                                        .arg(m_path, error.description()));
     }
 }
 
@@ -73,9 +74,10 @@ void ReturnGenerator::countUrd(UrdFigures& urd, double basic, double vat) {
     // The labels show the sums at two decimals: they must still have a text.
     constexpr double kLargestSum = 9.0e16;
     if (std::fabs(sum.basic) >= kLargestSum || std::fabs(sum.vat) >= kLargestSum)
-        throw QuillonError(ErrorCode::Overflow, QStringLiteral("Amount"),
-                           QStringLiteral("The URD figures of %1 are too large: Overflow: an amount is too large.")
-                               .arg(m_path));
+        throw QuillonError(
+            ErrorCode::Overflow, QStringLiteral("Amount"),
+            QStringLiteral("The URD figures of %1 are too large: Overflow: an amount is too large.")
+                .arg(m_path));
     urd = sum;
 }
 

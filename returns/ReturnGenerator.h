@@ -19,7 +19,7 @@ struct ReturnOutcome {
     QString path;              // the written file; empty when the month had nothing of its kind
     std::optional<bool> valid; // whether the written file passed its schema
     QString totalText = QStringLiteral("0.00"); // the VAT total as its summary label shows it
-    int records = 0; // written
+    int records = 0;                            // written
     int leftOut = 0; // bills given a row of the error list instead of a record
 };
 
@@ -53,7 +53,8 @@ public:
     // The month number as queries carry it.
     QString month() const { return QString::number(m_context.month); }
 
-    // Runs the main list's query on DbRecordset2; false when it has no row, and so nothing to write.
+    // Runs the main list's query on DbRecordset2; false when it has no row, and so nothing to
+    // write.
     bool openList(const QString& query);
     Recordset& list();
 
@@ -81,8 +82,8 @@ private:
     ReturnContext& m_context;
     const ReturnKind& m_kind;
     QString m_monthCode;
-    QString m_path;       // final
-    QString m_stagedPath; // written and validated here
+    QString m_path;                               // final
+    QString m_stagedPath;                         // written and validated here
     std::unique_ptr<StreamValidator> m_validator; // outlives the file that feeds it
     std::optional<UploadFile> m_file;
     TaxTotal m_total;

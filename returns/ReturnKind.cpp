@@ -16,8 +16,14 @@ const ReturnKind& PurchaseFileKind() {
                                  QStringLiteral("eval_pur.xsd"),
                                  QStringLiteral("B No."),
                                  true,
-                                 {{"SelTin", false}, {"SelName", true}, {"InvNo", true}, {"InvDate", false},
-                                  {"NetVal", true}, {"TaxCh", false}, {"OthCh", false}, {"TotCh", false}}};
+                                 {{"SelTin", false},
+                                  {"SelName", true},
+                                  {"InvNo", true},
+                                  {"InvDate", false},
+                                  {"NetVal", true},
+                                  {"TaxCh", false},
+                                  {"OthCh", false},
+                                  {"TotCh", false}}};
     return kind;
 }
 
@@ -31,9 +37,16 @@ const ReturnKind& DebitNoteFileKind() {
                                  QStringLiteral("eval_dn.xsd"),
                                  QStringLiteral("DN No."),
                                  true,
-                                 {{"DebitNo", true}, {"DebitDate", false}, {"SelTin", false}, {"SelName", true},
-                                  {"NetVal", true}, {"TaxCh", false}, {"OthCh", false}, {"TotCh", false},
-                                  {"OrgInvNo", false}, {"OrgInvDate", false}}};
+                                 {{"DebitNo", true},
+                                  {"DebitDate", false},
+                                  {"SelTin", false},
+                                  {"SelName", true},
+                                  {"NetVal", true},
+                                  {"TaxCh", false},
+                                  {"OthCh", false},
+                                  {"TotCh", false},
+                                  {"OrgInvNo", false},
+                                  {"OrgInvDate", false}}};
     return kind;
 }
 
@@ -47,8 +60,14 @@ const ReturnKind& SalesFileKind() {
                                  QStringLiteral("eval_sal.xsd"),
                                  QStringLiteral("Inv No."),
                                  false,
-                                 {{"PurTin", false}, {"PurName", true}, {"InvNo", true}, {"InvDate", false},
-                                  {"NetVal", true}, {"TaxCh", false}, {"OthCh", false}, {"TotCh", false}}};
+                                 {{"PurTin", false},
+                                  {"PurName", true},
+                                  {"InvNo", true},
+                                  {"InvDate", false},
+                                  {"NetVal", true},
+                                  {"TaxCh", false},
+                                  {"OthCh", false},
+                                  {"TotCh", false}}};
     return kind;
 }
 
@@ -62,9 +81,16 @@ const ReturnKind& CreditNoteFileKind() {
                                  QStringLiteral("eval_cn.xsd"),
                                  QStringLiteral("CN No."),
                                  false,
-                                 {{"CreditNo", true}, {"CreditDate", false}, {"PurTin", false}, {"PurName", true},
-                                  {"NetVal", true}, {"TaxCh", false}, {"OthCh", false}, {"TotCh", false},
-                                  {"OrgInvNo", false}, {"OrgInvDate", false}}};
+                                 {{"CreditNo", true},
+                                  {"CreditDate", false},
+                                  {"PurTin", false},
+                                  {"PurName", true},
+                                  {"NetVal", true},
+                                  {"TaxCh", false},
+                                  {"OthCh", false},
+                                  {"TotCh", false},
+                                  {"OrgInvNo", false},
+                                  {"OrgInvDate", false}}};
     return kind;
 }
 

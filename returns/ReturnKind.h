@@ -13,7 +13,7 @@ struct RecordField {
 
 // What the four upload files differ in; everything else of the envelope is shared.
 struct ReturnKind {
-    QString fileBaseName;  // "Refile_pur": the file is <base name><month code>.xml
+    QString fileBaseName; // "Refile_pur": the file is <base name><month code>.xml
     QString rootLine;
     QString closingLine;
     QString extraHeaderLine; // empty when the kind has none

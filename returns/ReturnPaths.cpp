@@ -19,7 +19,8 @@ QString MonthFolder(const QString& programFolder, const QString& monthCode) {
     return Joined(programFolder, monthCode);
 }
 
-QString ReturnFilePath(const QString& programFolder, const QString& monthCode, const ReturnKind& kind) {
+QString ReturnFilePath(const QString& programFolder, const QString& monthCode,
+                       const ReturnKind& kind) {
     return Joined(MonthFolder(programFolder, monthCode),
                   kind.fileBaseName + monthCode + QStringLiteral(".xml"));
 }

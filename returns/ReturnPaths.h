@@ -11,7 +11,8 @@ QString ProgramFolder();
 
 // Full native paths under a program folder.
 QString MonthFolder(const QString& programFolder, const QString& monthCode);
-QString ReturnFilePath(const QString& programFolder, const QString& monthCode, const ReturnKind& kind);
+QString ReturnFilePath(const QString& programFolder, const QString& monthCode,
+                       const ReturnKind& kind);
 QString SchemaPath(const QString& programFolder, const ReturnKind& kind);
 
 } // namespace quillon

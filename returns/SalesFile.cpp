@@ -1,7 +1,7 @@
 #include "returns/SalesFile.h"
 
-#include "db/DbSession.h"
 #include "db/BookValues.h"
+#include "db/DbSession.h"
 #include "returns/PartyLookup.h"
 
 namespace quillon {
@@ -15,7 +15,8 @@ struct BillKind {
 };
 
 const BillKind kCash{QStringLiteral("cash_no"), QStringLiteral("CASH SALES"), QStringLiteral("C")};
-const BillKind kCredit{QStringLiteral("credit_no"), QStringLiteral("CREDIT SALES"), QStringLiteral("CR")};
+const BillKind kCredit{QStringLiteral("credit_no"), QStringLiteral("CREDIT SALES"),
+                       QStringLiteral("CR")};
 
 // A bill's amounts as its query gives them, at two decimals, halves away from zero.
 double TwoDecimals(const Recordset& row, const QString& column, const QString& shownAs) {
@@ -60,8 +61,10 @@ QString CashBillQuery(int month) {
     return QStringLiteral(
                "SELECT cash_no,MAX(inv_date)::text AS dt,COALESCE(SUM(COALESCE(sale4_amt,0)+"
                "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0))-sum(COALESCE(disc_4,0)+"
-               "COALESCE(disc_12,0)+COALESCE(disc_0,0)),0) AS sal_amt,COALESCE(SUM(COALESCE(vat4_amt,0)+"
-               "COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE cash_no>0 AND extract(month from "
+               "COALESCE(disc_12,0)+COALESCE(disc_0,0)),0) AS "
+               "sal_amt,COALESCE(SUM(COALESCE(vat4_amt,0)+"
+               "COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE cash_no>0 AND extract(month "
+               "from "
                "inv_date)=") +
            QString::number(month) + QStringLiteral(" GROUP BY cash_no ORDER BY cash_no");
 }
@@ -70,7 +73,8 @@ QString CreditBillQuery(int month) {
     return QStringLiteral(
                "SELECT credit_no,MAX(inv_date)::text AS dt,COALESCE(SUM(COALESCE(sale4_amt,0)+"
                "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0)),0) AS sal_amt,COALESCE(SUM("
-               "COALESCE(vat4_amt,0)+COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE credit_no>0 "
+               "COALESCE(vat4_amt,0)+COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE "
+               "credit_no>0 "
                "AND extract(month from inv_date)=") +
            QString::number(month) + QStringLiteral(" GROUP BY credit_no ORDER BY credit_no");
 }

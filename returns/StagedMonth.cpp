@@ -4,7 +4,6 @@
 #include "returns/ReturnPaths.h"
 
 #include <QDir>
-
 #include <filesystem>
 #include <system_error>
 
@@ -31,7 +30,8 @@ QString Reason(const std::error_code& error) {
 
 [[noreturn]] void FileError(const QString& what, const QString& path, const QString& why,
                             const QString& after = QString()) {
-    throw QuillonError(ErrorCode::FileFailed, kSource, QStringLiteral("%1 %2: %3.%4").arg(what, path, why, after));
+    throw QuillonError(ErrorCode::FileFailed, kSource,
+                       QStringLiteral("%1 %2: %3.%4").arg(what, path, why, after));
 }
 
 QString Prefix(const QString& monthCode) {
@@ -40,10 +40,10 @@ QString Prefix(const QString& monthCode) {
 
 // Staging folders of this month left by a run that was killed: the lock says none is running.
 void ClearLeftovers(const QString& programFolder, const QString& monthCode) {
-    const QStringList leftovers =
-        QDir(programFolder).entryList({Prefix(monthCode) + QLatin1Char('*')},
-                                      QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System |
-                                          QDir::NoDotAndDotDot);
+    const QStringList leftovers = QDir(programFolder)
+                                      .entryList({Prefix(monthCode) + QLatin1Char('*')},
+                                                 QDir::Dirs | QDir::Files | QDir::Hidden |
+                                                     QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : leftovers) {
         const fs::path path = PathOf(QDir(programFolder).filePath(name));
         std::error_code error;
@@ -71,31 +71,36 @@ QString MonthFolderUnchanged(const QString& monthFolder) {
 StagedMonth::StagedMonth(const QString& programFolder, const QString& monthCode)
     : m_monthCode(monthCode), m_programFolder(programFolder),
       m_monthFolder(MonthFolder(programFolder, monthCode)) {
-    const QString lockPath =
-        QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral(".quillon-%1.lock").arg(monthCode)));
+    const QString lockPath = QDir::toNativeSeparators(
+        QDir(programFolder).filePath(QStringLiteral(".quillon-%1.lock").arg(monthCode)));
     m_lock = std::make_unique<QLockFile>(lockPath);
-    m_lock->setStaleLockTime(0); // only a lock of a process that is gone is stale, however long a run takes
+    m_lock->setStaleLockTime(
+        0); // only a lock of a process that is gone is stale, however long a run takes
     if (!m_lock->tryLock(0)) {
         switch (m_lock->error()) {
         case QLockFile::LockFailedError:
-            throw QuillonError(ErrorCode::MonthInUse, kSource,
-                               QStringLiteral("The month folder %1 is in use by another run (%2). Wait "
-                                              "until it has ended. Nothing was changed.")
-                                   .arg(m_monthFolder, LockHolder(*m_lock)));
+            throw QuillonError(
+                ErrorCode::MonthInUse, kSource,
+                QStringLiteral("The month folder %1 is in use by another run (%2). Wait "
+                               "until it has ended. Nothing was changed.")
+                    .arg(m_monthFolder, LockHolder(*m_lock)));
         case QLockFile::PermissionError:
             FileError(QStringLiteral("Cannot lock the month folder with"), lockPath,
                       Reason(std::make_error_code(std::errc::permission_denied)),
                       QStringLiteral(" Nothing was changed."));
         default:
             FileError(QStringLiteral("Cannot lock the month folder with"), lockPath,
-                      QStringLiteral("the lock file cannot be made"), QStringLiteral(" Nothing was changed."));
+                      QStringLiteral("the lock file cannot be made"),
+                      QStringLiteral(" Nothing was changed."));
         }
     }
     ClearLeftovers(programFolder, monthCode);
-    m_staging = std::make_unique<QTemporaryDir>(QDir(programFolder).filePath(Prefix(monthCode) + QStringLiteral("XXXXXX")));
+    m_staging = std::make_unique<QTemporaryDir>(
+        QDir(programFolder).filePath(Prefix(monthCode) + QStringLiteral("XXXXXX")));
     if (!m_staging->isValid())
-        FileError(QStringLiteral("Cannot make a staging folder in"), QDir::toNativeSeparators(programFolder),
-                  m_staging->errorString(), QStringLiteral(" Nothing was changed."));
+        FileError(QStringLiteral("Cannot make a staging folder in"),
+                  QDir::toNativeSeparators(programFolder), m_staging->errorString(),
+                  QStringLiteral(" Nothing was changed."));
     m_stagingFolder = QDir::toNativeSeparators(m_staging->path());
 }
 
@@ -106,10 +111,12 @@ void StagedMonth::commit(const QList<std::pair<const ReturnKind*, bool>>& writte
     bool anyWritten = false;
     for (const auto& [kind, isWritten] : written) {
         anyWritten = anyWritten || isWritten;
-        const fs::path target = month / PathOf(kind->fileBaseName + m_monthCode + QStringLiteral(".xml"));
+        const fs::path target =
+            month / PathOf(kind->fileBaseName + m_monthCode + QStringLiteral(".xml"));
         std::error_code error;
         if (fs::is_directory(fs::symlink_status(target, error)))
-            FileError(QStringLiteral("Cannot replace"), Native(target), QStringLiteral("it is a folder"),
+            FileError(QStringLiteral("Cannot replace"), Native(target),
+                      QStringLiteral("it is a folder"),
                       QLatin1Char(' ') + MonthFolderUnchanged(m_monthFolder));
     }
     if (anyWritten) {
@@ -133,12 +140,14 @@ void StagedMonth::commit(const QList<std::pair<const ReturnKind*, bool>>& writte
             continue;
         }
         if (error)
-            FileError(isWritten ? QStringLiteral("Cannot put in place") : QStringLiteral("Cannot remove"),
+            FileError(isWritten ? QStringLiteral("Cannot put in place")
+                                : QStringLiteral("Cannot remove"),
                       Native(target), Reason(error),
                       done.isEmpty() ? QLatin1Char(' ') + MonthFolderUnchanged(m_monthFolder)
-                                     : QStringLiteral(" Already done: ") + done.join(QStringLiteral(", ")) +
-                                           QLatin1Char('.'));
-        done << (isWritten ? QStringLiteral("%1 replaced") : QStringLiteral("%1 removed")).arg(name);
+                                     : QStringLiteral(" Already done: ") +
+                                           done.join(QStringLiteral(", ")) + QLatin1Char('.'));
+        done
+            << (isWritten ? QStringLiteral("%1 replaced") : QStringLiteral("%1 removed")).arg(name);
     }
 }
 

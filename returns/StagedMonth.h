@@ -6,7 +6,6 @@
 #include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <utility>
 

@@ -1,12 +1,11 @@
 #include "returns/UploadFile.h"
 
-#include "base/QuillonError.h"
 #include "base/Characters.h"
+#include "base/QuillonError.h"
 #include "validation/StreamValidator.h"
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -18,7 +17,8 @@ namespace {
 const QString kSource = QStringLiteral("File");
 
 [[noreturn]] void FileError(const QString& what, const QString& path, const QString& why) {
-    throw QuillonError(ErrorCode::FileFailed, kSource, QStringLiteral("%1 %2: %3").arg(what, path, why));
+    throw QuillonError(ErrorCode::FileFailed, kSource,
+                       QStringLiteral("%1 %2: %3").arg(what, path, why));
 }
 
 } // namespace
@@ -76,7 +76,8 @@ void UploadFile::writeHead(const ReturnKind& kind, const QString& companyTin, in
     writeLine(kind.rootLine);
     writeLine(QStringLiteral("   <Version>13.11</Version>"));
     writeLine(QStringLiteral("   <TinNo>") + XmlValue(companyTin) + QStringLiteral("</TinNo>"));
-    writeLine(QStringLiteral("   <RetPerdEnd>%1</RetPerdEnd>").arg(startYear, 4, 10, QLatin1Char('0')));
+    writeLine(
+        QStringLiteral("   <RetPerdEnd>%1</RetPerdEnd>").arg(startYear, 4, 10, QLatin1Char('0')));
     writeLine(QStringLiteral("   <FilingType>M</FilingType>"));
     writeLine(QStringLiteral("   <Period>") + monthCode + QStringLiteral("</Period>"));
     if (!kind.extraHeaderLine.isEmpty())

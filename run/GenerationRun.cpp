@@ -33,8 +33,14 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
             show(ResetLabels());
         errors.clear();
 
-        ReturnContext context{request.month, request.companyTin, request.startYear, request.programFolder,
-                              month.stagingFolder(), session, errors, messages};
+        ReturnContext context{request.month,
+                              request.companyTin,
+                              request.startYear,
+                              request.programFolder,
+                              month.stagingFolder(),
+                              session,
+                              errors,
+                              messages};
         session.BeginSnapshot();
         result.files[0] = GeneratePurchaseFile(context, purchasesUrd);
         result.files[1] = GenerateDebitNoteFile(context);
@@ -43,16 +49,16 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         session.EndSnapshot();
     } catch (const QuillonError& error) {
         throw error.withDescription(error.description().trimmed() + QLatin1Char('\n') +
-                               MonthFolderUnchanged(month.monthFolder()));
+                                    MonthFolderUnchanged(month.monthFolder()));
     }
     month.commit({{&PurchaseFileKind(), !result.files[0].path.isEmpty()},
                   {&DebitNoteFileKind(), !result.files[1].path.isEmpty()},
                   {&SalesFileKind(), !result.files[2].path.isEmpty()},
                   {&CreditNoteFileKind(), !result.files[3].path.isEmpty()}});
 
-    result.labels = SummaryLabels(result.files[0].totalText, result.files[1].totalText,
-                                  result.files[2].totalText, result.files[3].totalText,
-                                  purchasesUrd, salesUrd);
+    result.labels =
+        SummaryLabels(result.files[0].totalText, result.files[1].totalText,
+                      result.files[2].totalText, result.files[3].totalText, purchasesUrd, salesUrd);
     return result;
 }
 

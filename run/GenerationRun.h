@@ -25,7 +25,7 @@ struct RunRequest {
     int month;        // 1 to 12
     QString dataFile; // as listed
     QString companyTin;
-    int startYear;    // of the financial year: RetPerdEnd in every file
+    int startYear; // of the financial year: RetPerdEnd in every file
     QString programFolder;
 };
 
@@ -42,6 +42,7 @@ struct RunResult {
 // "OVER". Errors of the books, the files or the schemas end the run with a QuillonError whose text
 // says that the month folder was not changed.
 RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
-                          Messages& messages, const std::function<void(const LabelTexts&)>& show = {});
+                          Messages& messages,
+                          const std::function<void(const LabelTexts&)>& show = {});
 
 } // namespace quillon

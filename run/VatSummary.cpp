@@ -3,7 +3,6 @@
 #include "base/Money.h"
 
 #include <QRegularExpression>
-
 #include <cmath>
 
 namespace quillon {
@@ -17,20 +16,28 @@ double LeadingNumber(const QString& text) {
 
 LabelTexts InitialLabels() {
     const QString zero = QStringLiteral("0.00");
-    return {{QStringLiteral("lbl_InputVAT_Plus"), zero},      {QStringLiteral("lbl_InputVAT_Minus"), zero},
-            {QStringLiteral("lbl_OutputVAT_Plus"), zero},     {QStringLiteral("lbl_OutputVAT_Minus"), zero},
+    return {{QStringLiteral("lbl_InputVAT_Plus"), zero},
+            {QStringLiteral("lbl_InputVAT_Minus"), zero},
+            {QStringLiteral("lbl_OutputVAT_Plus"), zero},
+            {QStringLiteral("lbl_OutputVAT_Minus"), zero},
             {QStringLiteral("lbl_TaxPayableRefundable"), QStringLiteral("VAT Pay/Ref")},
-            {QStringLiteral("lbl_TaxAmt"), zero},             {QStringLiteral("lbl_Pur_URD_NoOfBills"), QString()},
-            {QStringLiteral("lbl_Pur_URD_Basic_Amt"), zero},  {QStringLiteral("lbl_Pur_URD_VAT_Amt"), zero},
-            {QStringLiteral("lbl_Sal_URD_NoOfBills"), QString()}, {QStringLiteral("lbl_Sal_URD_Basic_Amt"), zero},
+            {QStringLiteral("lbl_TaxAmt"), zero},
+            {QStringLiteral("lbl_Pur_URD_NoOfBills"), QString()},
+            {QStringLiteral("lbl_Pur_URD_Basic_Amt"), zero},
+            {QStringLiteral("lbl_Pur_URD_VAT_Amt"), zero},
+            {QStringLiteral("lbl_Sal_URD_NoOfBills"), QString()},
+            {QStringLiteral("lbl_Sal_URD_Basic_Amt"), zero},
             {QStringLiteral("lbl_Sal_URD_VAT_Amt"), zero}};
 }
 
 LabelTexts ResetLabels() {
     const QString zero = QStringLiteral("0.00");
-    return {{QStringLiteral("lbl_InputVAT_Minus"), zero},  {QStringLiteral("lbl_InputVAT_Plus"), zero},
-            {QStringLiteral("lbl_OutputVAT_Minus"), zero}, {QStringLiteral("lbl_OutputVAT_Plus"), zero},
-            {QStringLiteral("lbl_TaxAmt"), zero},          {QStringLiteral("lbl_TaxPayableRefundable"), QString()}};
+    return {{QStringLiteral("lbl_InputVAT_Minus"), zero},
+            {QStringLiteral("lbl_InputVAT_Plus"), zero},
+            {QStringLiteral("lbl_OutputVAT_Minus"), zero},
+            {QStringLiteral("lbl_OutputVAT_Plus"), zero},
+            {QStringLiteral("lbl_TaxAmt"), zero},
+            {QStringLiteral("lbl_TaxPayableRefundable"), QString()}};
 }
 
 LabelTexts SummaryLabels(const QString& inputVatPlus, const QString& inputVatMinus,

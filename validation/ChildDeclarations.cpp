@@ -32,7 +32,8 @@ QString LocalName(const QString& qname) {
 [[noreturn]] void Refuse(const QString& why) {
     throw QuillonError(ErrorCode::LoadFailed, QStringLiteral("Validate"),
                        QStringLiteral("Load XSD failed: the schema cannot be used to check single "
-                                      "elements: ") + why);
+                                      "elements: ") +
+                           why);
 }
 
 class Deriver {
@@ -41,7 +42,8 @@ public:
         if (!IsXsd(m_root, "schema"))
             Refuse(QStringLiteral("its root element is not xs:schema."));
         if (!Attribute(m_root, "targetNamespace").isEmpty())
-            Refuse(QStringLiteral("it has a target namespace; only schemas without one are supported."));
+            Refuse(QStringLiteral(
+                "it has a target namespace; only schemas without one are supported."));
         for (xmlNode* child = m_root->children; child; child = child->next) {
             const QString name = Attribute(child, "name");
             if (IsXsd(child, "element"))
@@ -61,7 +63,8 @@ public:
         for (xmlNode* child : m_children) {
             const QString name = Attribute(child, "name");
             if (m_globalElements.contains(name))
-                Refuse(QStringLiteral("the local element %1 has the name of a global one.").arg(name));
+                Refuse(
+                    QStringLiteral("the local element %1 has the name of a global one.").arg(name));
             xmlNode* copy = xmlDocCopyNode(child, m_root->doc, 1);
             for (const char* attribute : {"minOccurs", "maxOccurs", "form"})
                 xmlUnsetProp(copy, xml::Chars(attribute));
@@ -102,9 +105,11 @@ private:
         m_typesSeen.append(type);
         for (const xmlNode* child = type->children; child; child = child->next) {
             if (IsXsd(child, "complexContent")) {
-                for (const xmlNode* derivation = child->children; derivation; derivation = derivation->next) {
+                for (const xmlNode* derivation = child->children; derivation;
+                     derivation = derivation->next) {
                     if (IsXsd(derivation, "extension")) {
-                        if (const xmlNode* base = m_types.value(LocalName(Attribute(derivation, "base"))))
+                        if (const xmlNode* base =
+                                m_types.value(LocalName(Attribute(derivation, "base"))))
                             collectFromType(base);
                         collectParticles(derivation);
                     } else if (IsXsd(derivation, "restriction")) {

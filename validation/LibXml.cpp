@@ -1,9 +1,8 @@
 #include "validation/LibXml.h"
 
+#include <QFile>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
-
-#include <QFile>
 
 namespace quillon::xml {
 
@@ -16,7 +15,9 @@ xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) {
 // Routes the parser's generic errors into messages for as long as it lives.
 class ParseErrors {
 public:
-    explicit ParseErrors(ParserMessages& messages) { xmlSetStructuredErrorFunc(&messages, ParserMessages::collect); }
+    explicit ParseErrors(ParserMessages& messages) {
+        xmlSetStructuredErrorFunc(&messages, ParserMessages::collect);
+    }
     ~ParseErrors() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
 };
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
-
-#include <QString>
-
 #include <memory>
 
 namespace quillon::xml {

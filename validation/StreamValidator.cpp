@@ -4,7 +4,6 @@
 #include "validation/XmlValidation.h"
 
 #include <QFile>
-
 #include <algorithm>
 #include <cstring>
 
@@ -18,9 +17,10 @@ constexpr qsizetype kChunk = 64 << 10;
 
 } // namespace
 
-StreamValidator::StreamValidator(const QString& xsdPath, const QString& baseNode, const QString& fileName)
-    : m_baseNode(baseNode), m_url(QFile::encodeName(fileName)), m_schema(CompileSchema(xsdPath, baseNode)),
-      m_validator(NewValidator(m_schema.get())) {
+StreamValidator::StreamValidator(const QString& xsdPath, const QString& baseNode,
+                                 const QString& fileName)
+    : m_baseNode(baseNode), m_url(QFile::encodeName(fileName)),
+      m_schema(CompileSchema(xsdPath, baseNode)), m_validator(NewValidator(m_schema.get())) {
     xml::RefuseExternalResources();
     m_thread = std::thread([this] { run(); });
 }
@@ -72,7 +72,8 @@ int StreamValidator::Read(void* self, char* buffer, int length) {
     auto* validator = static_cast<StreamValidator*>(self);
     std::unique_lock lock(validator->m_mutex);
     validator->m_changed.wait(lock, [validator] {
-        return validator->m_offset < validator->m_pending.size() || validator->m_ended || validator->m_stopped;
+        return validator->m_offset < validator->m_pending.size() || validator->m_ended ||
+               validator->m_stopped;
     });
     if (validator->m_stopped)
         return -1;

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <condition_variable>
 #include <exception>
 #include <mutex>

@@ -18,7 +18,8 @@ QuillonError ValidateError(ErrorCode code, const QString& description) {
 
 QString NodeName(const xmlNode* node) {
     const QString name = xml::Text(node->name);
-    return node->ns && node->ns->prefix ? xml::Text(node->ns->prefix) + QLatin1Char(':') + name : name;
+    return node->ns && node->ns->prefix ? xml::Text(node->ns->prefix) + QLatin1Char(':') + name
+                                        : name;
 }
 
 // Walks the elements below parent in document order, taking each one whose parent is a block.
@@ -45,19 +46,23 @@ xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode) {
     xml::ParserMessages messages;
     xml::SchemaParser parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
     if (!parser)
-        throw ValidateError(ErrorCode::LoadFailed, failed + QStringLiteral("the schema could not be read.\n"));
+        throw ValidateError(ErrorCode::LoadFailed,
+                            failed + QStringLiteral("the schema could not be read.\n"));
     xmlSchemaSetParserStructuredErrors(parser.get(), xml::ParserMessages::collect, &messages);
     xml::Schema schema(xmlSchemaParse(parser.get()));
     if (!schema)
-        throw ValidateError(ErrorCode::LoadFailed, failed + (messages.text.isEmpty() ? QStringLiteral("the schema is not valid.\n")
-                                                                 : messages.text));
+        throw ValidateError(ErrorCode::LoadFailed,
+                            failed + (messages.text.isEmpty()
+                                          ? QStringLiteral("the schema is not valid.\n")
+                                          : messages.text));
     return schema;
 }
 
 xml::SchemaValidator NewValidator(xmlSchema* schema) {
     xml::SchemaValidator validator(xmlSchemaNewValidCtxt(schema));
     if (!validator)
-        throw ValidateError(ErrorCode::LoadFailed, QStringLiteral("The schema could not be prepared for validation.\n"));
+        throw ValidateError(ErrorCode::LoadFailed,
+                            QStringLiteral("The schema could not be prepared for validation.\n"));
     return validator;
 }
 
@@ -75,11 +80,14 @@ std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode
 bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
                    xmlSchemaValidCtxt* validator, ErrorList& errors, int* position) {
     if (!document)
-        throw ValidateError(ErrorCode::NoDocument, QStringLiteral("Error in ValidateNodes(): Invalid XMLDoc"));
+        throw ValidateError(ErrorCode::NoDocument,
+                            QStringLiteral("Error in ValidateNodes(): Invalid XMLDoc"));
     if (!nodes)
-        throw ValidateError(ErrorCode::NoNodes, QStringLiteral("Error in ValidateNodes(): Invalid Nodes"));
+        throw ValidateError(ErrorCode::NoNodes,
+                            QStringLiteral("Error in ValidateNodes(): Invalid Nodes"));
     if (!validator)
-        throw ValidateError(ErrorCode::NoSchema, QStringLiteral("Error in ValidateNodes(): Invalid Schema"));
+        throw ValidateError(ErrorCode::NoSchema,
+                            QStringLiteral("Error in ValidateNodes(): Invalid Schema"));
 
     int first = 0;
     return ValidateEach(*nodes, validator, position ? *position : first,
@@ -99,8 +107,9 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
             continue;
         if (result < 0 && messages.text.isEmpty()) {
             xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
-            throw ValidateError(ErrorCode::ElementNotChecked, QStringLiteral("The parser could not validate the element %1.\n")
-                                       .arg(NodeName(node)));
+            throw ValidateError(ErrorCode::ElementNotChecked,
+                                QStringLiteral("The parser could not validate the element %1.\n")
+                                    .arg(NodeName(node)));
         }
         report(InvalidNodeText(NodeName(node), position, messages.text));
         valid = false;
@@ -114,9 +123,11 @@ bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const 
     xml::ParserMessages parseMessages;
     xmlTextReaderSetStructuredErrorHandler(reader, xml::ParserMessages::collect, &parseMessages);
     const auto parseFailure = [&] {
-        return ValidateError(ErrorCode::LoadFailed, QStringLiteral("Load XML failed: ") +
-                                    (parseMessages.text.isEmpty() ? QStringLiteral("the file is not well-formed\n")
-                                                                  : parseMessages.text));
+        return ValidateError(ErrorCode::LoadFailed,
+                             QStringLiteral("Load XML failed: ") +
+                                 (parseMessages.text.isEmpty()
+                                      ? QStringLiteral("the file is not well-formed\n")
+                                      : parseMessages.text));
     };
     const QByteArray block = baseNode.toUtf8();
     bool valid = true;
@@ -131,7 +142,8 @@ bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const 
         xmlNode* expanded = xmlTextReaderExpand(reader);
         if (!expanded)
             throw parseFailure();
-        valid = ValidateEach(ChildrenOfBlocks(*expanded, baseNode), validator, position, report) && valid;
+        valid = ValidateEach(ChildrenOfBlocks(*expanded, baseNode), validator, position, report) &&
+                valid;
         read = xmlTextReaderNext(reader);
     }
     if (read < 0 || !parseMessages.text.isEmpty())
@@ -146,11 +158,14 @@ bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const
     xml::RefuseExternalResources();
     QFile file(xmlPath);
     if (!file.open(QIODevice::ReadOnly))
-        throw ValidateError(ErrorCode::LoadFailed, QStringLiteral("Load XML failed: cannot open %1: %2\n").arg(xmlPath, file.errorString()));
-    xml::Reader reader(xmlReaderForFd(file.handle(), QFile::encodeName(xmlPath).constData(), nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_NOWARNING));
+        throw ValidateError(ErrorCode::LoadFailed,
+                            QStringLiteral("Load XML failed: cannot open %1: %2\n")
+                                .arg(xmlPath, file.errorString()));
+    xml::Reader reader(xmlReaderForFd(file.handle(), QFile::encodeName(xmlPath).constData(),
+                                      nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING));
     if (!reader)
-        throw ValidateError(ErrorCode::LoadFailed, QStringLiteral("Load XML failed: the file cannot be read\n"));
+        throw ValidateError(ErrorCode::LoadFailed,
+                            QStringLiteral("Load XML failed: the file cannot be read\n"));
     return ValidateStream(reader.get(), validator.get(), baseNode,
                           [&errors](const QString& text) { errors.AddErrorRow(text); });
 }

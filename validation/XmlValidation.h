@@ -3,7 +3,6 @@
 #include "validation/LibXml.h"
 
 #include <QString>
-
 #include <functional>
 #include <vector>
 

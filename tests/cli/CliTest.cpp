@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,7 +93,8 @@ TEST_F(CliTest, JsonOfAMonthIsWhatTheWindowShows) {
 
     QList<quillon::ErrorList::Row> rows;
     for (const QJsonValue& row : json.value("errors").toArray())
-        rows.append({row.toObject().value("type").toString(), row.toObject().value("error").toString()});
+        rows.append(
+            {row.toObject().value("type").toString(), row.toObject().value("error").toString()});
     april::ExpectRows(rows);
 
     QHash<QString, QString> summary;
@@ -104,9 +104,10 @@ TEST_F(CliTest, JsonOfAMonthIsWhatTheWindowShows) {
     EXPECT_EQ(summary, april::Labels());
 
     const QString month = QDir::toNativeSeparators(program.filePath("04")) + QDir::separator();
-    EXPECT_EQ(json.value("messages").toVariant().toStringList(),
-              QStringList({"Validation failed for file " + month + "Refile_pur04.xml",
-                           "Validation failed for file " + month + "Refile_sal_returns04.xml", "OVER"}));
+    EXPECT_EQ(
+        json.value("messages").toVariant().toStringList(),
+        QStringList({"Validation failed for file " + month + "Refile_pur04.xml",
+                     "Validation failed for file " + month + "Refile_sal_returns04.xml", "OVER"}));
 }
 
 TEST_F(CliTest, TheReadableReportAndItsProgressLines) {
@@ -115,14 +116,15 @@ TEST_F(CliTest, TheReadableReportAndItsProgressLines) {
     const Result result = Cli(folder() + QStringList{books.name(), "4"});
     EXPECT_EQ(result.status, 1);
     const QString out = QString::fromUtf8(result.out);
-    for (const char* expected : {"Validation errors:", "Purchase Within State", "B No.MMA908 Dated:2014-04-08",
-                                 "VAT Refundable", "742.65", "No Of Bills 4, Basic Amt 2385.01, VAT Amt 120.60"})
+    for (const char* expected :
+         {"Validation errors:", "Purchase Within State", "B No.MMA908 Dated:2014-04-08",
+          "VAT Refundable", "742.65", "No Of Bills 4, Basic Amt 2385.01, VAT Amt 120.60"})
         EXPECT_TRUE(out.contains(expected)) << expected << "\n" << out.toStdString();
     EXPECT_TRUE(out.trimmed().endsWith("OVER"));
     const QStringList progress = QString::fromUtf8(result.err).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(progress.size(), 4) << result.err.toStdString();
-    EXPECT_TRUE(progress.at(0).startsWith("purchase: ") && progress.at(0).endsWith(
-        ": 4 records written, 1 bills left out, NOT valid"));
+    EXPECT_TRUE(progress.at(0).startsWith("purchase: ") &&
+                progress.at(0).endsWith(": 4 records written, 1 bills left out, NOT valid"));
     EXPECT_TRUE(progress.at(2).endsWith(": 4 records written, 1 bills left out, valid"));
 }
 
@@ -144,9 +146,11 @@ TEST_F(CliTest, ARefusedRunStillPrintsItsObject) {
     EXPECT_EQ(result.status, 3);
     const QJsonObject json = Json(result);
     EXPECT_EQ(json.value("messages").toVariant().toStringList(),
-              QStringList({"YOUR TIN FOUND TO BE INCORRECT. CHECK THE SAME", "INCORRECT TIN CAN NOT PROCEED"}));
+              QStringList({"YOUR TIN FOUND TO BE INCORRECT. CHECK THE SAME",
+                           "INCORRECT TIN CAN NOT PROCEED"}));
     EXPECT_TRUE(json.value("files").toArray().at(0).toObject().value("path").isNull());
-    EXPECT_EQ(json.value("summary").toObject().value("lbl_TaxPayableRefundable").toString(), "VAT Pay/Ref");
+    EXPECT_EQ(json.value("summary").toObject().value("lbl_TaxPayableRefundable").toString(),
+              "VAT Pay/Ref");
     EXPECT_FALSE(QDir(program.filePath("04")).exists());
 
     TestDataFile empty(QStringLiteral("cliempty"));
@@ -201,7 +205,8 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
     writePassword("my.dsn-password", QFile::ReadOwner | QFile::WriteOwner);
     const Result dsn = Cli({"--list"});
     EXPECT_EQ(dsn.status, 2);
-    EXPECT_TRUE(dsn.err.contains("The database password contains \".dsn\"")) << dsn.err.toStdString();
+    EXPECT_TRUE(dsn.err.contains("The database password contains \".dsn\""))
+        << dsn.err.toStdString();
     EXPECT_FALSE(dsn.err.contains("my.dsn-password"));
     writePassword(TestPassword(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(Cli({"shop.dsn", "4"}).status, 2);
@@ -211,7 +216,8 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
     EXPECT_EQ(refused.status, 4);
     // The first line as it always was, the driver's reason on the next, never the password.
     EXPECT_TRUE(refused.err.startsWith("UNABLE TO CONNECT\n")) << refused.err.toStdString();
-    EXPECT_TRUE(refused.err.contains("password authentication failed")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("password authentication failed"))
+        << refused.err.toStdString();
     EXPECT_FALSE(refused.err.contains(TestPassword().toUtf8()));
 }
 
@@ -226,21 +232,24 @@ TEST_F(CliTest, AReportThatCannotBeWrittenFails) {
         process.waitForFinished(120000);
         EXPECT_EQ(process.exitCode(), 4) << redirect;
         const QByteArray err = process.readAllStandardError();
-        EXPECT_TRUE(err.contains("The report could not be written to standard output: ")) << err.toStdString();
+        EXPECT_TRUE(err.contains("The report could not be written to standard output: "))
+            << err.toStdString();
     }
 }
 
 // Control characters from the books are shown escaped, so a value cannot break the report's lines.
 TEST_F(CliTest, ControlCharactersOfTheBooksAreShownEscaped) {
     TestDataFile books(QStringLiteral("clictl"));
-    books.exec("insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
-               "insert into city values (1, 'BANGALORE');\n"
-               "insert into ledger_acts values (1, 'ABC MEDICALS', 1, '29123456789');\n"
-               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) "
-               "values (1, '2014-04-02', 'PR', E'7\\n\\u0007\\t8', '2014-04-02', 1, 16, 0.5)");
+    books.exec(
+        "insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
+        "insert into city values (1, 'BANGALORE');\n"
+        "insert into ledger_acts values (1, 'ABC MEDICALS', 1, '29123456789');\n"
+        "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) "
+        "values (1, '2014-04-02', 'PR', E'7\\n\\u0007\\t8', '2014-04-02', 1, 16, 0.5)");
     const Result result = Cli(folder() + QStringList{books.name(), "4"});
     const QString out = QString::fromUtf8(result.out);
-    EXPECT_TRUE(out.contains("B No.7\\n\\x07\\t8 Dated:2014-04-02 of ABC MEDICALS BANGALORE omitted"))
+    EXPECT_TRUE(
+        out.contains("B No.7\\n\\x07\\t8 Dated:2014-04-02 of ABC MEDICALS BANGALORE omitted"))
         << out.toStdString() << result.err.toStdString();
 }
 
@@ -250,7 +259,8 @@ TEST_F(CliTest, AFailedRunGivesItsErrorAndStatusFour) {
     QTemporaryDir noSchemas;
     const Result result = Cli({"--folder", noSchemas.path(), books.name(), "4"});
     EXPECT_EQ(result.status, 4);
-    EXPECT_TRUE(result.err.contains("Error 1 (Validate): Load XSD failed: ")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("Error 1 (Validate): Load XSD failed: "))
+        << result.err.toStdString();
     EXPECT_FALSE(QFile::exists(noSchemas.filePath("04/Refile_pur_rtn04.xml"))) << "the run stopped";
 }
 
@@ -265,15 +275,18 @@ TEST_F(CliTest, AFullDiskSaysSoAndChangesNothing) {
     QStringList many;
     for (int bill = 100; bill < 400; ++bill)
         many << QStringLiteral("(%1, '2014-04-20', 100, 4)").arg(bill);
-    books.exec("insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values " + many.join(','));
-    const QString script = QStringLiteral(
-        "mount -t tmpfs -o size=32k tmpfs \"$1\" && mkdir \"$1/XSD\" && cp \"$2\"/*.xsd \"$1/XSD/\" && "
-        "mkdir \"$1/04\" && echo old > \"$1/04/Refile_pur04.xml\" && "
-        "\"$3\" --folder \"$1\" \"$4\" 4; status=$?; ls -A \"$1\" \"$1/04\"; cat \"$1/04/Refile_pur04.xml\"; "
-        "exit $status");
+    books.exec("insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values " +
+               many.join(','));
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=32k tmpfs \"$1\" && mkdir \"$1/XSD\" && cp "
+                       "\"$2\"/*.xsd \"$1/XSD/\" && "
+                       "mkdir \"$1/04\" && echo old > \"$1/04/Refile_pur04.xml\" && "
+                       "\"$3\" --folder \"$1\" \"$4\" 4; status=$?; ls -A \"$1\" \"$1/04\"; cat "
+                       "\"$1/04/Refile_pur04.xml\"; "
+                       "exit $status");
     QProcess process;
-    process.start("unshare", {"-rm", "sh", "-c", script, "sh", program.path(), QUILLON_FIXTURES_DIR "/XSD",
-                              QUILLON_CLI_PATH, books.name()});
+    process.start("unshare", {"-rm", "sh", "-c", script, "sh", program.path(),
+                              QUILLON_FIXTURES_DIR "/XSD", QUILLON_CLI_PATH, books.name()});
     process.waitForFinished(120000);
     const QString err = QString::fromUtf8(process.readAllStandardError());
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
@@ -281,5 +294,6 @@ TEST_F(CliTest, AFullDiskSaysSoAndChangesNothing) {
     EXPECT_TRUE(err.contains("No space left on device")) << err.toStdString();
     EXPECT_TRUE(err.contains("Refile_sal04.xml")) << "the path is named: " << err.toStdString();
     EXPECT_TRUE(err.contains(" was not changed.")) << err.toStdString();
-    EXPECT_TRUE(out.endsWith(":\nRefile_pur04.xml\nold\n")) << "only the older file, as it was:\n" << out.toStdString();
+    EXPECT_TRUE(out.endsWith(":\nRefile_pur04.xml\nold\n")) << "only the older file, as it was:\n"
+                                                            << out.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "db/BookValues.h"
+
 #include "db/DbSession.h"
 #include "support/TestServer.h"
 

@@ -1,4 +1,5 @@
 #include "returns/CreditNoteFile.h"
+
 #include "support/ReturnFixture.h"
 
 using namespace quillon;
@@ -9,17 +10,21 @@ class CreditNoteFileTest : public ReturnFixture {
 protected:
     // One sales-return line: voucher, date, party, credit-note number, rate, quantity, discount %,
     // VAT at 4% and at 12%.
-    void line(int vno, const QString& date, const QString& party, const QString& note, const QString& rate,
-              const QString& quantity, const QString& discount, const QString& vat4,
-              const QString& vat12 = "0", int op = 2) {
-        books.exec(QStringLiteral("insert into inventory (vno, op, vdate, supcode, cr_note_no, p_rate, "
-                                  "p_sqty, disc, vat4_amt, vat12_amt) values (%1, %2, '%3', %4, %5, %6, "
-                                  "%7, %8, %9, %10)")
-                       .arg(vno).arg(op).arg(date, party, note, rate, quantity, discount, vat4, vat12));
+    void line(int vno, const QString& date, const QString& party, const QString& note,
+              const QString& rate, const QString& quantity, const QString& discount,
+              const QString& vat4, const QString& vat12 = "0", int op = 2) {
+        books.exec(
+            QStringLiteral("insert into inventory (vno, op, vdate, supcode, cr_note_no, p_rate, "
+                           "p_sqty, disc, vat4_amt, vat12_amt) values (%1, %2, '%3', %4, %5, %6, "
+                           "%7, %8, %9, %10)")
+                .arg(vno)
+                .arg(op)
+                .arg(date, party, note, rate, quantity, discount, vat4, vat12));
     }
 
     ReturnOutcome generate(int month = 4) {
-        return generateStaged(month, CreditNoteFileKind(), [this](ReturnContext& c) { return GenerateCreditNoteFile(c); });
+        return generateStaged(month, CreditNoteFileKind(),
+                              [this](ReturnContext& c) { return GenerateCreditNoteFile(c); });
     }
 };
 
@@ -59,8 +64,9 @@ TEST_F(CreditNoteFileTest, AprilOfAnyYearAndSalesReturnsOnly) {
     EXPECT_TRUE(file.contains("<CreditNo>1</CreditNo>") && file.contains("<CreditNo>2</CreditNo>"));
 }
 
-// The order is that of the CreditNo each record carries: the largest cr_note_no over every stock-book
-// row of its voucher, also those of other months or operations; ties by the voucher number.
+// The order is that of the CreditNo each record carries: the largest cr_note_no over every
+// stock-book row of its voucher, also those of other months or operations; ties by the voucher
+// number.
 TEST_F(CreditNoteFileTest, InTheOrderOfTheNumbersTheRecordsCarry) {
     line(20, "2014-04-10", "1", "5", "10", "1", "0", "0");
     line(20, "2014-05-02", "1", "50", "10", "1", "0", "0", "0", 1); // a later line of voucher 20
@@ -87,8 +93,10 @@ TEST_F(CreditNoteFileTest, TwoNoteNumbersWriteOnceWithTheLargerInItsPlace) {
             numbers << QString::fromLatin1(l.trimmed());
     EXPECT_EQ(numbers, QStringList({"<CreditNo>30</CreditNo>", "<CreditNo>35</CreditNo>",
                                     "<CreditNo>40</CreditNo>"}));
-    EXPECT_TRUE(read("04/Refile_sal_returns04.xml")
-                    .contains("<CreditNo>40</CreditNo> \r\n           <CreditDate>2014-04-13</CreditDate>"));
+    EXPECT_TRUE(
+        read("04/Refile_sal_returns04.xml")
+            .contains(
+                "<CreditNo>40</CreditNo> \r\n           <CreditDate>2014-04-13</CreditDate>"));
 }
 
 TEST_F(CreditNoteFileTest, BelowRupeeOneIsLeftOutButItsVatCounts) {
@@ -97,8 +105,9 @@ TEST_F(CreditNoteFileTest, BelowRupeeOneIsLeftOutButItsVatCounts) {
     const ReturnOutcome outcome = generate();
     EXPECT_TRUE(read("04/Refile_sal_returns04.xml").contains("<CreditNo>1</CreditNo>"));
     EXPECT_EQ(outcome.totalText, "0.02");
-    EXPECT_EQ(errorTexts(), QStringList({"Credit Note Within State | CN No.2 Dated:2014-04-11 omitted due "
-                                         "to basic amount being less than Rs.1"}));
+    EXPECT_EQ(errorTexts(),
+              QStringList({"Credit Note Within State | CN No.2 Dated:2014-04-11 omitted due "
+                           "to basic amount being less than Rs.1"}));
 }
 
 TEST_F(CreditNoteFileTest, EveryPartyIsWrittenWhateverItsState) {
@@ -106,7 +115,8 @@ TEST_F(CreditNoteFileTest, EveryPartyIsWrittenWhateverItsState) {
     line(2, "2014-04-11", "3", "2", "10", "1", "0", "0");
     generate();
     const QByteArray file = read("04/Refile_sal_returns04.xml");
-    EXPECT_TRUE(file.contains("<PurTin>29000000000</PurTin>\r\n           <PurName>Ms Unregistered  Co MYSORE"));
+    EXPECT_TRUE(file.contains(
+        "<PurTin>29000000000</PurTin>\r\n           <PurName>Ms Unregistered  Co MYSORE"));
     EXPECT_TRUE(file.contains("<PurTin>33123456789</PurTin>"));
 }
 
@@ -127,10 +137,11 @@ TEST_F(CreditNoteFileTest, NoPartyOrAnUnknownOneIsReportedNotWritten) {
     EXPECT_EQ(read("04/Refile_sal_returns04.xml").count("<CreditInvoiceDetails>"), 1);
     EXPECT_EQ(outcome.totalText, "4.00");
     EXPECT_EQ(errorTexts(),
-              QStringList({"Credit Note Within State | CN No.1 Dated:2014-04-10 omitted because it names "
-                           "no party account",
-                           "Credit Note Within State | CN No.2 Dated:2014-04-11 omitted because its party "
-                           "account 404 is not in ledger_acts"}));
+              QStringList(
+                  {"Credit Note Within State | CN No.1 Dated:2014-04-10 omitted because it names "
+                   "no party account",
+                   "Credit Note Within State | CN No.2 Dated:2014-04-11 omitted because its party "
+                   "account 404 is not in ledger_acts"}));
 }
 
 TEST_F(CreditNoteFileTest, NullFiguresCountAsZeroWithinALine) {

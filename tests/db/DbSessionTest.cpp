@@ -1,5 +1,6 @@
-#include "base/QuillonError.h"
 #include "db/DbSession.h"
+
+#include "base/QuillonError.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -49,11 +50,13 @@ TEST(DbSessionTest, DataFileNamesThatNeedQuoting) {
     for (const QString& stem : {QStringLiteral("shop;2014"), QStringLiteral("shop}x{y"),
                                 QStringLiteral(" shop +1%20"), QStringLiteral("it's \\'x")}) {
         TestDataFile file(UniqueDatabaseName(stem), true);
-        file.exec(QStringLiteral("insert into super values ('2014-04-01','2015-03-31','29000000001')"));
+        file.exec(
+            QStringLiteral("insert into super values ('2014-04-01','2015-03-31','29000000001')"));
         DbSession session(TestPassword());
         session.ConnectDataFile(file.name());
         EXPECT_EQ(session.dataFile(), file.name());
-        session.OpenQuery(session.DbRecordset3, session.DbSql3, QStringLiteral("select * from super"));
+        session.OpenQuery(session.DbRecordset3, session.DbSql3,
+                          QStringLiteral("select * from super"));
         ASSERT_FALSE(session.DbRecordset3.eof()) << file.name().toStdString();
         EXPECT_EQ(session.DbRecordset3.value("kst").toString(), "29000000001");
         session.OpenQuery(session.DbRecordset3, session.DbSql3,
@@ -70,7 +73,8 @@ TEST(DbSessionTest, DataFileConnectionCannotWrite) {
     session.ConnectDataFile(file.name());
     const QStringList writes = {
         QStringLiteral("insert into city values (1, 'X')"),
-        QStringLiteral("with w as (insert into city values (2, 'Y') returning code) select * from w"),
+        QStringLiteral(
+            "with w as (insert into city values (2, 'Y') returning code) select * from w"),
         QStringLiteral("select nextval('s')"),
         QStringLiteral("  create table t (x integer)"),
         QStringLiteral("/* comment */ delete from city"),
@@ -100,8 +104,9 @@ TEST(DbSessionTest, OpenQueryKeepsTheTextAndWalksTwoRecordSetsAtOnce) {
                                QString::number(session.DbRecordset2.value("code").toInt());
         session.OpenQuery(session.DbRecordset3, session.DbSql3, lookup);
         EXPECT_EQ(session.DbSql3, lookup);
-        seen << (session.DbRecordset3.isNull("name") ? QStringLiteral("<null>")
-                                                     : session.DbRecordset3.value("name").toString());
+        seen << (session.DbRecordset3.isNull("name")
+                     ? QStringLiteral("<null>")
+                     : session.DbRecordset3.value("name").toString());
     }
     EXPECT_EQ(seen, QStringList({"A", "B", "<null>"}));
     EXPECT_THROW(session.DbRecordset2.moveNext(), QuillonError);
@@ -112,7 +117,8 @@ TEST(DbSessionTest, FailuresOfAQueryAreErrors) {
     DbSession session(TestPassword());
     session.ConnectDataFile(file.name());
     try {
-        session.OpenQuery(session.DbRecordset3, session.DbSql3, QStringLiteral("select * from nothing"));
+        session.OpenQuery(session.DbRecordset3, session.DbSql3,
+                          QStringLiteral("select * from nothing"));
         FAIL() << "no error";
     } catch (const QuillonError& error) {
         EXPECT_EQ(error.code(), ErrorCode::QueryFailed);

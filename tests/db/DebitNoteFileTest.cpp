@@ -1,4 +1,5 @@
 #include "returns/DebitNoteFile.h"
+
 #include "support/ReturnFixture.h"
 
 using namespace quillon;
@@ -11,16 +12,23 @@ protected:
     void note(int vno, const QString& basic, const QString& tax, const QString& number = "DN1",
               const QString& vatDn = "5", int party = 1, const QString& vdate = "2014-04-05",
               int outState = 0) {
-        books.exec(QStringLiteral(
-                       "insert into daybok (vno, vdate, v_type, bill_no, pur_bill_no, bill_dt, dn_act, "
-                       "cn_act, payact, amount, out_state, unact, vat_dn) values "
-                       "(%1, '%2', 'DN', '1', '%3', '%2', %4, 0, 16, %5, %7, 0, %8),"
-                       "(%1, '%2', 'DN', '1', '%3', '%2', %4, 0, 20, %6, %7, 0, %8)")
-                       .arg(vno).arg(vdate, number).arg(party).arg(basic, tax).arg(outState).arg(vatDn));
+        books.exec(
+            QStringLiteral(
+                "insert into daybok (vno, vdate, v_type, bill_no, pur_bill_no, bill_dt, dn_act, "
+                "cn_act, payact, amount, out_state, unact, vat_dn) values "
+                "(%1, '%2', 'DN', '1', '%3', '%2', %4, 0, 16, %5, %7, 0, %8),"
+                "(%1, '%2', 'DN', '1', '%3', '%2', %4, 0, 20, %6, %7, 0, %8)")
+                .arg(vno)
+                .arg(vdate, number)
+                .arg(party)
+                .arg(basic, tax)
+                .arg(outState)
+                .arg(vatDn));
     }
 
     ReturnOutcome generate(int month = 4) {
-        return generateStaged(month, DebitNoteFileKind(), [this](ReturnContext& c) { return GenerateDebitNoteFile(c); });
+        return generateStaged(month, DebitNoteFileKind(),
+                              [this](ReturnContext& c) { return GenerateDebitNoteFile(c); });
     }
 };
 
@@ -36,7 +44,8 @@ TEST_F(DebitNoteFileTest, FebruaryGoesToItsOwnFolder) {
 // lists, a party whose TIN starts with 2 but is of another state, a purchase voucher.
 TEST_F(DebitNoteFileTest, TheRowsThatCountAndThoseThatDoNot) {
     books.exec("insert into ledger_acts values (4, 'Gujarat Pharma', 1, '27123456789');\n"
-               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, dn_act, payact, amount, unact) "
+               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, dn_act, payact, "
+               "amount, unact) "
                "values (1, '2014-04-05', 'DN', 'EDGES', '2014-04-05', 1, 15, 1, 0),"
                "(1, '2014-04-05', 'DN', 'EDGES', '2014-04-05', 1, 16, 100, 0),"
                "(1, '2014-04-05', 'DN', 'EDGES', '2014-04-05', 1, 19, 20, 0),"
@@ -49,8 +58,9 @@ TEST_F(DebitNoteFileTest, TheRowsThatCountAndThoseThatDoNot) {
     const ReturnOutcome outcome = generate();
     const QByteArray file = read("04/Refile_pur_rtn04.xml");
     EXPECT_EQ(outcome.records, 1);
-    EXPECT_TRUE(file.contains("<SelName>ABC MEDICALS BANGALORE</SelName> \r\n           <NetVal>120</NetVal> "
-                              "\r\n           <TaxCh>7</TaxCh>"))
+    EXPECT_TRUE(file.contains(
+        "<SelName>ABC MEDICALS BANGALORE</SelName> \r\n           <NetVal>120</NetVal> "
+        "\r\n           <TaxCh>7</TaxCh>"))
         << file.toStdString();
     EXPECT_EQ(outcome.totalText, "7.00");
     EXPECT_TRUE(errors.rows().isEmpty());
@@ -120,9 +130,10 @@ TEST_F(DebitNoteFileTest, BelowRupeeOneIsLeftOutButItsTaxCounts) {
     const ReturnOutcome outcome = generate();
     EXPECT_TRUE(read("04/Refile_pur_rtn04.xml").contains("<DebitNo>ONE</DebitNo>"));
     EXPECT_EQ(outcome.totalText, "2.62") << "0.5 + 2.1235";
-    EXPECT_EQ(errorTexts(), QStringList({"Debit Notes Within State | DN No.SMALL Dated:2014-04-06 of ABC "
-                                         "MEDICALS BANGALORE omitted due to basic amount being less "
-                                         "than Rs.1"}));
+    EXPECT_EQ(errorTexts(),
+              QStringList({"Debit Notes Within State | DN No.SMALL Dated:2014-04-06 of ABC "
+                           "MEDICALS BANGALORE omitted due to basic amount being less "
+                           "than Rs.1"}));
 }
 
 TEST_F(DebitNoteFileTest, TaxCaption) {

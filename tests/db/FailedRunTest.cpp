@@ -6,7 +6,6 @@
 #include "support/ReturnFixture.h"
 
 #include <QDirIterator>
-
 #include <functional>
 
 using namespace quillon;
@@ -30,7 +29,8 @@ protected:
         return GenerateReturns(session, request, errors, messages);
     }
 
-    // Every entry of the program folder but its schemas, hidden ones too, with what each file holds.
+    // Every entry of the program folder but its schemas, hidden ones too, with what each file
+    // holds.
     std::string snapshot() const {
         QStringList entries;
         QDirIterator it(program.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -41,7 +41,8 @@ protected:
                 continue;
             QFile file(path);
             entries << QDir(program.path()).relativeFilePath(path) + " " +
-                           (file.open(QIODevice::ReadOnly) ? QString::number(qHash(file.readAll())) : "dir");
+                           (file.open(QIODevice::ReadOnly) ? QString::number(qHash(file.readAll()))
+                                                           : "dir");
         }
         entries.sort();
         return entries.join(QLatin1Char('\n')).toStdString();
@@ -85,12 +86,14 @@ TEST_F(FailedRunTest, EachFaultLeavesTheMonthFolderAsItWas) {
          [](const TestDataFile& b, QString&) {
              b.exec("alter table bills alter vat4_amt type numeric;\n"
                     "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
-                    "(90, '2014-04-20', 100, 800000000000000), (91, '2014-04-20', 100, 800000000000000)");
+                    "(90, '2014-04-20', 100, 800000000000000), (91, '2014-04-20', 100, "
+                    "800000000000000)");
          },
          "The VAT total of "},
     };
     const std::string before = snapshot();
-    const QString unchanged = MonthFolderUnchanged(QDir::toNativeSeparators(program.filePath("04")));
+    const QString unchanged =
+        MonthFolderUnchanged(QDir::toNativeSeparators(program.filePath("04")));
     for (const Fault& fault : faults) {
         TestDataFile copy(QStringLiteral("fault"));
         april::Load(copy);
@@ -100,8 +103,10 @@ TEST_F(FailedRunTest, EachFaultLeavesTheMonthFolderAsItWas) {
             run(dataFile);
             ADD_FAILURE() << fault.step << ": the run did not fail";
         } catch (const QuillonError& error) {
-            EXPECT_TRUE(error.description().contains(fault.says)) << fault.step << ": " << error.text().toStdString();
-            EXPECT_TRUE(error.description().endsWith("\n" + unchanged)) << fault.step << ": " << error.text().toStdString();
+            EXPECT_TRUE(error.description().contains(fault.says))
+                << fault.step << ": " << error.text().toStdString();
+            EXPECT_TRUE(error.description().endsWith("\n" + unchanged))
+                << fault.step << ": " << error.text().toStdString();
         }
         EXPECT_EQ(snapshot(), before) << fault.step;
         QFile::remove(program.filePath("XSD/eval_cn.xsd"));
@@ -110,15 +115,17 @@ TEST_F(FailedRunTest, EachFaultLeavesTheMonthFolderAsItWas) {
 }
 
 TEST_F(FailedRunTest, TheOverflowNamesTheFile) {
-    books.exec("alter table bills alter vat4_amt type numeric;\n"
-               "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
-               "(90, '2014-04-20', 100, 800000000000000), (91, '2014-04-20', 100, 800000000000000)");
+    books.exec(
+        "alter table bills alter vat4_amt type numeric;\n"
+        "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
+        "(90, '2014-04-20', 100, 800000000000000), (91, '2014-04-20', 100, 800000000000000)");
     try {
         run(books.name());
         FAIL() << "no error";
     } catch (const QuillonError& error) {
         EXPECT_TRUE(error.description().startsWith(
-            "The VAT total of " + QDir::toNativeSeparators(program.filePath("04/Refile_sal04.xml")) + " is too large"))
+            "The VAT total of " +
+            QDir::toNativeSeparators(program.filePath("04/Refile_sal04.xml")) + " is too large"))
             << error.text().toStdString();
     }
 }
@@ -131,11 +138,13 @@ TEST_F(FailedRunTest, ARunWhileAnotherHoldsTheMonthChangesNothing) {
         run(books.name());
         FAIL() << "no error";
     } catch (const QuillonError& error) {
-        EXPECT_TRUE(error.description().contains("is in use by another run")) << error.text().toStdString();
+        EXPECT_TRUE(error.description().contains("is in use by another run"))
+            << error.text().toStdString();
     }
     EXPECT_EQ(errors.rows().size(), rows) << "the error list of the run before stays";
     QStringList now = QString::fromStdString(snapshot()).split(QLatin1Char('\n'));
-    now.removeIf([](const QString& entry) { return entry.startsWith(".quillon-"); }); // the other run's
+    now.removeIf(
+        [](const QString& entry) { return entry.startsWith(".quillon-"); }); // the other run's
     EXPECT_EQ(now.join(QLatin1Char('\n')).toStdString(), before);
 }
 
@@ -150,12 +159,14 @@ create function bills_rows() returns setof bills_data language plpgsql as $$ beg
   perform set_config('default_transaction_read_only', 'off', false); begin
   perform set_config('transaction_read_only', 'off', true); exception when others then null; end; insert into written values (1); return query select * from bills_data; end $$;
 create view bills as select * from bills_rows())");
-    for (int attempt = 1; attempt <= 2; ++attempt) { // the second after the first flipped the default
+    for (int attempt = 1; attempt <= 2;
+         ++attempt) { // the second after the first flipped the default
         try {
             run(hostile.name());
             ADD_FAILURE() << "the run did not fail";
         } catch (const QuillonError& error) {
-            EXPECT_TRUE(error.description().contains("cannot execute INSERT in a read-only transaction"))
+            EXPECT_TRUE(
+                error.description().contains("cannot execute INSERT in a read-only transaction"))
                 << error.text().toStdString();
         }
     }

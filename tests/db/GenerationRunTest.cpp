@@ -1,5 +1,6 @@
-#include "db/DataFileSelection.h"
 #include "run/GenerationRun.h"
+
+#include "db/DataFileSelection.h"
 #include "support/ReturnFixture.h"
 
 #include <QHash>
@@ -11,7 +12,8 @@ namespace {
 class GenerationRunTest : public ReturnFixture {
 protected:
     void SetUp() override {
-        books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, dn_act, recact, "
+        books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, dn_act, "
+                   "recact, "
                    "payact, amount, vat_dn) values "
                    "(1, '2014-04-05', 'PR', 'P1', '2014-04-05', 1, NULL, 16, NULL, 20000, NULL),"
                    "(1, '2014-04-05', 'PR', 'P1', '2014-04-05', 1, NULL, 20, NULL, 1000, NULL),"
@@ -22,7 +24,8 @@ protected:
     }
 
     RunResult run() {
-        const RunRequest request{4, books.name(), "29710123456", 2014, QDir::toNativeSeparators(program.path())};
+        const RunRequest request{4, books.name(), "29710123456", 2014,
+                                 QDir::toNativeSeparators(program.path())};
         return GenerateReturns(session, request, errors, messages,
                                [this](const LabelTexts& labels) { resets << labels; });
     }
@@ -54,9 +57,10 @@ TEST_F(GenerationRunTest, PurchasesAndDebitNotesMakeTheSummary) {
     EXPECT_EQ(result.files[1].path, path("04/Refile_pur_rtn04.xml"));
     EXPECT_EQ(result.files[0].valid, true);
     EXPECT_EQ(result.files[1].valid, true);
-    EXPECT_EQ(errorTexts(), QStringList({"Purchase Within State | B No.P2 Dated:2014-04-06 of Ms "
-                                         "Unregistered  Co MYSORE omitted due to basic amount being "
-                                         "less than Rs.1"}));
+    EXPECT_EQ(errorTexts(),
+              QStringList({"Purchase Within State | B No.P2 Dated:2014-04-06 of Ms "
+                           "Unregistered  Co MYSORE omitted due to basic amount being "
+                           "less than Rs.1"}));
     ASSERT_EQ(resets.size(), 1);
     EXPECT_EQ(resets.first(), ResetLabels());
     EXPECT_EQ(session.dataFile(), books.name());

@@ -45,41 +45,48 @@ protected:
     RecordingMessages messages;
 };
 
-const char* const kCompany = "insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
-                             "insert into city values (1, 'BANGALORE');\n";
-const char* const kParty = "insert into ledger_acts values (1, 'ABC MEDICALS', 1, '29123456789');\n";
+const char* const kCompany =
+    "insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
+    "insert into city values (1, 'BANGALORE');\n";
+const char* const kParty =
+    "insert into ledger_acts values (1, 'ABC MEDICALS', 1, '29123456789');\n";
 
 // A purchase voucher 1 of bill number %1, and a good one (voucher 2, bill 2, VAT 30) beside it.
 QString Purchases(const QString& billNo, const QString& billDate = "'2014-04-05'",
                   const QString& amount = "1000", const QString& account = "1") {
-    return QStringLiteral(
-               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) values "
-               "(1, '2014-04-05', 'PR', %1, %2, %4, 16, %3), (1, '2014-04-05', 'PR', %1, %2, %4, 20, 50),"
-               "(2, '2014-04-06', 'PR', '2', '2014-04-06', 1, 16, 600), (2, '2014-04-06', 'PR', '2', "
-               "'2014-04-06', 1, 20, 30)")
+    return QStringLiteral("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, "
+                          "recact, amount) values "
+                          "(1, '2014-04-05', 'PR', %1, %2, %4, 16, %3), (1, '2014-04-05', 'PR', "
+                          "%1, %2, %4, 20, 50),"
+                          "(2, '2014-04-06', 'PR', '2', '2014-04-06', 1, 16, 600), (2, "
+                          "'2014-04-06', 'PR', '2', "
+                          "'2014-04-06', 1, 20, 30)")
         .arg(billNo, billDate, amount, account);
 }
 
 struct NumberColumn {
-    const char* column;  // table.column, retyped
-    const char* rows;    // %1: the value 100000, %2: the TIN 29100000000
+    const char* column; // table.column, retyped
+    const char* rows;   // %1: the value 100000, %2: the TIN 29100000000
     const char* file;
     const char* written; // what the file must hold
 };
 
 const NumberColumn kNumberColumns[] = {
     {"daybok.pur_bill_no",
-     "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) values "
+     "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) "
+     "values "
      "(1, '2014-04-05', 'PR', %1, '2014-04-05', 1, 16, 1000)",
      "Refile_pur04.xml", "<InvNo>100000</InvNo>"},
     {"daybok.pur_bill_no",
      "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, dn_act, payact, amount) values "
      "(1, '2014-04-05', 'DN', %1, '2014-04-05', 1, 16, 1000)",
      "Refile_pur_rtn04.xml", "<DebitNo>100000</DebitNo>"},
-    {"bills.cash_no", "insert into bills (cash_no, inv_date, sale4_amt) values (%1, '2014-04-05', 100)",
+    {"bills.cash_no",
+     "insert into bills (cash_no, inv_date, sale4_amt) values (%1, '2014-04-05', 100)",
      "Refile_sal04.xml", "<InvNo>C100000</InvNo>"},
     {"bills.credit_no",
-     "insert into bills (cash_no, credit_no, inv_date, sale4_amt) values (0, %1, '2014-04-05', 100)",
+     "insert into bills (cash_no, credit_no, inv_date, sale4_amt) values (0, %1, '2014-04-05', "
+     "100)",
      "Refile_sal04.xml", "<InvNo>CR100000</InvNo>"},
     {"inventory.cr_note_no",
      "insert into inventory (vno, op, vdate, supcode, cr_note_no, p_rate, p_sqty) values "
@@ -97,19 +104,23 @@ TEST_F(HostileBooksTest, NumbersUsedAsTextAreWrittenInPlainDigits) {
         for (const NumberColumn& c : kNumberColumns) {
             const QString what = QStringLiteral("%1 as %2").arg(c.column, type);
             TestDataFile books(QStringLiteral("number"));
-            const QString table = QString(c.column).section('.', 0, 0), column = QString(c.column).section('.', 1);
+            const QString table = QString(c.column).section('.', 0, 0),
+                          column = QString(c.column).section('.', 1);
             books.exec(QStringLiteral("alter table %1 alter column %2 type %3 using %2::%3")
                            .arg(table, column, type));
             const bool tin = column == "tin", kst = column == "kst";
             books.exec(QStringLiteral("insert into super values ('2014-04-01', '2015-03-31', %1);\n"
                                       "insert into city values (1, 'BANGALORE');\n"
                                       "insert into ledger_acts values (1, 'ABC MEDICALS', 1, %2)")
-                           .arg(kst ? "29100000000" : "'29710123456'", tin ? "29100000000" : "'29123456789'"));
+                           .arg(kst ? "29100000000" : "'29710123456'",
+                                tin ? "29100000000" : "'29123456789'"));
             books.exec(c.rows ? QString(c.rows).arg("100000") : Purchases("'B1'"));
             errors.clear();
             run(books);
-            EXPECT_TRUE(read(c.file).contains(c.written)) << what.toStdString() << "\n" << read(c.file).toStdString();
-            EXPECT_TRUE(errors.rows().isEmpty()) << what.toStdString() << ": " << rows().join("\n").toStdString();
+            EXPECT_TRUE(read(c.file).contains(c.written)) << what.toStdString() << "\n"
+                                                          << read(c.file).toStdString();
+            EXPECT_TRUE(errors.rows().isEmpty())
+                << what.toStdString() << ": " << rows().join("\n").toStdString();
         }
     }
 }
@@ -118,9 +129,9 @@ namespace {
 
 struct HostileValue {
     const char* what;
-    QString books;       // after the company and the party
-    const char* row;     // the error row that names the bill and the value
-    const char* label;   // the purchases' VAT label: the left-out bill counts nowhere
+    QString books;     // after the company and the party
+    const char* row;   // the error row that names the bill and the value
+    const char* label; // the purchases' VAT label: the left-out bill counts nowhere
 };
 
 } // namespace
@@ -130,31 +141,40 @@ struct HostileValue {
 TEST_F(HostileBooksTest, AValueTheFileCannotCarryLeavesItsBillOut) {
     const HostileValue cases[] = {
         {"an infinite bill date", Purchases("'B1'", "'infinity'"),
-         "B No.B1 Dated:infinity omitted because its bill_dt \"infinity\" is not a date the file can carry", "30.00"},
+         "B No.B1 Dated:infinity omitted because its bill_dt \"infinity\" is not a date the file "
+         "can carry",
+         "30.00"},
         {"a bill date before Christ", Purchases("'B1'", "'0044-04-15 BC'"),
-         "B No.B1 Dated:0044-04-15 BC omitted because its bill_dt \"0044-04-15 BC\" is not a date the file can carry",
+         "B No.B1 Dated:0044-04-15 BC omitted because its bill_dt \"0044-04-15 BC\" is not a date "
+         "the file can carry",
          "30.00"},
         {"a bill date of five digits", Purchases("'B1'", "'10000-01-01'"),
-         "B No.B1 Dated:10000-01-01 omitted because its bill_dt \"10000-01-01\" is not a date the file can carry",
+         "B No.B1 Dated:10000-01-01 omitted because its bill_dt \"10000-01-01\" is not a date the "
+         "file can carry",
          "30.00"},
         {"an amount that is not a number", Purchases("'B1'", "'2014-04-05'", "'NaN'"),
-         "B No.B1 Dated:2014-04-05 omitted because its amount \"NaN\" is not a finite amount", "30.00"},
+         "B No.B1 Dated:2014-04-05 omitted because its amount \"NaN\" is not a finite amount",
+         "30.00"},
         {"an infinite amount",
          "alter table daybok alter column amount type double precision;\n" +
              Purchases("'B1'", "'2014-04-05'", "'Infinity'"),
-         "B No.B1 Dated:2014-04-05 omitted because its amount \"Infinity\" is not a finite amount", "30.00"},
+         "B No.B1 Dated:2014-04-05 omitted because its amount \"Infinity\" is not a finite amount",
+         "30.00"},
         {"an amount larger than the money type holds",
          "alter table daybok alter column amount type numeric;\n" +
              Purchases("'B1'", "'2014-04-05'", "1000000000000000"),
-         "B No.B1 Dated:2014-04-05 omitted because its amount \"1000000000000000\" is larger than an amount can be",
+         "B No.B1 Dated:2014-04-05 omitted because its amount \"1000000000000000\" is larger than "
+         "an amount can be",
          "30.00"},
         {"a bill number that is not a number",
-         "alter table daybok alter column pur_bill_no type double precision using 0;\n" + Purchases("'NaN'"),
+         "alter table daybok alter column pur_bill_no type double precision using 0;\n" +
+             Purchases("'NaN'"),
          "B No.NaN Dated: omitted because its pur_bill_no \"NaN\" is not a number", "30.00"},
         {"a party account that is not whole",
          "alter table daybok alter column pur_act type numeric;\n" +
              Purchases("'B1'", "'2014-04-05'", "1000", "1.5"),
-         "B No.B1 Dated:2014-04-05 omitted because its pur_act \"1.5\" is not a whole number", "30.00"},
+         "B No.B1 Dated:2014-04-05 omitted because its pur_act \"1.5\" is not a whole number",
+         "30.00"},
     };
     for (const HostileValue& c : cases) {
         TestDataFile books(QStringLiteral("hostile"));
@@ -162,7 +182,8 @@ TEST_F(HostileBooksTest, AValueTheFileCannotCarryLeavesItsBillOut) {
         books.exec(c.books);
         errors.clear();
         const RunResult result = run(books);
-        EXPECT_EQ(rows().join("\n").toStdString(), (QStringLiteral("Purchase Within State | ") + c.row).toStdString())
+        EXPECT_EQ(rows().join("\n").toStdString(),
+                  (QStringLiteral("Purchase Within State | ") + c.row).toStdString())
             << c.what;
         EXPECT_EQ(label(result, "lbl_InputVAT_Plus"), c.label) << c.what;
         EXPECT_EQ(result.files[0].records, 1) << c.what;
@@ -178,26 +199,34 @@ TEST_F(HostileBooksTest, EveryFileLeavesOutWhatItCannotCarry) {
                "alter table inventory alter column cr_note_no type double precision;\n"
                "alter table ledger_acts alter column city type numeric;\n"
                "insert into ledger_acts values (2, 'Half City', 1.5, '29123456780');\n"
-               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, dn_act, payact, amount) values "
+               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, dn_act, payact, "
+               "amount) values "
                "(5, '2014-04-05', 'DN', 'D5', '2014-04-05', 2, 16, 100);\n"
                "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
-               "(7, '0044-04-15 BC', 100, 4), (8, '2014-04-08', 'Infinity', 4), (9, '2014-04-09', 100, 4);\n"
-               "insert into inventory (vno, op, vdate, supcode, cr_note_no, p_rate, p_sqty, vat4_amt) values "
+               "(7, '0044-04-15 BC', 100, 4), (8, '2014-04-08', 'Infinity', 4), (9, '2014-04-09', "
+               "100, 4);\n"
+               "insert into inventory (vno, op, vdate, supcode, cr_note_no, p_rate, p_sqty, "
+               "vat4_amt) values "
                "(1, 2, '10000-04-05', 1, 11, 10, 10, 4), (2, 2, '2014-04-06', 1, 'NaN', 10, 10, 4),"
                "(3, 2, '2014-04-07', 1, 13, 10, 10, 4)");
     const RunResult result = run(books);
-    EXPECT_EQ(rows().join("\n").toStdString(), QStringList({
-                          "Debit Notes Within State | DN No.D5 Dated:2014-04-05 omitted because its city "
-                          "\"1.5\" is not a whole number",
-                          "Sales Within State | Inv No.7 Dated:0044-04-15 BC omitted because its inv_date "
-                          "\"0044-04-15 BC\" is not a date the file can carry",
-                          "Sales Within State | Inv No.8 Dated:2014-04-08 omitted because its sale amount "
-                          "\"Infinity\" is not a finite amount",
-                          "Credit Note Within State | CN No.11 Dated:10000-04-05 omitted because its vdate "
-                          "\"10000-04-05\" is not a date the file can carry",
-                          "Credit Note Within State | CN No.NaN Dated: omitted because its cr_note_no "
-                          "\"NaN\" is not a number",
-                      }).join("\n").toStdString());
+    EXPECT_EQ(
+        rows().join("\n").toStdString(),
+        QStringList(
+            {
+                "Debit Notes Within State | DN No.D5 Dated:2014-04-05 omitted because its city "
+                "\"1.5\" is not a whole number",
+                "Sales Within State | Inv No.7 Dated:0044-04-15 BC omitted because its inv_date "
+                "\"0044-04-15 BC\" is not a date the file can carry",
+                "Sales Within State | Inv No.8 Dated:2014-04-08 omitted because its sale amount "
+                "\"Infinity\" is not a finite amount",
+                "Credit Note Within State | CN No.11 Dated:10000-04-05 omitted because its vdate "
+                "\"10000-04-05\" is not a date the file can carry",
+                "Credit Note Within State | CN No.NaN Dated: omitted because its cr_note_no "
+                "\"NaN\" is not a number",
+            })
+            .join("\n")
+            .toStdString());
     EXPECT_TRUE(result.files[1].path.isEmpty() || result.files[1].records == 0);
     EXPECT_EQ(result.files[2].records, 1);
     EXPECT_EQ(label(result, "lbl_OutputVAT_Plus"), "4.00");
@@ -210,16 +239,20 @@ TEST_F(HostileBooksTest, EveryFileLeavesOutWhatItCannotCarry) {
 TEST_F(HostileBooksTest, TextsAreWrittenAsOneWellFormedLine) {
     TestDataFile books(QStringLiteral("texts"));
     books.exec(QString(kCompany));
-    books.exec(QStringLiteral("insert into ledger_acts values (1, E'Tab\\there\\nNew\\rCR\\u0001', 1, '29123456789'),"
-                              " (2, '%1', 2, '29123456780');\n"
-                              "insert into city values (2, 'BANGALORE1')")
-                   .arg(QString(19, 'A') + QString::fromUtf8("\U0001F600") + "BBBB"));
+    books.exec(
+        QStringLiteral(
+            "insert into ledger_acts values (1, E'Tab\\there\\nNew\\rCR\\u0001', 1, '29123456789'),"
+            " (2, '%1', 2, '29123456780');\n"
+            "insert into city values (2, 'BANGALORE1')")
+            .arg(QString(19, 'A') + QString::fromUtf8("\U0001F600") + "BBBB"));
     books.exec(Purchases("E'B\\u00011'"));
-    books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) values "
+    books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, "
+               "amount) values "
                "(3, '2014-04-07', 'PR', 'B3', '2014-04-07', 2, 16, 500)");
     const RunResult result = run(books);
     const QByteArray file = read("Refile_pur04.xml");
-    EXPECT_TRUE(file.contains("<SelName>Tab here New CR  BANGALORE</SelName>")) << file.toStdString();
+    EXPECT_TRUE(file.contains("<SelName>Tab here New CR  BANGALORE</SelName>"))
+        << file.toStdString();
     EXPECT_TRUE(file.contains("<InvNo>B 1</InvNo>")) << file.toStdString();
     EXPECT_TRUE(file.contains("<SelName>" + QByteArray(19, 'A') + "&#128512; BANGALORE</SelName>"))
         << "the cut keeps the character whole\n"

@@ -3,7 +3,6 @@
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace quillon;
@@ -24,7 +23,8 @@ TEST(ListDataFilesTest, ServerOrderWithoutTheSystemsDatabases) {
     // The server's own order of the names that must be listed.
     const QStringList wanted = {"postgres", "shop2013", "EDB", "Template1"};
     QStringList serverOrder;
-    session.OpenQuery(session.DbRecordset1, session.DbSql1, QStringLiteral("select * from pg_database"));
+    session.OpenQuery(session.DbRecordset1, session.DbSql1,
+                      QStringLiteral("select * from pg_database"));
     for (; !session.DbRecordset1.eof(); session.DbRecordset1.moveNext())
         if (wanted.contains(session.DbRecordset1.value("datname").toString()))
             serverOrder << session.DbRecordset1.value("datname").toString();

@@ -1,7 +1,8 @@
-#include "base/QuillonError.h"
-#include "db/DbSession.h"
-#include "db/BookValues.h"
 #include "returns/PartyLookup.h"
+
+#include "base/QuillonError.h"
+#include "db/BookValues.h"
+#include "db/DbSession.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -72,9 +73,9 @@ TEST_F(PartyLookupTest, TinDefaultsAndTheStateTest) {
 TEST_F(PartyLookupTest, NameAndCityAreCleanedAndGapsAreEmpty) {
     const std::pair<std::int64_t, const char*> cases[] = {
         {1, "Ms A1 Pharma BANGALORE"},
-        {7, "No City "},       // city code 0
-        {8, " "},              // no name, no city
-        {9, "Lost City "},     // a city code without a row
+        {7, "No City "},   // city code 0
+        {8, " "},          // no name, no city
+        {9, "Lost City "}, // a city code without a row
         {10, "Dotted Mysore1"},
     };
     for (const auto& [code, selName] : cases)

@@ -1,4 +1,5 @@
 #include "returns/PurchaseFile.h"
+
 #include "support/ReturnFixture.h"
 
 using namespace quillon;
@@ -9,17 +10,23 @@ class PurchaseFileTest : public ReturnFixture {
 protected:
     // A purchase voucher: a basic line (recact 16) and a tax line (recact 20).
     void purchase(int vno, const QString& basic, const QString& tax, const QString& billNo = "B1",
-                  int party = 1, const QString& vdate = "2014-04-05", const QString& flags = "0, 0") {
-        books.exec(QStringLiteral(
-                       "insert into daybok (vno, vdate, v_type, bill_no, pur_bill_no, bill_dt, pur_act, "
-                       "cn_act, recact, amount, out_state, unact) values "
-                       "(%1, '%2', 'PR', '1', '%3', '%2', %4, 0, 16, %5, %7),"
-                       "(%1, '%2', 'PR', '1', '%3', '%2', %4, 0, 20, %6, %7)")
-                       .arg(vno).arg(vdate, billNo).arg(party).arg(basic, tax, flags));
+                  int party = 1, const QString& vdate = "2014-04-05",
+                  const QString& flags = "0, 0") {
+        books.exec(
+            QStringLiteral(
+                "insert into daybok (vno, vdate, v_type, bill_no, pur_bill_no, bill_dt, pur_act, "
+                "cn_act, recact, amount, out_state, unact) values "
+                "(%1, '%2', 'PR', '1', '%3', '%2', %4, 0, 16, %5, %7),"
+                "(%1, '%2', 'PR', '1', '%3', '%2', %4, 0, 20, %6, %7)")
+                .arg(vno)
+                .arg(vdate, billNo)
+                .arg(party)
+                .arg(basic, tax, flags));
     }
 
     ReturnOutcome generate(int month = 4) {
-        return generateStaged(month, PurchaseFileKind(), [this](ReturnContext& c) { return GeneratePurchaseFile(c, urd); });
+        return generateStaged(month, PurchaseFileKind(),
+                              [this](ReturnContext& c) { return GeneratePurchaseFile(c, urd); });
     }
 
     UrdFigures urd;
@@ -31,7 +38,8 @@ protected:
 // lists, another month, a party whose TIN starts with 2 but is of another state.
 TEST_F(PurchaseFileTest, TheRowsThatCountAndThoseThatDoNot) {
     books.exec("insert into ledger_acts values (4, 'Gujarat Pharma', 1, '27123456789');\n"
-               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) values "
+               "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, "
+               "amount) values "
                "(1, '2014-04-05', 'PR', 'EDGES', '2014-04-05', 1, 15, 1),"
                "(1, '2014-04-05', 'PR', 'EDGES', '2014-04-05', 1, 16, 100),"
                "(1, '2014-04-05', 'PR', 'EDGES', '2014-04-05', 1, 19, 20),"
@@ -44,8 +52,9 @@ TEST_F(PurchaseFileTest, TheRowsThatCountAndThoseThatDoNot) {
     const ReturnOutcome outcome = generate();
     const QByteArray file = read("04/Refile_pur04.xml");
     EXPECT_EQ(outcome.records, 1);
-    EXPECT_TRUE(file.contains("<InvNo>EDGES</InvNo> \r\n           <InvDate>2014-04-05</InvDate>\r\n"
-                              "           <NetVal>120</NetVal> \r\n           <TaxCh>7</TaxCh>"))
+    EXPECT_TRUE(
+        file.contains("<InvNo>EDGES</InvNo> \r\n           <InvDate>2014-04-05</InvDate>\r\n"
+                      "           <NetVal>120</NetVal> \r\n           <TaxCh>7</TaxCh>"))
         << file.toStdString();
     EXPECT_EQ(outcome.totalText, "7.00");
     EXPECT_TRUE(errors.rows().isEmpty());
@@ -113,11 +122,13 @@ TEST_F(PurchaseFileTest, BelowRupeeOneIsLeftOutButItsTaxCounts) {
     EXPECT_TRUE(file.contains("<InvNo>ONE</InvNo>"));
     EXPECT_FALSE(file.contains("B77"));
     EXPECT_EQ(outcome.totalText, "3.75");
-    EXPECT_EQ(errorTexts(),
-              QStringList({"Purchase Within State | B No.B77 Dated:2014-04-06 of ABC MEDICALS BANGALORE "
-                           "omitted due to basic amount being less than Rs.1",
-                           "Purchase Within State | B No.NEG Dated:2014-04-07 of Ms Unregistered  Co MYSORE "
-                           "omitted due to basic amount being less than Rs.1"}));
+    EXPECT_EQ(
+        errorTexts(),
+        QStringList(
+            {"Purchase Within State | B No.B77 Dated:2014-04-06 of ABC MEDICALS BANGALORE "
+             "omitted due to basic amount being less than Rs.1",
+             "Purchase Within State | B No.NEG Dated:2014-04-07 of Ms Unregistered  Co MYSORE "
+             "omitted due to basic amount being less than Rs.1"}));
     EXPECT_EQ(urd.bills, 0) << "a URD purchase below Rs.1 changes no URD figure";
 }
 
@@ -129,7 +140,8 @@ TEST_F(PurchaseFileTest, UnregisteredDealersAndOtherStates) {
     purchase(4, "100", "5", "DEF", 4);
     const ReturnOutcome outcome = generate();
     const QByteArray file = read("04/Refile_pur04.xml");
-    EXPECT_TRUE(file.contains("<SelTin>29000000000</SelTin>\r\n           <SelName>Ms Unregistered  Co MYSORE"));
+    EXPECT_TRUE(file.contains(
+        "<SelTin>29000000000</SelTin>\r\n           <SelName>Ms Unregistered  Co MYSORE"));
     EXPECT_FALSE(file.contains("OUT")) << "another state's party leaves no trace";
     EXPECT_EQ(outcome.totalText, "65.25");
     EXPECT_EQ(urd.bills, 2);
@@ -157,11 +169,12 @@ TEST_F(PurchaseFileTest, CaptionsRoundHalvesAwayFromZero) {
 
 // Lines of one voucher with different bill_no or cn_act values still make one purchase.
 TEST_F(PurchaseFileTest, OneVoucherIsOnePurchase) {
-    books.exec("insert into daybok (vno, vdate, v_type, bill_no, pur_bill_no, bill_dt, pur_act, cn_act, "
-               "recact, amount) values "
-               "(9, '2014-04-05', 'PR', 'X1', 'B9', '2014-04-04', 1, 0, 16, 600),"
-               "(9, '2014-04-05', 'PR', 'X2', 'B9', '2014-04-04', 1, 5, 17, 400),"
-               "(9, '2014-04-05', 'PR', 'X2', 'B9', '2014-04-04', 1, 0, 20, 50)");
+    books.exec(
+        "insert into daybok (vno, vdate, v_type, bill_no, pur_bill_no, bill_dt, pur_act, cn_act, "
+        "recact, amount) values "
+        "(9, '2014-04-05', 'PR', 'X1', 'B9', '2014-04-04', 1, 0, 16, 600),"
+        "(9, '2014-04-05', 'PR', 'X2', 'B9', '2014-04-04', 1, 5, 17, 400),"
+        "(9, '2014-04-05', 'PR', 'X2', 'B9', '2014-04-04', 1, 0, 20, 50)");
     const ReturnOutcome outcome = generate();
     const QByteArray file = read("04/Refile_pur04.xml");
     EXPECT_EQ(file.count("<PurchaseInvoiceDetails>"), 1);
@@ -172,18 +185,20 @@ TEST_F(PurchaseFileTest, OneVoucherIsOnePurchase) {
 TEST_F(PurchaseFileTest, TheListReadsOnlyInStateActiveLinesButSumsTakeThemAll) {
     purchase(1, "100", "5", "OUTSTATE", 1, "2014-04-05", "1, 0");
     purchase(2, "100", "5", "INACTIVE", 1, "2014-04-05", "0, 1");
-    books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount, "
-               "out_state, unact) values "
-               "(3, '2014-04-05', 'PR', 'MIXED', '2014-04-05', 1, 16, 100, 0, 0),"
-               "(3, '2014-04-05', 'PR', 'MIXED', '2014-04-05', 1, 18, 50, 1, 1),"
-               "(3, '2014-04-05', 'PR', 'MIXED', '2014-04-05', 1, 21, 7.5, 1, 0),"
-               "(4, '2013-04-05', 'PR', 'LASTYEAR', '2013-04-05', 1, 16, 10, 0, 0)");
+    books.exec(
+        "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount, "
+        "out_state, unact) values "
+        "(3, '2014-04-05', 'PR', 'MIXED', '2014-04-05', 1, 16, 100, 0, 0),"
+        "(3, '2014-04-05', 'PR', 'MIXED', '2014-04-05', 1, 18, 50, 1, 1),"
+        "(3, '2014-04-05', 'PR', 'MIXED', '2014-04-05', 1, 21, 7.5, 1, 0),"
+        "(4, '2013-04-05', 'PR', 'LASTYEAR', '2013-04-05', 1, 16, 10, 0, 0)");
     const ReturnOutcome outcome = generate();
     const QByteArray file = read("04/Refile_pur04.xml");
     EXPECT_FALSE(file.contains("OUTSTATE"));
     EXPECT_FALSE(file.contains("INACTIVE"));
-    EXPECT_TRUE(file.contains("<InvNo>MIXED</InvNo> \r\n           <InvDate>2014-04-05</InvDate>\r\n"
-                              "           <NetVal>150</NetVal>"));
+    EXPECT_TRUE(
+        file.contains("<InvNo>MIXED</InvNo> \r\n           <InvDate>2014-04-05</InvDate>\r\n"
+                      "           <NetVal>150</NetVal>"));
     EXPECT_TRUE(file.contains("LASTYEAR")) << "only the month is tested, not the year";
     EXPECT_EQ(outcome.totalText, "7.50");
 }
@@ -191,15 +206,18 @@ TEST_F(PurchaseFileTest, TheListReadsOnlyInStateActiveLinesButSumsTakeThemAll) {
 TEST_F(PurchaseFileTest, APartyAccountWithoutALedgerRowIsReportedNotWritten) {
     purchase(1, "100", "5", "GOOD");
     purchase(2, "200", "10", "LOST", 404, "2014-04-09");
-    books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) "
-               "values (3, '2014-04-10', 'PR', NULL, NULL, NULL, 16, 10)");
+    books.exec(
+        "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, amount) "
+        "values (3, '2014-04-10', 'PR', NULL, NULL, NULL, 16, 10)");
     const ReturnOutcome outcome = generate();
     EXPECT_FALSE(read("04/Refile_pur04.xml").contains("LOST"));
     EXPECT_EQ(outcome.totalText, "5.00");
-    EXPECT_EQ(errorTexts(),
-              QStringList({"Purchase Within State | B No.LOST Dated:2014-04-09 omitted because its party "
-                           "account 404 is not in ledger_acts",
-                           "Purchase Within State | B No. Dated: omitted because it names no party account"}));
+    EXPECT_EQ(
+        errorTexts(),
+        QStringList(
+            {"Purchase Within State | B No.LOST Dated:2014-04-09 omitted because its party "
+             "account 404 is not in ledger_acts",
+             "Purchase Within State | B No. Dated: omitted because it names no party account"}));
 }
 
 TEST_F(PurchaseFileTest, FailingElementsAreReportedAndTheFileStays) {
@@ -208,7 +226,8 @@ TEST_F(PurchaseFileTest, FailingElementsAreReportedAndTheFileStays) {
     const ReturnOutcome outcome = generate();
     EXPECT_EQ(outcome.valid, false);
     EXPECT_TRUE(QFile::exists(outcome.path));
-    EXPECT_EQ(messages.shown, QStringList({"critical: Validation failed for file " + outcome.path}));
+    EXPECT_EQ(messages.shown,
+              QStringList({"critical: Validation failed for file " + outcome.path}));
     ASSERT_EQ(errors.rows().size(), 2);
     EXPECT_TRUE(errors.rows().at(0).error.startsWith("<NetVal> (5) is not valid : \r\nReason :"));
     EXPECT_TRUE(errors.rows().at(1).error.startsWith("<TotCh> (8) is not valid : \r\nReason :"));

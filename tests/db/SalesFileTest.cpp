@@ -1,4 +1,5 @@
 #include "returns/SalesFile.h"
+
 #include "support/ReturnFixture.h"
 
 using namespace quillon;
@@ -8,22 +9,28 @@ namespace {
 class SalesFileTest : public ReturnFixture {
 protected:
     // One line of a bill: cash or credit number, date, 4%, 0% and 12% sales, their discounts, VATs.
-    void line(int cash, int credit, const QString& date, const QString& sales, const QString& discounts,
-              const QString& vats) {
-        books.exec(QStringLiteral("insert into bills (cash_no, credit_no, inv_date, sale4_amt, sale0_amt, "
-                                  "sale12_amt, disc_4, disc_12, disc_0, vat4_amt, vat12_amt) values "
-                                  "(%1, %2, '%3', %4, %5, %6)")
-                       .arg(cash).arg(credit).arg(date, sales, discounts, vats));
+    void line(int cash, int credit, const QString& date, const QString& sales,
+              const QString& discounts, const QString& vats) {
+        books.exec(
+            QStringLiteral("insert into bills (cash_no, credit_no, inv_date, sale4_amt, sale0_amt, "
+                           "sale12_amt, disc_4, disc_12, disc_0, vat4_amt, vat12_amt) values "
+                           "(%1, %2, '%3', %4, %5, %6)")
+                .arg(cash)
+                .arg(credit)
+                .arg(date, sales, discounts, vats));
     }
-    void cash(int number, const QString& basic, const QString& vat, const QString& date = "2014-04-03") {
+    void cash(int number, const QString& basic, const QString& vat,
+              const QString& date = "2014-04-03") {
         line(number, 0, date, basic + ", 0, 0", "0, 0, 0", vat + ", 0");
     }
-    void credit(int number, const QString& basic, const QString& vat, const QString& date = "2014-04-04") {
+    void credit(int number, const QString& basic, const QString& vat,
+                const QString& date = "2014-04-04") {
         line(0, number, date, basic + ", 0, 0", "0, 0, 0", vat + ", 0");
     }
 
     ReturnOutcome generate(int month = 4) {
-        return generateStaged(month, SalesFileKind(), [this](ReturnContext& c) { return GenerateSalesFile(c, urd); });
+        return generateStaged(month, SalesFileKind(),
+                              [this](ReturnContext& c) { return GenerateSalesFile(c, urd); });
     }
 
     QStringList invoiceNumbers() const {
@@ -43,19 +50,18 @@ protected:
 TEST_F(SalesFileTest, ARecordLineForLine) {
     cash(17, "500", "25");
     EXPECT_EQ(generate().path, path("04/Refile_sal04.xml"));
-    EXPECT_EQ(read("04/Refile_sal04.xml"),
-              Head("   <SaleDetails>", "04", false) +
-                  "       <SaleInvoiceDetails>\r\n"
-                  "           <PurTin>29000000000</PurTin>\r\n"
-                  "           <PurName>CASH SALES</PurName> \r\n"
-                  "           <InvNo>C17</InvNo> \r\n"
-                  "           <InvDate>2014-04-03</InvDate>\r\n"
-                  "           <NetVal>500</NetVal> \r\n"
-                  "           <TaxCh>25</TaxCh>\r\n"
-                  "           <OthCh>0</OthCh>\r\n"
-                  "           <TotCh>525</TotCh>\r\n"
-                  "       </SaleInvoiceDetails>\r\n"
-                  "   </SaleDetails>\r\n");
+    EXPECT_EQ(read("04/Refile_sal04.xml"), Head("   <SaleDetails>", "04", false) +
+                                               "       <SaleInvoiceDetails>\r\n"
+                                               "           <PurTin>29000000000</PurTin>\r\n"
+                                               "           <PurName>CASH SALES</PurName> \r\n"
+                                               "           <InvNo>C17</InvNo> \r\n"
+                                               "           <InvDate>2014-04-03</InvDate>\r\n"
+                                               "           <NetVal>500</NetVal> \r\n"
+                                               "           <TaxCh>25</TaxCh>\r\n"
+                                               "           <OthCh>0</OthCh>\r\n"
+                                               "           <TotCh>525</TotCh>\r\n"
+                                               "       </SaleInvoiceDetails>\r\n"
+                                               "   </SaleDetails>\r\n");
 }
 
 TEST_F(SalesFileTest, CashBillsFirstThenCreditBillsEachInNumberOrder) {
@@ -87,11 +93,12 @@ TEST_F(SalesFileTest, BelowRupeeOneIsLeftOutAndCountsNowhere) {
     credit(5, "0.5", "0.02", "2014-04-09");
     const ReturnOutcome outcome = generate();
     EXPECT_EQ(invoiceNumbers(), QStringList({"<InvNo>C16</InvNo>"}));
-    EXPECT_EQ(errorTexts(),
-              QStringList({"Sales Within State | Inv No.17 Dated:2014-04-03 omitted due to basic amount "
-                           "being less than Rs.1",
-                           "Sales Within State | Inv No.5 Dated:2014-04-09 omitted due to basic amount "
-                           "being less than Rs.1"}));
+    EXPECT_EQ(
+        errorTexts(),
+        QStringList({"Sales Within State | Inv No.17 Dated:2014-04-03 omitted due to basic amount "
+                     "being less than Rs.1",
+                     "Sales Within State | Inv No.5 Dated:2014-04-09 omitted due to basic amount "
+                     "being less than Rs.1"}));
     EXPECT_EQ(outcome.totalText, "0.05");
     EXPECT_EQ(urd.bills, 1);
     EXPECT_DOUBLE_EQ(urd.basic, 1);
@@ -104,9 +111,10 @@ TEST_F(SalesFileTest, CashBillsLessTheirDiscountsCreditBillsNot) {
     line(0, 1, "2014-04-03", "100, 50, 200", "5, 10, 2.5", "4, 24");
     generate();
     const QByteArray file = read("04/Refile_sal04.xml");
-    EXPECT_TRUE(file.contains("<InvNo>C1</InvNo> \r\n           <InvDate>2014-04-03</InvDate>\r\n"
-                              "           <NetVal>341.5</NetVal> \r\n           <TaxCh>28.4</TaxCh>\r\n"
-                              "           <OthCh>0</OthCh>\r\n           <TotCh>369.9</TotCh>"));
+    EXPECT_TRUE(
+        file.contains("<InvNo>C1</InvNo> \r\n           <InvDate>2014-04-03</InvDate>\r\n"
+                      "           <NetVal>341.5</NetVal> \r\n           <TaxCh>28.4</TaxCh>\r\n"
+                      "           <OthCh>0</OthCh>\r\n           <TotCh>369.9</TotCh>"));
     EXPECT_TRUE(file.contains("<InvNo>CR1</InvNo> \r\n           <InvDate>2014-04-03</InvDate>\r\n"
                               "           <NetVal>350</NetVal> \r\n           <TaxCh>28</TaxCh>"));
 }
@@ -132,10 +140,11 @@ TEST_F(SalesFileTest, VatOfTheWrittenBillsAtTwoDecimals) {
     cash(3, "0.5", "99");
     const ReturnOutcome outcome = generate();
     EXPECT_EQ(outcome.totalText, "30.50");
-    EXPECT_TRUE(read("04/Refile_sal04.xml").contains("<NetVal>100.13</NetVal> \r\n"
-                                                     "           <TaxCh>20.3</TaxCh>\r\n"
-                                                     "           <OthCh>0</OthCh>\r\n"
-                                                     "           <TotCh>120.43</TotCh>"));
+    EXPECT_TRUE(read("04/Refile_sal04.xml")
+                    .contains("<NetVal>100.13</NetVal> \r\n"
+                              "           <TaxCh>20.3</TaxCh>\r\n"
+                              "           <OthCh>0</OthCh>\r\n"
+                              "           <TotCh>120.43</TotCh>"));
     EXPECT_EQ(urd.bills, 2);
     EXPECT_EQ(read("04/Refile_sal04.xml").count("<SaleInvoiceDetails>"), urd.bills);
 }

@@ -5,7 +5,6 @@
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace quillon;
@@ -30,7 +29,9 @@ QString Quoted(const QString& text) {
 
 class SelectDataFileTest : public testing::Test {
 protected:
-    void select(const TestDataFile& file) { SelectDataFile(session, file.name(), company, messages); }
+    void select(const TestDataFile& file) {
+        SelectDataFile(session, file.name(), company, messages);
+    }
 
     DbSession session{TestPassword()};
     CompanySelection company;
@@ -69,8 +70,10 @@ TEST_P(TinTest, OnlyTheLengthCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tins, TinTest,
-                         testing::Values(TinCase{"'29000000001'", true}, TinCase{"'ABCDE FGHIJ'", true},
-                                         TinCase{"'           '", true}, TinCase{"'2900000000'", false},
+                         testing::Values(TinCase{"'29000000001'", true},
+                                         TinCase{"'ABCDE FGHIJ'", true},
+                                         TinCase{"'           '", true},
+                                         TinCase{"'2900000000'", false},
                                          TinCase{"'290000000012'", false}, TinCase{"''", false},
                                          TinCase{"NULL", false}));
 
@@ -104,7 +107,8 @@ TEST_F(SelectDataFileTest, UnreadableRecordKeepsEverythingAndMarksTheSelection) 
 
         TestDataFile empty(QStringLiteral("empty"));
         if (!breakage.isEmpty()) {
-            empty.exec(QStringLiteral("insert into super values ('2020-04-01','2021-03-31','29999999999')"));
+            empty.exec(QStringLiteral(
+                "insert into super values ('2020-04-01','2021-03-31','29999999999')"));
             empty.exec(breakage);
         }
         select(empty);

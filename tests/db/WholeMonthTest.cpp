@@ -41,9 +41,10 @@ TEST_F(WholeMonthTest, April) {
         labels.insert(name, text);
     EXPECT_EQ(labels, april::Labels());
     const QString folder = QDir::toNativeSeparators(program.filePath("04")) + QDir::separator();
-    EXPECT_EQ(messages.shown, QStringList({"critical: Validation failed for file " + folder + "Refile_pur04.xml",
-                                           "critical: Validation failed for file " + folder +
-                                               "Refile_sal_returns04.xml"}));
+    EXPECT_EQ(messages.shown,
+              QStringList(
+                  {"critical: Validation failed for file " + folder + "Refile_pur04.xml",
+                   "critical: Validation failed for file " + folder + "Refile_sal_returns04.xml"}));
     EXPECT_EQ(result.files[0].valid, false);
     EXPECT_EQ(result.files[1].valid, true);
     EXPECT_EQ(result.files[2].valid, true);

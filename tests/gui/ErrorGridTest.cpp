@@ -1,9 +1,9 @@
 #include "app/ErrorGrid.h"
+
 #include "base/ErrorList.h"
 
 #include <QHeaderView>
 #include <QTableView>
-
 #include <gtest/gtest.h>
 
 using quillon::ErrorList;

@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,19 +30,22 @@ QString PrintToPdf(const quillon::ErrorList& rows, const QTemporaryDir& dir) {
 TEST(ErrorListPrintTest, ThePdfHoldsEveryRowInFull) {
     quillon::ErrorList rows;
     rows.setErrorType(QStringLiteral("Purchase Within State"));
-    rows.AddErrorRow(QStringLiteral("B No.1234 Dated:2014-04-05 of ABC MEDICALS BANGALORE omitted due "
-                                    "to basic amount being less than Rs.1"));
+    rows.AddErrorRow(
+        QStringLiteral("B No.1234 Dated:2014-04-05 of ABC MEDICALS BANGALORE omitted due "
+                       "to basic amount being less than Rs.1"));
     rows.setErrorType(QStringLiteral("Sales Within State"));
-    rows.AddErrorRow(QStringLiteral("<InvNo> 3 Reason :\nElement 'InvNo': [facet 'maxLength'] & more\n"));
+    rows.AddErrorRow(
+        QStringLiteral("<InvNo> 3 Reason :\nElement 'InvNo': [facet 'maxLength'] & more\n"));
 
     QTemporaryDir dir;
     const QString text = Output("pdftotext", {"-layout", PrintToPdf(rows, dir), "-"});
     const QString flat = text.simplified();
     for (const char* expected :
          {"Validation Errors", "Type", "Error", "Purchase Within State", "Sales Within State",
-          "B No.1234 Dated:2014-04-05", "ABC MEDICALS", "omitted due", "less than Rs.1", "<InvNo> 3 Reason :",
-          "Element 'InvNo': [facet 'maxLength'] & more"})
-        EXPECT_TRUE(flat.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+          "B No.1234 Dated:2014-04-05", "ABC MEDICALS", "omitted due", "less than Rs.1",
+          "<InvNo> 3 Reason :", "Element 'InvNo': [facet 'maxLength'] & more"})
+        EXPECT_TRUE(flat.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
     EXPECT_FALSE(flat.contains("Code")) << "the hidden column is not printed";
 }
 
@@ -51,12 +53,15 @@ TEST(ErrorListPrintTest, ALongListRunsOverPages) {
     quillon::ErrorList rows;
     rows.setErrorType(QStringLiteral("Sales Within State"));
     for (int i = 1; i <= 150; ++i)
-        rows.AddErrorRow(QStringLiteral("Inv No.%1 Dated:2014-04-05 omitted due to basic amount being "
-                                        "less than Rs.1").arg(i));
+        rows.AddErrorRow(
+            QStringLiteral("Inv No.%1 Dated:2014-04-05 omitted due to basic amount being "
+                           "less than Rs.1")
+                .arg(i));
     QTemporaryDir dir;
     const QString pdf = PrintToPdf(rows, dir);
     const QString info = Output("pdfinfo", {pdf});
-    const int pages = info.section(QStringLiteral("Pages:"), 1).trimmed().section('\n', 0, 0).toInt();
+    const int pages =
+        info.section(QStringLiteral("Pages:"), 1).trimmed().section('\n', 0, 0).toInt();
     EXPECT_GE(pages, 2) << info.toStdString();
     const QString text = Output("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(text.contains("Inv No.1 ") && text.contains("Inv No.150 "));

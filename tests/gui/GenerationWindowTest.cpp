@@ -14,8 +14,10 @@ protected:
         InstallSampleSchemas(programFolder.path());
         books.exec("insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
                    "insert into city values (1, 'BANGALORE');\n"
-                   "insert into ledger_acts values (1, 'ABC MEDICALS', 1, '29123456789'), (2, 'URD', 1, '');\n"
-                   "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, dn_act, recact, "
+                   "insert into ledger_acts values (1, 'ABC MEDICALS', 1, '29123456789'), (2, "
+                   "'URD', 1, '');\n"
+                   "insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, dn_act, "
+                   "recact, "
                    "payact, amount, vat_dn) values "
                    "(1, '2014-04-05', 'PR', 'P/1', '2014-04-05', 1, NULL, 16, NULL, 1000, NULL),"
                    "(1, '2014-04-05', 'PR', 'P/1', '2014-04-05', 1, NULL, 20, NULL, 50.5, NULL),"
@@ -39,8 +41,10 @@ protected:
 TEST_F(GenerationWindowTest, AWholeRunShowsItsLabelsRowsAndFiles) {
     find<QPushButton>("Command1")->click();
 
-    const QString debitFile = QDir::toNativeSeparators(programFolder.filePath("04/Refile_pur_rtn04.xml"));
-    EXPECT_EQ(messages.shown, QStringList({"critical: Validation failed for file " + debitFile, "OVER"}));
+    const QString debitFile =
+        QDir::toNativeSeparators(programFolder.filePath("04/Refile_pur_rtn04.xml"));
+    EXPECT_EQ(messages.shown,
+              QStringList({"critical: Validation failed for file " + debitFile, "OVER"}));
     EXPECT_TRUE(QFile::exists(programFolder.filePath("04/Refile_pur04.xml")));
     EXPECT_TRUE(QFile::exists(debitFile));
 
@@ -64,7 +68,8 @@ TEST_F(GenerationWindowTest, AWholeRunShowsItsLabelsRowsAndFiles) {
                                  "Debit Notes Within State | <NetVal> (5) is not valid : ",
                                  "Debit Notes Within State | <TotCh> (8) is not valid : "}));
     auto* grid = find<QTableView>("grd_Errors");
-    EXPECT_GT(grid->rowHeight(1), grid->rowHeight(0)) << "a validation row shows its reason's lines";
+    EXPECT_GT(grid->rowHeight(1), grid->rowHeight(0))
+        << "a validation row shows its reason's lines";
 }
 
 TEST_F(GenerationWindowTest, RefusedRunsChangeNothing) {

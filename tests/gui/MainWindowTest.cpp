@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
-
 #include <algorithm>
 
 namespace {
@@ -21,16 +20,36 @@ struct Caption {
 };
 
 const Caption kCaptions[] = {
-    {"Label27", "Select Datafile"}, {"Label26", "Select Month"}, {"Command1", "Generate Files"},
-    {"Label7", "Local Purchase / Sales"}, {"Label17", "Input Vat (+)"}, {"lbl_InputVAT_Plus", "0.00"},
-    {"Label15", "Output Vat (+)"}, {"lbl_OutputVAT_Plus", "0.00"}, {"Label16", "Input Vat (-)"},
-    {"lbl_InputVAT_Minus", "0.00"}, {"Label14", "Output Vat (-)"}, {"lbl_OutputVAT_Minus", "0.00"},
-    {"lbl_TaxPayableRefundable", "VAT Pay/Ref"}, {"lbl_TaxAmt", "0.00"}, {"Label18", "URD Purchase"},
-    {"Label19", "No Of Bills"}, {"lbl_Pur_URD_NoOfBills", ""}, {"Label20", "Basic Amt"},
-    {"lbl_Pur_URD_Basic_Amt", "0.00"}, {"Label21", "VAT Amt"}, {"lbl_Pur_URD_VAT_Amt", "0.00"},
-    {"Label24", "URD Sales"}, {"Label23", "No Of Bills"}, {"lbl_Sal_URD_NoOfBills", ""},
-    {"Label22", "Basic Amt"}, {"lbl_Sal_URD_Basic_Amt", "0.00"}, {"Label25", "VAT Amt"},
-    {"lbl_Sal_URD_VAT_Amt", "0.00"}, {"Label12", "Validation Errors"}, {"btn_Print", "&Print"},
+    {"Label27", "Select Datafile"},
+    {"Label26", "Select Month"},
+    {"Command1", "Generate Files"},
+    {"Label7", "Local Purchase / Sales"},
+    {"Label17", "Input Vat (+)"},
+    {"lbl_InputVAT_Plus", "0.00"},
+    {"Label15", "Output Vat (+)"},
+    {"lbl_OutputVAT_Plus", "0.00"},
+    {"Label16", "Input Vat (-)"},
+    {"lbl_InputVAT_Minus", "0.00"},
+    {"Label14", "Output Vat (-)"},
+    {"lbl_OutputVAT_Minus", "0.00"},
+    {"lbl_TaxPayableRefundable", "VAT Pay/Ref"},
+    {"lbl_TaxAmt", "0.00"},
+    {"Label18", "URD Purchase"},
+    {"Label19", "No Of Bills"},
+    {"lbl_Pur_URD_NoOfBills", ""},
+    {"Label20", "Basic Amt"},
+    {"lbl_Pur_URD_Basic_Amt", "0.00"},
+    {"Label21", "VAT Amt"},
+    {"lbl_Pur_URD_VAT_Amt", "0.00"},
+    {"Label24", "URD Sales"},
+    {"Label23", "No Of Bills"},
+    {"lbl_Sal_URD_NoOfBills", ""},
+    {"Label22", "Basic Amt"},
+    {"lbl_Sal_URD_Basic_Amt", "0.00"},
+    {"Label25", "VAT Amt"},
+    {"lbl_Sal_URD_VAT_Amt", "0.00"},
+    {"Label12", "Validation Errors"},
+    {"btn_Print", "&Print"},
     {"Label10", "Note : Two files will be generated in C drive. Refile_pur(month).xml for purchase "
                 "local, Refile_sal(month).xml is for sales. You can upload these files. "},
 };
@@ -103,7 +122,8 @@ TEST(MainWindowStartUpTest, UnableToConnectBeforeAnyWindow) {
     EXPECT_FALSE(shown.contains(TestPassword()));
     EXPECT_FALSE(windowShown);
     const QWidgetList windows = QApplication::topLevelWidgets();
-    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
+    EXPECT_TRUE(
+        std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
 }
 
 TEST_F(MainWindowTest, ChoosingADataFileShowsItsCompany) {
@@ -183,6 +203,7 @@ TEST_F(MainWindowTest, AnErrorNothingHandlesIsShownAndEndsTheProgram) {
     ASSERT_EQ(failed.size(), 1);
     EXPECT_EQ(failed.at(0).at(0).toInt(), 1);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown.at(0).startsWith("critical: Error ")) << messages.shown.at(0).toStdString();
+    EXPECT_TRUE(messages.shown.at(0).startsWith("critical: Error "))
+        << messages.shown.at(0).toStdString();
     EXPECT_FALSE(messages.shown.at(0).contains(TestPassword()));
 }

@@ -1,4 +1,5 @@
 #include "app/PasswordPrompt.h"
+
 #include "db/PasswordSetting.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessages.h"
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -23,7 +23,8 @@ TEST_F(WholeMonthWindowTest, AprilThroughTheWindow) {
     april::ExpectRows(window.errorList().rows());
     const QHash<QString, QString> expected = april::Labels();
     for (auto it = expected.begin(); it != expected.end(); ++it)
-        EXPECT_EQ(find<QLabel>(it.key().toLatin1().constData())->text(), it.value()) << it.key().toStdString();
+        EXPECT_EQ(find<QLabel>(it.key().toLatin1().constData())->text(), it.value())
+            << it.key().toStdString();
     ASSERT_EQ(messages.shown.size(), 3);
     EXPECT_EQ(messages.shown.last(), "OVER");
 }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-
 #include <gtest/gtest.h>
 
 // The month of tests/fixtures/month: its books, and what a run of April must give.
@@ -25,12 +24,18 @@ inline void Load(const TestDataFile& books) {
 
 // Every summary label after the run of April.
 inline QHash<QString, QString> Labels() {
-    return {{"lbl_InputVAT_Plus", "938.06"},       {"lbl_InputVAT_Minus", "85.25"},
-            {"lbl_OutputVAT_Plus", "120.60"},      {"lbl_OutputVAT_Minus", "10.44"},
-            {"lbl_TaxPayableRefundable", "VAT Refundable"}, {"lbl_TaxAmt", "742.65"},
-            {"lbl_Pur_URD_NoOfBills", "2"},        {"lbl_Pur_URD_Basic_Amt", "4200.13"},
-            {"lbl_Pur_URD_VAT_Amt", "198.01"},     {"lbl_Sal_URD_NoOfBills", "4"},
-            {"lbl_Sal_URD_Basic_Amt", "2385.01"},  {"lbl_Sal_URD_VAT_Amt", "120.60"}};
+    return {{"lbl_InputVAT_Plus", "938.06"},
+            {"lbl_InputVAT_Minus", "85.25"},
+            {"lbl_OutputVAT_Plus", "120.60"},
+            {"lbl_OutputVAT_Minus", "10.44"},
+            {"lbl_TaxPayableRefundable", "VAT Refundable"},
+            {"lbl_TaxAmt", "742.65"},
+            {"lbl_Pur_URD_NoOfBills", "2"},
+            {"lbl_Pur_URD_Basic_Amt", "4200.13"},
+            {"lbl_Pur_URD_VAT_Amt", "198.01"},
+            {"lbl_Sal_URD_NoOfBills", "4"},
+            {"lbl_Sal_URD_Basic_Amt", "2385.01"},
+            {"lbl_Sal_URD_VAT_Amt", "120.60"}};
 }
 
 // The error rows in order; a validation row is given by its first line and the element its reason
@@ -38,14 +43,17 @@ inline QHash<QString, QString> Labels() {
 inline void ExpectRows(const QList<quillon::ErrorList::Row>& rows) {
     const QString omitted = QStringLiteral(" omitted due to basic amount being less than Rs.1");
     const QStringList expected = {
-        "Purchase Within State | B No.MMA908 Dated:2014-04-08 of Ms Mysore Medical Ag MYSORE" + omitted,
+        "Purchase Within State | B No.MMA908 Dated:2014-04-08 of Ms Mysore Medical Ag MYSORE" +
+            omitted,
         "Purchase Within State | <NetVal> (21) is not valid : |Reason :Element 'NetVal'",
         "Purchase Within State | <TaxCh> (22) is not valid : |Reason :Element 'TaxCh'",
         "Purchase Within State | <TotCh> (24) is not valid : |Reason :Element 'TotCh'",
-        "Debit Notes Within State | DN No.DN15 Dated:2014-04-10 of Hubli Health  Care HUBLI" + omitted,
+        "Debit Notes Within State | DN No.DN15 Dated:2014-04-10 of Hubli Health  Care HUBLI" +
+            omitted,
         "Sales Within State | Inv No.2 Dated:2014-04-02" + omitted,
         "Credit Note Within State | CN No.13 Dated:2014-04-11" + omitted,
-        "Credit Note Within State | CN No.15 Dated:2014-04-12 omitted because it names no party account",
+        "Credit Note Within State | CN No.15 Dated:2014-04-12 omitted because it names no party "
+        "account",
         "Credit Note Within State | <PurTin> (3) is not valid : |Reason :Element 'PurTin'",
     };
     QStringList seen;
@@ -59,7 +67,8 @@ inline void ExpectRows(const QList<quillon::ErrorList::Row>& rows) {
 
 // The four files of April in the month folder equal the hand-written ones, byte for byte, and
 // nothing else is there.
-inline void ExpectFiles(const QString& programFolder, const QString& monthCode, const QStringList& names) {
+inline void ExpectFiles(const QString& programFolder, const QString& monthCode,
+                        const QStringList& names) {
     const QDir month(QDir(programFolder).filePath(monthCode));
     EXPECT_EQ(month.entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
     for (const QString& name : names) {
@@ -70,7 +79,7 @@ inline void ExpectFiles(const QString& programFolder, const QString& monthCode, 
     }
 }
 
-inline const QStringList kAprilFiles = {"Refile_pur04.xml", "Refile_pur_rtn04.xml", "Refile_sal04.xml",
-                                        "Refile_sal_returns04.xml"};
+inline const QStringList kAprilFiles = {"Refile_pur04.xml", "Refile_pur_rtn04.xml",
+                                        "Refile_sal04.xml", "Refile_sal_returns04.xml"};
 
 } // namespace april

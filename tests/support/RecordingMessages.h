@@ -3,7 +3,6 @@
 #include "base/Messages.h"
 
 #include <QStringList>
-
 #include <functional>
 
 // Records the program's messages instead of showing them; "critical: " marks the critical ones.

@@ -12,10 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 // A data file for one test, a program folder with the sample schemas, and a generator's context
 // for a month of the financial year 2014-15 of the company 29710123456.
@@ -37,8 +35,14 @@ protected:
         const std::function<quillon::ReturnOutcome(quillon::ReturnContext&)>& generator) {
         const QString folder = QDir::toNativeSeparators(program.path());
         quillon::StagedMonth staged(folder, quillon::MonthCode(month));
-        quillon::ReturnContext context{month,   QStringLiteral("29710123456"), 2014, folder,
-                                       staged.stagingFolder(), session, errors, messages};
+        quillon::ReturnContext context{month,
+                                       QStringLiteral("29710123456"),
+                                       2014,
+                                       folder,
+                                       staged.stagingFolder(),
+                                       session,
+                                       errors,
+                                       messages};
         const quillon::ReturnOutcome outcome = generator(context);
         staged.commit({{&kind, !outcome.path.isEmpty()}});
         return outcome;
@@ -84,6 +88,7 @@ inline QByteArray Head(const char* root, const char* period, bool tranCode) {
     QByteArray head = QByteArray("<?xml version=\"1.0\"?>\r\n") + root +
                       "\r\n   <Version>13.11</Version>\r\n   <TinNo>29710123456</TinNo>\r\n"
                       "   <RetPerdEnd>2014</RetPerdEnd>\r\n   <FilingType>M</FilingType>\r\n"
-                      "   <Period>" + period + "</Period>\r\n";
+                      "   <Period>" +
+                      period + "</Period>\r\n";
     return tranCode ? head + "   <TranCode>I</TranCode>\r\n" : head;
 }

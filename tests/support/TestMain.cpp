@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 // Every test process runs under Qt's offscreen platform, with its own runtime and configuration

@@ -11,7 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-
 #include <stdexcept>
 
 namespace {
@@ -28,10 +27,11 @@ void ExecOnDatabase(const QString& database, const QString& script) {
     const QString connection = QUuid::createUuid().toString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connection);
-        db.setDatabaseName(quillon::QtOdbcDatabaseName(quillon::ConnectionString(
-            TestPassword(), database, quillon::Access::ReadWrite)));
+        db.setDatabaseName(quillon::QtOdbcDatabaseName(
+            quillon::ConnectionString(TestPassword(), database, quillon::Access::ReadWrite)));
         if (!db.open())
-            throw std::runtime_error("test connection failed: " + db.lastError().text().toStdString());
+            throw std::runtime_error("test connection failed: " +
+                                     db.lastError().text().toStdString());
         QStringList lines;
         for (const QString& line : script.split(QLatin1Char('\n')))
             if (!line.trimmed().startsWith(QLatin1String("--")))
@@ -58,7 +58,8 @@ void Create(const QString& name) {
 
 void Drop(const QString& name) {
     try {
-        ServerExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QuotedIdentifier(name)));
+        ServerExec(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QuotedIdentifier(name)));
     } catch (const std::exception&) {
         // A database left behind goes with the throwaway server.
     }
@@ -68,15 +69,17 @@ void Drop(const QString& name) {
 
 QString TestPassword() {
     if (!qEnvironmentVariableIsSet("QUILLON_DB_PASSWORD"))
-        throw std::runtime_error("QUILLON_DB_PASSWORD is not set: run the tests with scripts/test.sh");
+        throw std::runtime_error(
+            "QUILLON_DB_PASSWORD is not set: run the tests with scripts/test.sh");
     return qEnvironmentVariable("QUILLON_DB_PASSWORD");
 }
 
 void InstallSampleSchemas(const QString& programFolder) {
     QDir(programFolder).mkpath(QStringLiteral("XSD"));
     for (const char* schema : {"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"})
-        QFile::copy(QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + QString::fromLatin1(schema),
-                    QDir(programFolder).filePath(QStringLiteral("XSD/") + QString::fromLatin1(schema)));
+        QFile::copy(
+            QStringLiteral(QUILLON_FIXTURES_DIR "/XSD/") + QString::fromLatin1(schema),
+            QDir(programFolder).filePath(QStringLiteral("XSD/") + QString::fromLatin1(schema)));
 }
 
 QString UniqueDatabaseName(const QString& stem) {

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 // The main window on the test server, with its messages recorded.

@@ -1,5 +1,6 @@
-#include "base/QuillonError.h"
 #include "db/ConnectionString.h"
+
+#include "base/QuillonError.h"
 
 #include <gtest/gtest.h>
 
@@ -21,28 +22,32 @@ INSTANTIATE_TEST_SUITE_P(Values, OdbcValueTest,
                          testing::Values(ValueCase{"secret", "secret"}, ValueCase{"", ""},
                                          ValueCase{"a;DATABASE=other", "{a;DATABASE=other}"},
                                          ValueCase{"a}b", "{a}}b}"}, ValueCase{"{x", "{{x}"},
-                                         ValueCase{" lead", "{ lead}"}, ValueCase{"trail ", "{trail }"},
+                                         ValueCase{" lead", "{ lead}"},
+                                         ValueCase{"trail ", "{trail }"},
                                          ValueCase{"mid dle", "mid dle"}, ValueCase{"p+w", "{p+w}"},
                                          ValueCase{"50%41", "{50%41}"},
                                          ValueCase{"Qu;ll}on+1", "{Qu;ll}}on+1}"}));
 
 TEST(ConnectionStringTest, ServerCatalogue) {
-    EXPECT_EQ(ServerConnectionString(QStringLiteral("pw;1")),
-              QStringLiteral("DSN=edb;UID=SYSTEM;PWD={pw;1};DATABASE=;ReadOnly=0;pqopt={dbname='edb'}"));
+    EXPECT_EQ(
+        ServerConnectionString(QStringLiteral("pw;1")),
+        QStringLiteral("DSN=edb;UID=SYSTEM;PWD={pw;1};DATABASE=;ReadOnly=0;pqopt={dbname='edb'}"));
 }
 
 TEST(ConnectionStringTest, DataFileIsReadOnlyOnTheServer) {
-    EXPECT_EQ(DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("shop;2014")),
-              QStringLiteral("DSN=edb;UID=SYSTEM;PWD=pw;DATABASE=;ReadOnly=1;"
-                             "pqopt={dbname='shop;2014' options='-cdefault_transaction_read_only=on "
-                             "-cdefault_transaction_isolation=repeatable\\\\ read'}"));
+    EXPECT_EQ(
+        DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("shop;2014")),
+        QStringLiteral("DSN=edb;UID=SYSTEM;PWD=pw;DATABASE=;ReadOnly=1;"
+                       "pqopt={dbname='shop;2014' options='-cdefault_transaction_read_only=on "
+                       "-cdefault_transaction_isolation=repeatable\\\\ read'}"));
 }
 
 TEST(ConnectionStringTest, DataFileNameIsQuotedForLibpqAndBracedForOdbc) {
-    EXPECT_TRUE(DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("it's}\\x"))
-                    .endsWith(QStringLiteral("pqopt={dbname='it\\'s}}\\\\x' "
-                                             "options='-cdefault_transaction_read_only=on "
-                                             "-cdefault_transaction_isolation=repeatable\\\\ read'}")));
+    EXPECT_TRUE(
+        DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("it's}\\x"))
+            .endsWith(QStringLiteral("pqopt={dbname='it\\'s}}\\\\x' "
+                                     "options='-cdefault_transaction_read_only=on "
+                                     "-cdefault_transaction_isolation=repeatable\\\\ read'}")));
 }
 
 TEST(ConnectionStringTest, QtGetsTheDataSourceOnce) {
@@ -50,7 +55,8 @@ TEST(ConnectionStringTest, QtGetsTheDataSourceOnce) {
     EXPECT_EQ(QtOdbcDatabaseName(plain), plain.mid(4)) << "Qt adds DSN= itself";
     const QString server = ServerConnectionString(QStringLiteral("SERVER=x"));
     EXPECT_EQ(QtOdbcDatabaseName(server), server) << "Qt adds nothing to a string with SERVER=";
-    const QString driver = DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("Driver=1"));
+    const QString driver =
+        DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("Driver=1"));
     EXPECT_EQ(QtOdbcDatabaseName(driver), driver);
 }
 

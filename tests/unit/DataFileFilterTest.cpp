@@ -15,11 +15,12 @@ TEST_P(DataFileFilterTest, CaseSensitiveFilter) {
         << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, DataFileFilterTest,
-    testing::Values(FilterCase{"edb", false}, FilterCase{"postgres", true},
-                    FilterCase{"template0", false}, FilterCase{"template1", false},
-                    FilterCase{"mgmtsvr", false}, FilterCase{"shop2013", true},
-                    FilterCase{"EDB", true}, FilterCase{"Template1", true},
-                    FilterCase{"MGMTSVR", true}, FilterCase{"old_template_x", false},
-                    FilterCase{"template", false}, FilterCase{"edb2", true}));
+INSTANTIATE_TEST_SUITE_P(Names, DataFileFilterTest,
+                         testing::Values(FilterCase{"edb", false}, FilterCase{"postgres", true},
+                                         FilterCase{"template0", false},
+                                         FilterCase{"template1", false},
+                                         FilterCase{"mgmtsvr", false}, FilterCase{"shop2013", true},
+                                         FilterCase{"EDB", true}, FilterCase{"Template1", true},
+                                         FilterCase{"MGMTSVR", true},
+                                         FilterCase{"old_template_x", false},
+                                         FilterCase{"template", false}, FilterCase{"edb2", true}));

@@ -15,7 +15,8 @@ TEST(ErrorListTest, RowsCarryTheErrorTypeOfTheirTime) {
                                             {"Debit Notes Within State", "second"}};
     EXPECT_EQ(list.rows(), expected);
     EXPECT_EQ(list.data(list.index(0, ErrorList::CodeColumn), Qt::DisplayRole).toString(), "");
-    EXPECT_EQ(list.data(list.index(1, ErrorList::ErrorColumn), Qt::DisplayRole).toString(), "second");
+    EXPECT_EQ(list.data(list.index(1, ErrorList::ErrorColumn), Qt::DisplayRole).toString(),
+              "second");
 }
 
 TEST(ErrorListTest, ClearLeavesTheHeaderOnly) {

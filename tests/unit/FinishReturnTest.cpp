@@ -2,15 +2,14 @@
 #include "db/DbSession.h"
 #include "returns/ClosingSequence.h"
 #include "returns/ReturnPaths.h"
-#include "validation/StreamValidator.h"
 #include "returns/UploadFile.h"
 #include "support/RecordingMessages.h"
 #include "support/TestServer.h"
+#include "validation/StreamValidator.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -19,13 +18,12 @@ namespace {
 
 class FinishReturnTest : public testing::Test {
 protected:
-    void SetUp() override {
-        InstallSampleSchemas(dir.path());
-    }
+    void SetUp() override { InstallSampleSchemas(dir.path()); }
 
     bool writePurchase(const QString& selTin) {
         const QString path = QDir::toNativeSeparators(dir.filePath("04/Refile_pur04.xml"));
-        StreamValidator validator(SchemaPath(dir.path(), PurchaseFileKind()), "PurchaseInvoiceDetails", path);
+        StreamValidator validator(SchemaPath(dir.path(), PurchaseFileKind()),
+                                  "PurchaseInvoiceDetails", path);
         UploadFile file(path);
         file.validateWith(validator);
         file.writeHead(PurchaseFileKind(), "29710123456", 2014, "04");
@@ -40,8 +38,13 @@ protected:
     DbSession session{QString()};
     ErrorList errors;
     RecordingMessages messages;
-    ReturnContext context{4, "29710123456", 2014, QDir::toNativeSeparators(dir.path()),
-                          QDir::toNativeSeparators(dir.path()), session, errors,
+    ReturnContext context{4,
+                          "29710123456",
+                          2014,
+                          QDir::toNativeSeparators(dir.path()),
+                          QDir::toNativeSeparators(dir.path()),
+                          session,
+                          errors,
                           messages};
 };
 

@@ -1,9 +1,9 @@
-#include "base/QuillonError.h"
 #include "base/Money.h"
 
-#include <gtest/gtest.h>
+#include "base/QuillonError.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace quillon;
@@ -25,8 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{-0.0, "0"}, TextCase{100, "100"}, TextCase{99.9, "99.9"},
                     TextCase{-12.5, "-12.5"}, TextCase{1125.56, "1125.56"},
                     TextCase{1000.5 + 125.06, "1125.56"}, TextCase{0.0001, "0.0001"},
-                    TextCase{123456789012345.0, "123456789012345"}, TextCase{1e20, "100000000000000000000"},
-                    TextCase{2.12347, "2.12347"}, TextCase{1.0 / 3, "0.333333333333333"}));
+                    TextCase{123456789012345.0, "123456789012345"},
+                    TextCase{1e20, "100000000000000000000"}, TextCase{2.12347, "2.12347"},
+                    TextCase{1.0 / 3, "0.333333333333333"}));
 
 class TotalTextTest : public testing::TestWithParam<TextCase> {};
 TEST_P(TotalTextTest, TwoDecimalsHalvesAwayFromZero) {
@@ -45,9 +46,12 @@ TEST(TaxTotalTest, AddendsRoundToFourDecimalsHalvesToEven) {
         std::int64_t count;
         const char* text;
     } cases[] = {
-        {{10.125}, 101250, "10.13"},     {{10.2, 20.3}, 305000, "30.50"},
-        {{2.12347}, 21235, "2.12"},      {{0.00005}, 0, "0.00"},
-        {{0.00015}, 2, "0.00"},          {{-3.455}, -34550, "-3.46"},
+        {{10.125}, 101250, "10.13"},
+        {{10.2, 20.3}, 305000, "30.50"},
+        {{2.12347}, 21235, "2.12"},
+        {{0.00005}, 0, "0.00"},
+        {{0.00015}, 2, "0.00"},
+        {{-3.455}, -34550, "-3.46"},
         {{1000, -100.5, 0.00025}, 8995002, "899.50"},
     };
     for (const Case& c : cases) {

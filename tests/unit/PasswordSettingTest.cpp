@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-
 #include <gtest/gtest.h>
 
 using quillon::PasswordSetting;
@@ -32,7 +31,8 @@ protected:
 } // namespace
 
 TEST_F(PasswordSettingTest, TheFileIsInTheUsersConfigurationFolder) {
-    EXPECT_TRUE(file().startsWith(QDir::toNativeSeparators(qEnvironmentVariable("XDG_CONFIG_HOME"))));
+    EXPECT_TRUE(
+        file().startsWith(QDir::toNativeSeparators(qEnvironmentVariable("XDG_CONFIG_HOME"))));
     EXPECT_TRUE(file().endsWith(QDir::toNativeSeparators("Quillon/Quillon.ini")));
 }
 
@@ -60,7 +60,8 @@ TEST_F(PasswordSettingTest, FileOthersCanReadOrWriteIsRefused) {
         const PasswordSetting setting = quillon::ReadPasswordSetting();
         EXPECT_EQ(setting.status, PasswordSetting::Refused);
         EXPECT_TRUE(setting.password.isEmpty());
-        EXPECT_TRUE(setting.message.contains("chmod 600 " + file())) << setting.message.toStdString();
+        EXPECT_TRUE(setting.message.contains("chmod 600 " + file()))
+            << setting.message.toStdString();
         EXPECT_FALSE(setting.message.contains("hunter2-secret"));
     }
 }

@@ -1,7 +1,6 @@
 #include "db/DataFileSelection.h"
 
 #include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
 struct ShownDateCase {

@@ -1,6 +1,7 @@
+#include "returns/StagedMonth.h"
+
 #include "base/QuillonError.h"
 #include "returns/ReturnKind.h"
-#include "returns/StagedMonth.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,9 +9,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,13 +36,15 @@ protected:
     // Everything in the program folder, hidden entries too, with what each file holds.
     QStringList snapshot() const {
         QStringList entries;
-        QDirIterator it(program.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator it(program.path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QFileInfo info(path);
             entries << QDir(program.path()).relativeFilePath(path) + " " +
-                           (info.isSymLink() ? "-> " + info.symLinkTarget() : QString::fromLatin1(Read(path)));
+                           (info.isSymLink() ? "-> " + info.symLinkTarget()
+                                             : QString::fromLatin1(Read(path)));
         }
         entries.sort();
         return entries;
@@ -92,8 +93,9 @@ TEST_F(StagedMonthTest, FilesArePutInPlaceTogetherAndLinksAreNeverFollowed) {
     EXPECT_EQ(Read(target), "not ours");
     EXPECT_EQ(Read(target2), "not ours either");
     EXPECT_FALSE(QFileInfo::exists(staging)) << "the staging folder goes with the run";
-    EXPECT_EQ(QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"04"}))
+    EXPECT_EQ(
+        QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"04"}))
         << "no lock and no staging folder stay behind";
 }
 
@@ -116,7 +118,8 @@ TEST_F(StagedMonthTest, AFolderInTheWayIsRefusedBeforeAnythingChanges) {
     } catch (const QuillonError& error) {
         EXPECT_TRUE(error.description().contains(at("04/Refile_sal04.xml") + ": it is a folder"))
             << error.text().toStdString();
-        EXPECT_TRUE(error.description().contains("The month folder " + at("04") + " was not changed."));
+        EXPECT_TRUE(
+            error.description().contains("The month folder " + at("04") + " was not changed."));
     }
     EXPECT_EQ(snapshot(), before);
 }
@@ -130,7 +133,8 @@ TEST_F(StagedMonthTest, ASecondRunOnTheSameMonthIsRefusedAtOnce) {
         const QString text = error.description();
         EXPECT_TRUE(text.contains("The month folder " + at("04") + " is in use by another run"))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())));
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())));
         EXPECT_TRUE(text.contains("Nothing was changed."));
     }
     StagedMonth otherMonth(program.path(), "05"); // each month folder has a lock of its own

@@ -7,7 +7,6 @@
 #include "returns/ReturnPaths.h"
 
 #include <QDir>
-
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -27,8 +26,8 @@ TEST(CleanTextTest, RemovesAsciiPunctuationOnly) {
 }
 
 TEST(MonthCodeTest, TwoDigitsForEveryMonth) {
-    const std::pair<int, const char*> cases[] = {{4, "04"}, {9, "09"}, {10, "10"}, {12, "12"},
-                                                 {1, "01"}, {3, "03"}};
+    const std::pair<int, const char*> cases[] = {{4, "04"},  {9, "09"}, {10, "10"},
+                                                 {12, "12"}, {1, "01"}, {3, "03"}};
     for (const auto& [month, code] : cases)
         EXPECT_EQ(MonthCode(month).toStdString(), code);
     EXPECT_THROW(MonthCode(0), QuillonError);
@@ -39,13 +38,18 @@ TEST(ReturnPathsTest, MonthFolderAndFileNames) {
     const QString program = QDir::toNativeSeparators(QStringLiteral("/opt/quillon"));
     const QString sep = QDir::separator();
     EXPECT_EQ(MonthFolder(program, "04"), program + sep + "04");
-    EXPECT_EQ(ReturnFilePath(program, "04", PurchaseFileKind()), program + sep + "04" + sep + "Refile_pur04.xml");
-    EXPECT_EQ(ReturnFilePath(program, "11", PurchaseFileKind()), program + sep + "11" + sep + "Refile_pur11.xml");
-    EXPECT_EQ(ReturnFilePath(program, "02", DebitNoteFileKind()), program + sep + "02" + sep + "Refile_pur_rtn02.xml");
-    EXPECT_EQ(ReturnFilePath(program, "04", SalesFileKind()), program + sep + "04" + sep + "Refile_sal04.xml");
+    EXPECT_EQ(ReturnFilePath(program, "04", PurchaseFileKind()),
+              program + sep + "04" + sep + "Refile_pur04.xml");
+    EXPECT_EQ(ReturnFilePath(program, "11", PurchaseFileKind()),
+              program + sep + "11" + sep + "Refile_pur11.xml");
+    EXPECT_EQ(ReturnFilePath(program, "02", DebitNoteFileKind()),
+              program + sep + "02" + sep + "Refile_pur_rtn02.xml");
+    EXPECT_EQ(ReturnFilePath(program, "04", SalesFileKind()),
+              program + sep + "04" + sep + "Refile_sal04.xml");
     EXPECT_EQ(ReturnFilePath(program, "04", CreditNoteFileKind()),
               program + sep + "04" + sep + "Refile_sal_returns04.xml");
-    EXPECT_EQ(SchemaPath(program, CreditNoteFileKind()), program + sep + "XSD" + sep + "eval_cn.xsd");
+    EXPECT_EQ(SchemaPath(program, CreditNoteFileKind()),
+              program + sep + "XSD" + sep + "eval_cn.xsd");
 }
 
 TEST(SelNameTest, NameAndCityAreCutOnlyWhenTogetherTooLong) {
@@ -53,11 +57,11 @@ TEST(SelNameTest, NameAndCityAreCutOnlyWhenTogetherTooLong) {
     struct Case {
         QString name, city, selName;
     } cases[] = {
-        {name25, "CITY", name25 + " CITY"},                      // 29: uncut, 30 characters
-        {name26, "CITY", name26.left(20) + " CITY"},             // long name cut, short city kept
-        {name33, "BANGALORE", name33.left(20) + " BANGALORE"},  // 30 characters
+        {name25, "CITY", name25 + " CITY"},                    // 29: uncut, 30 characters
+        {name26, "CITY", name26.left(20) + " CITY"},           // long name cut, short city kept
+        {name33, "BANGALORE", name33.left(20) + " BANGALORE"}, // 30 characters
         {"ABC", "A VERY LONG CITY NAME HERE XYZ", "ABC A VERY LO"},
-        {name26, "", name26 + " "},                              // no city: ends with the space
+        {name26, "", name26 + " "}, // no city: ends with the space
         {"ABC MEDICALS", "BANGALORE", "ABC MEDICALS BANGALORE"},
     };
     for (const Case& c : cases) {
@@ -67,17 +71,20 @@ TEST(SelNameTest, NameAndCityAreCutOnlyWhenTogetherTooLong) {
 }
 
 TEST(OmissionTextTest, LabelNumberDateAndPartyWhereNamed) {
-    EXPECT_EQ(OmissionText(PurchaseFileKind(), "1234", "2014-04-05", "ABC MEDICALS BANGALORE"),
-              "B No.1234 Dated:2014-04-05 of ABC MEDICALS BANGALORE omitted due to basic amount being "
-              "less than Rs.1");
-    EXPECT_EQ(OmissionText(DebitNoteFileKind(), "DN12A", "2014-04-05", "X "),
-              "DN No.DN12A Dated:2014-04-05 of X  omitted due to basic amount being less than Rs.1");
+    EXPECT_EQ(
+        OmissionText(PurchaseFileKind(), "1234", "2014-04-05", "ABC MEDICALS BANGALORE"),
+        "B No.1234 Dated:2014-04-05 of ABC MEDICALS BANGALORE omitted due to basic amount being "
+        "less than Rs.1");
+    EXPECT_EQ(
+        OmissionText(DebitNoteFileKind(), "DN12A", "2014-04-05", "X "),
+        "DN No.DN12A Dated:2014-04-05 of X  omitted due to basic amount being less than Rs.1");
     EXPECT_EQ(OmissionText(SalesFileKind(), "17", "2014-04-03", "ignored"),
               "Inv No.17 Dated:2014-04-03 omitted due to basic amount being less than Rs.1");
     EXPECT_EQ(OmissionText(CreditNoteFileKind(), "5", ""),
               "CN No.5 Dated: omitted due to basic amount being less than Rs.1");
-    EXPECT_EQ(MissingAccountText(PurchaseFileKind(), "88", "2014-04-09", 512),
-              "B No.88 Dated:2014-04-09 omitted because its party account 512 is not in ledger_acts");
+    EXPECT_EQ(
+        MissingAccountText(PurchaseFileKind(), "88", "2014-04-09", 512),
+        "B No.88 Dated:2014-04-09 omitted because its party account 512 is not in ledger_acts");
 }
 
 TEST(StrictDateTest, OnlyYearsThatAFileCanCarry) {
@@ -85,10 +92,10 @@ TEST(StrictDateTest, OnlyYearsThatAFileCanCarry) {
         const char* text;
         bool read;
     } cases[] = {
-        {"2014-04-05", true},     {"1000-01-01", true},   {"9999-12-31", true},
-        {"0999-12-31", false},    {"10000-01-01", false}, {"0044-03-15 BC", false},
-        {"infinity", false},      {"-infinity", false},   {"2014-02-30", false},
-        {"2014-4-5", false},      {"05.04.2014", false},  {"", false},
+        {"2014-04-05", true},   {"1000-01-01", true},   {"9999-12-31", true},
+        {"0999-12-31", false},  {"10000-01-01", false}, {"0044-03-15 BC", false},
+        {"infinity", false},    {"-infinity", false},   {"2014-02-30", false},
+        {"2014-4-5", false},    {"05.04.2014", false},  {"", false},
         {" 2014-04-05", false},
     };
     for (const auto& c : cases)
@@ -101,14 +108,11 @@ TEST(PlainNumberTest, TheServersTextWithoutAnExponent) {
         const char* text;
         const char* plain; // nullptr: not a number a file can carry
     } cases[] = {
-        {"100000", "100000"},           {"1e+05", "100000"},
-        {"2.91e+10", "29100000000"},    {"1e+15", "1000000000000000"},
-        {"-1.5e+03", "-1500"},          {"1.5e-07", "0.00000015"},
-        {"123.4500", "123.4500"},       {"0.1", "0.1"},
-        {"-0", "-0"},                   {"1.25e+01", "12.5"},
-        {"NaN", nullptr},               {"Infinity", nullptr},
-        {"-Infinity", nullptr},         {"12A", nullptr},
-        {"", nullptr},
+        {"100000", "100000"},          {"1e+05", "100000"},   {"2.91e+10", "29100000000"},
+        {"1e+15", "1000000000000000"}, {"-1.5e+03", "-1500"}, {"1.5e-07", "0.00000015"},
+        {"123.4500", "123.4500"},      {"0.1", "0.1"},        {"-0", "-0"},
+        {"1.25e+01", "12.5"},          {"NaN", nullptr},      {"Infinity", nullptr},
+        {"-Infinity", nullptr},        {"12A", nullptr},      {"", nullptr},
     };
     for (const auto& c : cases) {
         const std::optional<QString> plain = PlainNumber(c.text);

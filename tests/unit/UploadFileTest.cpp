@@ -1,10 +1,10 @@
-#include "base/QuillonError.h"
 #include "returns/UploadFile.h"
+
+#include "base/QuillonError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -54,7 +54,8 @@ TEST(UploadFileTest, HeadRecordAndClosingLinesAsWritten) {
                                      "           <SelName>R&amp;D Caf&#233; </SelName> \r\n"
                                      "       </DebitInvoiceDetails>\r\n"
                                      "  </DebitDetails> \r\n"));
-    EXPECT_EQ(QDir(dir.filePath("04")).entryList(QDir::Files), QStringList({"Refile_pur_rtn04.xml"}));
+    EXPECT_EQ(QDir(dir.filePath("04")).entryList(QDir::Files),
+              QStringList({"Refile_pur_rtn04.xml"}));
 }
 
 TEST(UploadFileTest, NoExtraHeaderLineForPurchasesAndSales) {
@@ -66,7 +67,8 @@ TEST(UploadFileTest, NoExtraHeaderLineForPurchasesAndSales) {
         file.close(*kind);
         const QByteArray text = Read(path);
         EXPECT_FALSE(text.contains("TranCode"));
-        EXPECT_TRUE(text.endsWith("   <Period>01</Period>\r\n" + kind->closingLine.toLatin1() + "\r\n"));
+        EXPECT_TRUE(
+            text.endsWith("   <Period>01</Period>\r\n" + kind->closingLine.toLatin1() + "\r\n"));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "run/VatSummary.h"
 
 #include <QHash>
-
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -36,12 +35,13 @@ TEST(VatSummaryTest, NetPayableOrRefundable) {
 }
 
 TEST(VatSummaryTest, UrdFigures) {
-    const QHash<QString, QString> none = Labels(SummaryLabels("0.00", "0.00", "0.00", "0.00", {}, {}));
+    const QHash<QString, QString> none =
+        Labels(SummaryLabels("0.00", "0.00", "0.00", "0.00", {}, {}));
     EXPECT_EQ(none.value("lbl_Pur_URD_NoOfBills"), "0");
     EXPECT_EQ(none.value("lbl_Pur_URD_Basic_Amt"), "0.00");
     EXPECT_EQ(none.value("lbl_Pur_URD_VAT_Amt"), "0.00");
-    const QHash<QString, QString> some =
-        Labels(SummaryLabels("0.00", "0.00", "0.00", "0.00", {2, 300.5, 15.255}, {40000, 1e6, 0.125}));
+    const QHash<QString, QString> some = Labels(
+        SummaryLabels("0.00", "0.00", "0.00", "0.00", {2, 300.5, 15.255}, {40000, 1e6, 0.125}));
     EXPECT_EQ(some.value("lbl_Pur_URD_NoOfBills"), "2");
     EXPECT_EQ(some.value("lbl_Pur_URD_Basic_Amt"), "300.50");
     EXPECT_EQ(some.value("lbl_Pur_URD_VAT_Amt"), "15.26");
@@ -61,7 +61,8 @@ TEST(VatSummaryTest, ResetLeavesTheUrdLabelsAlone) {
 
 TEST(LeadingNumberTest, TheLongestLeadingNumber) {
     const std::pair<const char*, double> cases[] = {
-        {"1234.50", 1234.5}, {"", 0}, {"abc", 0}, {"12abc", 12}, {"-3.5", -3.5}, {".5", 0.5}, {"7.", 7}};
+        {"1234.50", 1234.5}, {"", 0},     {"abc", 0}, {"12abc", 12},
+        {"-3.5", -3.5},      {".5", 0.5}, {"7.", 7}};
     for (const auto& [text, value] : cases)
         EXPECT_DOUBLE_EQ(LeadingNumber(text), value) << text;
 }

@@ -1,10 +1,10 @@
+#include "validation/XmlValidation.h"
+
 #include "base/ErrorList.h"
 #include "base/QuillonError.h"
-#include "validation/XmlValidation.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -134,8 +134,8 @@ protected:
     }
 
     bool validate(const QString& xml, const char* schema = kLocalSchema) {
-        return IsXMLValid(xml, write(QStringLiteral("schema.xsd"), QString::fromUtf8(schema)), kBlock,
-                          errors);
+        return IsXMLValid(xml, write(QStringLiteral("schema.xsd"), QString::fromUtf8(schema)),
+                          kBlock, errors);
     }
 
     QTemporaryDir dir;
@@ -165,7 +165,8 @@ TEST_F(XmlValidationTest, PositionCountsAcrossTheFileInEveryDeclarationStyle) {
         ASSERT_EQ(errors.rows().size(), 1);
         const ErrorList::Row& row = errors.rows().first();
         EXPECT_EQ(row.type, "Purchase Within State");
-        EXPECT_TRUE(row.error.startsWith("<SelTin> (17) is not valid : \r\nReason :Element 'SelTin'"))
+        EXPECT_TRUE(
+            row.error.startsWith("<SelTin> (17) is not valid : \r\nReason :Element 'SelTin'"))
             << row.error.toStdString();
         EXPECT_TRUE(row.error.endsWith('\n')) << "the parser's reason is kept with its line break";
     }
@@ -185,8 +186,9 @@ TEST_F(XmlValidationTest, EveryFailingChildGetsARowAndTheWalkGoesOn) {
 }
 
 TEST_F(XmlValidationTest, AnUndeclaredChildIsReported) {
-    const QString xml = write("extra.xml", "<PurchaseDetails><PurchaseInvoiceDetails><Extra>1</Extra>"
-                                           "</PurchaseInvoiceDetails></PurchaseDetails>");
+    const QString xml =
+        write("extra.xml", "<PurchaseDetails><PurchaseInvoiceDetails><Extra>1</Extra>"
+                           "</PurchaseInvoiceDetails></PurchaseDetails>");
     EXPECT_FALSE(validate(xml));
     ASSERT_EQ(errors.rows().size(), 1);
     EXPECT_TRUE(errors.rows().first().error.startsWith("<Extra> (1) is not valid : \r\nReason :"));
@@ -224,17 +226,18 @@ TEST_F(XmlValidationTest, NothingOutsideTheTwoFilesIsRead) {
     write("secret.txt", "TOPSECRET");
     write("included.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
                           "<xs:element name=\"SelTin\" type=\"xs:string\"/></xs:schema>");
-    const QString including = write(
-        "including.xsd", QString::fromUtf8(kLocalSchema)
-                             .replace("<xs:element name=\"PurchaseDetails\">",
-                                      "<xs:include schemaLocation=\"included.xsd\"/>"
-                                      "<xs:element name=\"PurchaseDetails\">"));
+    const QString including =
+        write("including.xsd", QString::fromUtf8(kLocalSchema)
+                                   .replace("<xs:element name=\"PurchaseDetails\">",
+                                            "<xs:include schemaLocation=\"included.xsd\"/>"
+                                            "<xs:element name=\"PurchaseDetails\">"));
     EXPECT_THROW(IsXMLValid(file({Bill()}), including, kBlock, errors), QuillonError);
 
-    const QString entity = write(
-        "entity.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE PurchaseDetails SYSTEM \"secret.dtd\" "
-                      "[<!ENTITY x SYSTEM \"secret.txt\">]>\n<PurchaseDetails><PurchaseInvoiceDetails>"
-                      "<InvNo>&x;</InvNo></PurchaseInvoiceDetails></PurchaseDetails>");
+    const QString entity =
+        write("entity.xml",
+              "<?xml version=\"1.0\"?>\n<!DOCTYPE PurchaseDetails SYSTEM \"secret.dtd\" "
+              "[<!ENTITY x SYSTEM \"secret.txt\">]>\n<PurchaseDetails><PurchaseInvoiceDetails>"
+              "<InvNo>&x;</InvNo></PurchaseInvoiceDetails></PurchaseDetails>");
     errors.clear();
     try {
         validate(entity);
@@ -249,8 +252,9 @@ TEST_F(XmlValidationTest, SchemasItCannotUseAreRefusedClearly) {
     const QString withNamespace =
         QString::fromUtf8(kLocalSchema)
             .replace("<xs:schema ", "<xs:schema targetNamespace=\"urn:x\" xmlns=\"urn:x\" ");
-    const QString clash = QString::fromUtf8(kRefSchema).replace(
-        "<xs:element ref=\"InvNo\"/>", "<xs:element name=\"InvNo\" type=\"xs:int\"/>");
+    const QString clash =
+        QString::fromUtf8(kRefSchema)
+            .replace("<xs:element ref=\"InvNo\"/>", "<xs:element name=\"InvNo\" type=\"xs:int\"/>");
     for (const QString& schema : {withNamespace, clash}) {
         try {
             IsXMLValid(file({Bill()}), write("odd.xsd", schema), kBlock, errors);
@@ -302,14 +306,18 @@ TEST_F(XmlValidationTest, SchemasInACircleAreRefused) {
          "<xs:complexType><xs:group ref=\"G\"/></xs:complexType>"},
         {"complex types",
          "<xs:complexType name=\"T1\"><xs:complexContent><xs:extension base=\"T2\"><xs:sequence>"
-         "<xs:element name=\"SelTin\" type=\"xs:string\"/></xs:sequence></xs:extension></xs:complexContent>"
-         "</xs:complexType><xs:complexType name=\"T2\"><xs:complexContent><xs:extension base=\"T1\"/>"
+         "<xs:element name=\"SelTin\" "
+         "type=\"xs:string\"/></xs:sequence></xs:extension></xs:complexContent>"
+         "</xs:complexType><xs:complexType name=\"T2\"><xs:complexContent><xs:extension "
+         "base=\"T1\"/>"
          "</xs:complexContent></xs:complexType>",
-         "<xs:complexType><xs:complexContent><xs:extension base=\"T1\"/></xs:complexContent></xs:complexType>"},
+         "<xs:complexType><xs:complexContent><xs:extension "
+         "base=\"T1\"/></xs:complexContent></xs:complexType>"},
         {"simple types",
          "<xs:simpleType name=\"S1\"><xs:restriction base=\"S2\"/></xs:simpleType>"
          "<xs:simpleType name=\"S2\"><xs:restriction base=\"S1\"/></xs:simpleType>",
-         "<xs:complexType><xs:sequence><xs:element name=\"SelTin\" type=\"S1\"/></xs:sequence></xs:complexType>"},
+         "<xs:complexType><xs:sequence><xs:element name=\"SelTin\" "
+         "type=\"S1\"/></xs:sequence></xs:complexType>"},
         {"element references",
          "<xs:element name=\"X\" substitutionGroup=\"Y\" type=\"xs:int\"/>"
          "<xs:element name=\"Y\" substitutionGroup=\"X\" type=\"xs:int\"/>",
@@ -317,18 +325,19 @@ TEST_F(XmlValidationTest, SchemasInACircleAreRefused) {
         {"attribute groups",
          "<xs:attributeGroup name=\"A1\"><xs:attributeGroup ref=\"A2\"/></xs:attributeGroup>"
          "<xs:attributeGroup name=\"A2\"><xs:attributeGroup ref=\"A1\"/></xs:attributeGroup>",
-         "<xs:complexType><xs:sequence><xs:element name=\"SelTin\" type=\"xs:string\"/></xs:sequence>"
+         "<xs:complexType><xs:sequence><xs:element name=\"SelTin\" "
+         "type=\"xs:string\"/></xs:sequence>"
          "<xs:attributeGroup ref=\"A1\"/></xs:complexType>"},
     };
     for (const auto& c : cases) {
-        const QString schema = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + c.declarations +
-                               block.arg(c.content) + "</xs:schema>";
+        const QString schema = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" +
+                               c.declarations + block.arg(c.content) + "</xs:schema>";
         try {
             IsXMLValid(file({Bill()}), write("circle.xsd", schema), kBlock, errors);
             ADD_FAILURE() << c.circle << ": no error";
         } catch (const QuillonError& error) {
-            EXPECT_TRUE(error.description().startsWith("Load XSD failed: ")) << c.circle << ": "
-                                                                             << error.text().toStdString();
+            EXPECT_TRUE(error.description().startsWith("Load XSD failed: "))
+                << c.circle << ": " << error.text().toStdString();
         }
     }
 }
