@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The test command. Installs what is missing, builds, starts a throwaway PostgreSQL server behind
-# the ODBC data source edb, runs every test through CTest under Qt's offscreen platform, then builds
-# and runs them once more with AddressSanitizer and UndefinedBehaviorSanitizer. The server is
-# stopped on every exit.
+# The test command. Installs what is missing, checks the house style (.clang-format), builds, starts
+# a throwaway PostgreSQL server behind the ODBC data source edb, runs every test through CTest under
+# Qt's offscreen platform, then builds and runs them once more with AddressSanitizer and
+# UndefinedBehaviorSanitizer. The server is stopped on every exit.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
@@ -10,6 +10,10 @@ source "$root/scripts/lib/server.sh"
 
 jobs=$(nproc)
 quillon_install_packages
+
+# The house style first: a file that differs from .clang-format fails the tests.
+find "$root"/{app,base,bench,cli,db,returns,run,tests,validation} \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
 
 build() { # folder, extra cmake options
     local dir=$1
