@@ -3,6 +3,7 @@
 #include "app/ControlTable.h"
 #include "app/ErrorGrid.h"
 #include "app/ErrorListPrinter.h"
+#include "app/SummaryLabels.h"
 #include "app/WaitCursor.h"
 #include "base/Messages.h"
 #include "base/Months.h"
@@ -107,10 +108,9 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
 
     connect(m_dataFiles, &QComboBox::activated, this,
             [this] { guarded([this] { selectDataFile(); }); });
-    connect(control<QPushButton>("Command1"), &QPushButton::clicked, this,
+    connect(m_generate, &QPushButton::clicked, this,
             [this] { guarded([this] { generateFiles(); }); });
-    connect(control<QPushButton>("btn_Print"), &QPushButton::clicked, this,
-            [this] { guarded([this] { printPreview(); }); });
+    connect(m_print, &QPushButton::clicked, this, [this] { guarded([this] { printPreview(); }); });
 }
 
 template <typename T> T* MainWindow::control(const char* name) const {
@@ -136,6 +136,17 @@ void MainWindow::buildControls() {
     m_startDate = control<QLineEdit>("Text1");
     m_endDate = control<QLineEdit>("Text2");
     m_grid = control<QTableView>("grd_Errors");
+    m_generate = control<QPushButton>("Command1");
+    m_print = control<QPushButton>("btn_Print");
+    for (const SummaryField& field : SummaryFields())
+        for (const SummaryLabel& label : SummaryLabels())
+            if (label.figure == field.figure)
+                m_summary.append({field, control<QLabel>(label.control)});
+    const bool allFound = std::all_of(m_summary.begin(), m_summary.end(),
+                                      [](const auto& shown) { return shown.second; });
+    if (!allFound || m_summary.size() != SummaryFields().size() || !m_months || !m_dataFiles ||
+        !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print)
+        throw std::logic_error("the window's control table lacks a control it uses");
     m_startDate->setProperty("Tag", QString());
 }
 
@@ -205,15 +216,16 @@ void MainWindow::generateFiles() {
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
     const RunResult result =
         GenerateReturns(m_session, request, m_errors, m_messages,
-                        [this](const LabelTexts& labels) { showLabels(labels); });
-    showLabels(result.labels);
+                        [this](const VatSummary& reset) { showSummary(reset, true); });
+    showSummary(result.summary);
     repaint();
     m_messages.information(kOver);
 }
 
-void MainWindow::showLabels(const LabelTexts& labels) {
-    for (const auto& [name, text] : labels)
-        control<QLabel>(name.toLatin1().constData())->setText(text);
+void MainWindow::showSummary(const VatSummary& summary, bool resetOnly) {
+    for (const auto& [field, label] : m_summary)
+        if (!resetOnly || field.resetAtStart)
+            label->setText(summary.*field.figure);
 }
 
 void MainWindow::printErrors(QPagedPaintDevice& printer) const {

@@ -52,7 +52,8 @@ private:
     void generateFiles();
     void printPreview();
     void showCompany();
-    void showLabels(const LabelTexts& labels);
+    // Shows the summary in its labels: every figure, or only those a run resets as it starts.
+    void showSummary(const VatSummary& summary, bool resetOnly = false);
     // Runs an event's work; an error that escapes it is shown and ends the program.
     bool guarded(const std::function<void()>& work);
 
@@ -68,6 +69,10 @@ private:
     QComboBox* m_dataFiles = nullptr;
     QLineEdit* m_startDate = nullptr;
     QLineEdit* m_endDate = nullptr;
+    QPushButton* m_generate = nullptr;
+    QPushButton* m_print = nullptr;
+    // Each figure of the summary with its label, found once.
+    QList<std::pair<SummaryField, QLabel*>> m_summary;
     QTableView* m_grid = nullptr;
 };
 

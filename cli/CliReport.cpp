@@ -14,12 +14,21 @@ namespace {
 
 const char* const kKinds[] = {"purchase", "debit_note", "sales", "credit_note"};
 
-QHash<QString, QString> LabelMap(const LabelTexts& labels) {
-    QHash<QString, QString> map;
-    for (const auto& [name, text] : labels)
-        map.insert(name, text);
-    return map;
-}
+// The JSON key of each figure of the summary: the window's control names, which scripts rely on.
+const std::pair<QString VatSummary::*, const char*> kSummaryKeys[] = {
+    {&VatSummary::inputVatPlus, "lbl_InputVAT_Plus"},
+    {&VatSummary::inputVatMinus, "lbl_InputVAT_Minus"},
+    {&VatSummary::outputVatPlus, "lbl_OutputVAT_Plus"},
+    {&VatSummary::outputVatMinus, "lbl_OutputVAT_Minus"},
+    {&VatSummary::netCaption, "lbl_TaxPayableRefundable"},
+    {&VatSummary::netAmount, "lbl_TaxAmt"},
+    {&VatSummary::purchaseUrdBills, "lbl_Pur_URD_NoOfBills"},
+    {&VatSummary::purchaseUrdBasic, "lbl_Pur_URD_Basic_Amt"},
+    {&VatSummary::purchaseUrdVat, "lbl_Pur_URD_VAT_Amt"},
+    {&VatSummary::salesUrdBills, "lbl_Sal_URD_NoOfBills"},
+    {&VatSummary::salesUrdBasic, "lbl_Sal_URD_Basic_Amt"},
+    {&VatSummary::salesUrdVat, "lbl_Sal_URD_VAT_Amt"},
+};
 
 // A text on lines of its own: a row breaks its lines with CR LF; the parser's reasons end with LF.
 // Any other control character is shown escaped.
@@ -57,7 +66,7 @@ QString Escaped(const QString& text) {
 }
 
 QString TextReport(const CliOutcome& outcome) {
-    const QHash<QString, QString> label = LabelMap(outcome.labels);
+    const VatSummary& summary = outcome.summary;
     QString report = QStringLiteral("Quillon: data file %1, month %2\n\nValidation errors:\n")
                          .arg(Escaped(outcome.dataFile), MonthCode(outcome.month));
     if (outcome.errors.isEmpty())
@@ -66,29 +75,28 @@ QString TextReport(const CliOutcome& outcome) {
         report +=
             QStringLiteral("  %1  %2\n").arg(Escaped(row.type), -24).arg(Indented(row.error, 28));
 
-    const auto line = [&](const char* caption, const char* name, const char* caption2,
-                          const char* name2) {
+    const auto line = [](const char* caption, const QString& figure, const char* caption2,
+                         const QString& figure2) {
         return QStringLiteral("  %1 %2    %3 %4\n")
             .arg(QString::fromLatin1(caption), -15)
-            .arg(label.value(QString::fromLatin1(name)), 14)
+            .arg(figure, 14)
             .arg(QString::fromLatin1(caption2), -15)
-            .arg(label.value(QString::fromLatin1(name2)), 14);
+            .arg(figure2, 14);
     };
     report += QStringLiteral("\nLocal Purchase / Sales:\n");
-    report += line("Input Vat (+)", "lbl_InputVAT_Plus", "Output Vat (+)", "lbl_OutputVAT_Plus");
-    report += line("Input Vat (-)", "lbl_InputVAT_Minus", "Output Vat (-)", "lbl_OutputVAT_Minus");
-    report += QStringLiteral("  %1 %2\n")
-                  .arg(label.value(QStringLiteral("lbl_TaxPayableRefundable")), -15)
-                  .arg(label.value(QStringLiteral("lbl_TaxAmt")), 14);
-    for (const char* prefix : {"Pur", "Sal"}) {
-        const QString p = QString::fromLatin1(prefix);
-        report += QStringLiteral("%1: No Of Bills %2, Basic Amt %3, VAT Amt %4\n")
-                      .arg(p == QLatin1String("Pur") ? QStringLiteral("URD Purchase")
-                                                     : QStringLiteral("URD Sales   "),
-                           label.value(QStringLiteral("lbl_%1_URD_NoOfBills").arg(p)),
-                           label.value(QStringLiteral("lbl_%1_URD_Basic_Amt").arg(p)),
-                           label.value(QStringLiteral("lbl_%1_URD_VAT_Amt").arg(p)));
-    }
+    report += line("Input Vat (+)", summary.inputVatPlus, "Output Vat (+)", summary.outputVatPlus);
+    report +=
+        line("Input Vat (-)", summary.inputVatMinus, "Output Vat (-)", summary.outputVatMinus);
+    report += QStringLiteral("  %1 %2\n").arg(summary.netCaption, -15).arg(summary.netAmount, 14);
+    const auto urd = [](const char* caption, const QString& bills, const QString& basic,
+                        const QString& vat) {
+        return QStringLiteral("%1: No Of Bills %2, Basic Amt %3, VAT Amt %4\n")
+            .arg(QString::fromLatin1(caption), bills, basic, vat);
+    };
+    report += urd("URD Purchase", summary.purchaseUrdBills, summary.purchaseUrdBasic,
+                  summary.purchaseUrdVat);
+    report +=
+        urd("URD Sales   ", summary.salesUrdBills, summary.salesUrdBasic, summary.salesUrdVat);
     report += QStringLiteral("\nMessages:\n");
     for (const QString& message : outcome.messages)
         report += QStringLiteral("  ") + Indented(message, 2) + QLatin1Char('\n');
@@ -129,8 +137,8 @@ QByteArray JsonReport(const CliOutcome& outcome) {
         errors.append(
             QJsonObject{{QStringLiteral("type"), row.type}, {QStringLiteral("error"), row.error}});
     QJsonObject summary;
-    for (const auto& [name, text] : outcome.labels)
-        summary.insert(name, text);
+    for (const auto& [figure, key] : kSummaryKeys)
+        summary.insert(QString::fromLatin1(key), outcome.summary.*figure);
     const QJsonObject object{
         {QStringLiteral("datafile"), outcome.dataFile},
         {QStringLiteral("month"), MonthCode(outcome.month)},

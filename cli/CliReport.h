@@ -16,7 +16,7 @@ struct CliOutcome {
     int month = 0;
     std::array<ReturnOutcome, 4> files; // purchase, debit note, sales, credit note
     QList<ErrorList::Row> errors;
-    LabelTexts labels = InitialLabels();
+    VatSummary summary = InitialSummary();
     QStringList messages;
 };
 

@@ -88,7 +88,7 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
                              company.startDate.year(), programFolder};
     const RunResult result = GenerateReturns(session, request, errors, messages);
     outcome.files = result.files;
-    outcome.labels = result.labels;
+    outcome.summary = result.summary;
     outcome.errors = errors.rows();
     outcome.messages.append(kOver);
     Report(arguments, outcome);

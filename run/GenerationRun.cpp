@@ -23,14 +23,14 @@ std::optional<QString> RunRefusal(const CompanySelection& company) {
 }
 
 RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
-                          Messages& messages, const std::function<void(const LabelTexts&)>& show) {
+                          Messages& messages, const std::function<void(const VatSummary&)>& show) {
     StagedMonth month(request.programFolder, MonthCode(request.month));
     RunResult result;
     UrdFigures purchasesUrd, salesUrd;
     try {
         session.ConnectDataFile(request.dataFile);
         if (show)
-            show(ResetLabels());
+            show(ResetSummary());
         errors.clear();
 
         ReturnContext context{request.month,
@@ -56,9 +56,9 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                   {&SalesFileKind(), !result.files[2].path.isEmpty()},
                   {&CreditNoteFileKind(), !result.files[3].path.isEmpty()}});
 
-    result.labels =
-        SummaryLabels(result.files[0].totalText, result.files[1].totalText,
-                      result.files[2].totalText, result.files[3].totalText, purchasesUrd, salesUrd);
+    result.summary =
+        SummaryOf(result.files[0].totalText, result.files[1].totalText, result.files[2].totalText,
+                  result.files[3].totalText, purchasesUrd, salesUrd);
     return result;
 }
 

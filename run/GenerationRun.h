@@ -32,17 +32,17 @@ struct RunRequest {
 struct RunResult {
     // The purchase, debit-note, sales and credit-note files, in the order they were written.
     std::array<ReturnOutcome, 4> files;
-    LabelTexts labels; // every summary label
+    VatSummary summary;
 };
 
 // The generation run: holds the month folder's lock, reconnects read-only to the data file, clears
 // the error list, writes and validates the four upload files in order from one read-only snapshot
-// of the books, puts them in place together, and works out the summary. `show` gets the labels as
-// the run resets them, before the first generator. The caller shows the final labels and then
-// "OVER". Errors of the books, the files or the schemas end the run with a QuillonError whose text
-// says that the month folder was not changed.
+// of the books, puts them in place together, and works out the summary. `show` gets the summary as
+// the run resets it (in the fields SummaryFields marks), before the first generator. The caller
+// shows the final summary and then "OVER". Errors of the books, the files or the schemas end the
+// run with a QuillonError whose text says that the month folder was not changed.
 RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
                           Messages& messages,
-                          const std::function<void(const LabelTexts&)>& show = {});
+                          const std::function<void(const VatSummary&)>& show = {});
 
 } // namespace quillon

@@ -7,6 +7,18 @@
 
 namespace quillon {
 
+const QList<SummaryField>& SummaryFields() {
+    static const QList<SummaryField> fields = {
+        {&VatSummary::inputVatPlus, true},      {&VatSummary::inputVatMinus, true},
+        {&VatSummary::outputVatPlus, true},     {&VatSummary::outputVatMinus, true},
+        {&VatSummary::netCaption, true},        {&VatSummary::netAmount, true},
+        {&VatSummary::purchaseUrdBills, false}, {&VatSummary::purchaseUrdBasic, false},
+        {&VatSummary::purchaseUrdVat, false},   {&VatSummary::salesUrdBills, false},
+        {&VatSummary::salesUrdBasic, false},    {&VatSummary::salesUrdVat, false},
+    };
+    return fields;
+}
+
 double LeadingNumber(const QString& text) {
     static const QRegularExpression number(
         QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
@@ -14,55 +26,38 @@ double LeadingNumber(const QString& text) {
     return match.hasMatch() ? match.captured(0).toDouble() : 0.0;
 }
 
-LabelTexts InitialLabels() {
+VatSummary InitialSummary() {
     const QString zero = QStringLiteral("0.00");
-    return {{QStringLiteral("lbl_InputVAT_Plus"), zero},
-            {QStringLiteral("lbl_InputVAT_Minus"), zero},
-            {QStringLiteral("lbl_OutputVAT_Plus"), zero},
-            {QStringLiteral("lbl_OutputVAT_Minus"), zero},
-            {QStringLiteral("lbl_TaxPayableRefundable"), QStringLiteral("VAT Pay/Ref")},
-            {QStringLiteral("lbl_TaxAmt"), zero},
-            {QStringLiteral("lbl_Pur_URD_NoOfBills"), QString()},
-            {QStringLiteral("lbl_Pur_URD_Basic_Amt"), zero},
-            {QStringLiteral("lbl_Pur_URD_VAT_Amt"), zero},
-            {QStringLiteral("lbl_Sal_URD_NoOfBills"), QString()},
-            {QStringLiteral("lbl_Sal_URD_Basic_Amt"), zero},
-            {QStringLiteral("lbl_Sal_URD_VAT_Amt"), zero}};
+    return {zero, zero,      zero, zero, QStringLiteral("VAT Pay/Ref"), zero, QString(), zero,
+            zero, QString(), zero, zero};
 }
 
-LabelTexts ResetLabels() {
-    const QString zero = QStringLiteral("0.00");
-    return {{QStringLiteral("lbl_InputVAT_Minus"), zero},
-            {QStringLiteral("lbl_InputVAT_Plus"), zero},
-            {QStringLiteral("lbl_OutputVAT_Minus"), zero},
-            {QStringLiteral("lbl_OutputVAT_Plus"), zero},
-            {QStringLiteral("lbl_TaxAmt"), zero},
-            {QStringLiteral("lbl_TaxPayableRefundable"), QString()}};
+VatSummary ResetSummary() {
+    VatSummary reset = InitialSummary();
+    reset.netCaption.clear();
+    return reset;
 }
 
-LabelTexts SummaryLabels(const QString& inputVatPlus, const QString& inputVatMinus,
-                         const QString& outputVatPlus, const QString& outputVatMinus,
-                         const UrdFigures& purchasesUrd, const UrdFigures& salesUrd) {
+VatSummary SummaryOf(const QString& inputVatPlus, const QString& inputVatMinus,
+                     const QString& outputVatPlus, const QString& outputVatMinus,
+                     const UrdFigures& purchasesUrd, const UrdFigures& salesUrd) {
     const double net = (LeadingNumber(outputVatPlus) - LeadingNumber(outputVatMinus)) -
                        (LeadingNumber(inputVatPlus) - LeadingNumber(inputVatMinus));
     // Payable at 0 or more, judged on the net as shown, so that the noise of binary fractions never
     // turns an even month into a refund of 0.00.
     const bool payable = RoundedDouble(net, 2, Rounding::HalfAwayFromZero) >= 0;
-    return {
-        {QStringLiteral("lbl_InputVAT_Plus"), inputVatPlus},
-        {QStringLiteral("lbl_InputVAT_Minus"), inputVatMinus},
-        {QStringLiteral("lbl_OutputVAT_Plus"), outputVatPlus},
-        {QStringLiteral("lbl_OutputVAT_Minus"), outputVatMinus},
-        {QStringLiteral("lbl_TaxPayableRefundable"),
-         payable ? QStringLiteral("VAT Payable") : QStringLiteral("VAT Refundable")},
-        {QStringLiteral("lbl_TaxAmt"), TotalText(std::fabs(net))},
-        {QStringLiteral("lbl_Pur_URD_NoOfBills"), QString::number(purchasesUrd.bills)},
-        {QStringLiteral("lbl_Pur_URD_Basic_Amt"), TotalText(purchasesUrd.basic)},
-        {QStringLiteral("lbl_Pur_URD_VAT_Amt"), TotalText(purchasesUrd.vat)},
-        {QStringLiteral("lbl_Sal_URD_NoOfBills"), QString::number(salesUrd.bills)},
-        {QStringLiteral("lbl_Sal_URD_Basic_Amt"), TotalText(salesUrd.basic)},
-        {QStringLiteral("lbl_Sal_URD_VAT_Amt"), TotalText(salesUrd.vat)},
-    };
+    return {inputVatPlus,
+            inputVatMinus,
+            outputVatPlus,
+            outputVatMinus,
+            payable ? QStringLiteral("VAT Payable") : QStringLiteral("VAT Refundable"),
+            TotalText(std::fabs(net)),
+            QString::number(purchasesUrd.bills),
+            TotalText(purchasesUrd.basic),
+            TotalText(purchasesUrd.vat),
+            QString::number(salesUrd.bills),
+            TotalText(salesUrd.basic),
+            TotalText(salesUrd.vat)};
 }
 
 } // namespace quillon

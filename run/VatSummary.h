@@ -4,29 +4,45 @@
 
 #include <QList>
 #include <QString>
-#include <utility>
 
 namespace quillon {
 
-// Summary labels by control name, with the text each shows.
-using LabelTexts = QList<std::pair<QString, QString>>;
+// The month's VAT position, each figure as its label shows it.
+struct VatSummary {
+    QString inputVatPlus;   // VAT on purchases
+    QString inputVatMinus;  // VAT on debit notes
+    QString outputVatPlus;  // VAT on sales
+    QString outputVatMinus; // VAT on credit notes
+    QString netCaption;     // "VAT Payable" or "VAT Refundable"
+    QString netAmount;      // never with a minus sign
+    QString purchaseUrdBills, purchaseUrdBasic, purchaseUrdVat;
+    QString salesUrdBills, salesUrdBasic, salesUrdVat;
+};
+
+// One figure of the summary, and whether a run sets it again as it starts.
+struct SummaryField {
+    QString VatSummary::*figure;
+    bool resetAtStart;
+};
+// Every figure, in the order the window lays them out.
+const QList<SummaryField>& SummaryFields();
 
 // The amount a label shows, read as a number: the longest leading part that reads as a decimal
 // number with a point; an empty or non-numeric text reads as 0.
 double LeadingNumber(const QString& text);
 
-// Every summary label as the window shows it before any run.
-LabelTexts InitialLabels();
+// The summary as the window shows it before any run.
+VatSummary InitialSummary();
 
-// The labels a run sets before its generators: the four VAT totals and the net at 0.00, the
-// payable-or-refundable caption empty. The URD labels are left as they are.
-LabelTexts ResetLabels();
+// What a run shows as it starts, in the figures it resets: the four VAT totals and the net at
+// 0.00, the payable-or-refundable caption empty. The URD figures are left as they are.
+VatSummary ResetSummary();
 
-// Every summary label after a run: the four VAT totals as the generators gave them, the net VAT
-// worked out from them with the two decimals they show (payable at 0 or more, else refundable,
-// never with a minus sign), and the URD purchase and sales figures.
-LabelTexts SummaryLabels(const QString& inputVatPlus, const QString& inputVatMinus,
-                         const QString& outputVatPlus, const QString& outputVatMinus,
-                         const UrdFigures& purchasesUrd, const UrdFigures& salesUrd);
+// The summary after a run: the four VAT totals as the generators gave them, the net VAT worked out
+// from them with the two decimals they show (payable at 0 or more, else refundable, never with a
+// minus sign), and the URD purchase and sales figures.
+VatSummary SummaryOf(const QString& inputVatPlus, const QString& inputVatMinus,
+                     const QString& outputVatPlus, const QString& outputVatMinus,
+                     const UrdFigures& purchasesUrd, const UrdFigures& salesUrd);
 
 } // namespace quillon

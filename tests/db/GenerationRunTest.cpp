@@ -2,6 +2,7 @@
 
 #include "db/DataFileSelection.h"
 #include "support/ReturnFixture.h"
+#include "support/SummaryLabelsOf.h"
 
 #include <QHash>
 
@@ -27,24 +28,17 @@ protected:
         const RunRequest request{4, books.name(), "29710123456", 2014,
                                  QDir::toNativeSeparators(program.path())};
         return GenerateReturns(session, request, errors, messages,
-                               [this](const LabelTexts& labels) { resets << labels; });
+                               [this](const VatSummary& reset) { resets << LabelsOf(reset); });
     }
 
-    static QHash<QString, QString> Labels(const LabelTexts& texts) {
-        QHash<QString, QString> labels;
-        for (const auto& [name, text] : texts)
-            labels.insert(name, text);
-        return labels;
-    }
-
-    QList<LabelTexts> resets;
+    QList<QHash<QString, QString>> resets;
 };
 
 } // namespace
 
 TEST_F(GenerationRunTest, PurchasesAndDebitNotesMakeTheSummary) {
     const RunResult result = run();
-    const QHash<QString, QString> labels = Labels(result.labels);
+    const QHash<QString, QString> labels = LabelsOf(result.summary);
     EXPECT_EQ(labels.value("lbl_InputVAT_Plus"), "1000.02");
     EXPECT_EQ(labels.value("lbl_InputVAT_Minus"), "100.00");
     EXPECT_EQ(labels.value("lbl_OutputVAT_Plus"), "0.00");
@@ -62,7 +56,7 @@ TEST_F(GenerationRunTest, PurchasesAndDebitNotesMakeTheSummary) {
                            "Unregistered  Co MYSORE omitted due to basic amount being "
                            "less than Rs.1"}));
     ASSERT_EQ(resets.size(), 1);
-    EXPECT_EQ(resets.first(), ResetLabels());
+    EXPECT_EQ(resets.first(), LabelsOf(ResetSummary()));
     EXPECT_EQ(session.dataFile(), books.name());
 }
 
@@ -70,13 +64,13 @@ TEST_F(GenerationRunTest, ASecondRunReplacesTheFirst) {
     const RunResult first = run();
     const QStringList firstErrors = errorTexts();
     const RunResult second = run();
-    EXPECT_EQ(second.labels, first.labels);
+    EXPECT_EQ(LabelsOf(second.summary), LabelsOf(first.summary));
     EXPECT_EQ(errorTexts(), firstErrors);
 }
 
 TEST_F(GenerationRunTest, UrdPurchasesAreCounted) {
     books.exec("update daybok set amount = 300 where vno = 2 and recact = 16");
-    const QHash<QString, QString> labels = Labels(run().labels);
+    const QHash<QString, QString> labels = LabelsOf(run().summary);
     EXPECT_EQ(labels.value("lbl_Pur_URD_NoOfBills"), "1");
     EXPECT_EQ(labels.value("lbl_Pur_URD_Basic_Amt"), "300.00");
     EXPECT_EQ(labels.value("lbl_Pur_URD_VAT_Amt"), "0.02");

@@ -1,6 +1,7 @@
 #include "db/DataFileSelection.h"
 #include "run/GenerationRun.h"
 #include "support/ReturnFixture.h"
+#include "support/SummaryLabelsOf.h"
 
 using namespace quillon;
 
@@ -32,10 +33,7 @@ protected:
     }
 
     static QString label(const RunResult& result, const QString& name) {
-        for (const auto& [label, text] : result.labels)
-            if (label == name)
-                return text;
-        return {};
+        return LabelsOf(result.summary).value(name);
     }
 
     QTemporaryDir program;

@@ -2,6 +2,7 @@
 #include "run/GenerationRun.h"
 #include "support/AprilMonth.h"
 #include "support/ReturnFixture.h"
+#include "support/SummaryLabelsOf.h"
 
 using namespace quillon;
 
@@ -36,10 +37,7 @@ TEST_F(WholeMonthTest, April) {
     const RunResult result = run(4);
     april::ExpectFiles(program.path(), "04", april::kAprilFiles);
     april::ExpectRows(errors.rows());
-    QHash<QString, QString> labels;
-    for (const auto& [name, text] : result.labels)
-        labels.insert(name, text);
-    EXPECT_EQ(labels, april::Labels());
+    EXPECT_EQ(LabelsOf(result.summary), april::Labels());
     const QString folder = QDir::toNativeSeparators(program.filePath("04")) + QDir::separator();
     EXPECT_EQ(messages.shown,
               QStringList(

@@ -1,18 +1,11 @@
 #include "run/VatSummary.h"
 
+#include "support/SummaryLabelsOf.h"
+
 #include <QHash>
 #include <gtest/gtest.h>
 
 using namespace quillon;
-
-namespace {
-QHash<QString, QString> Labels(const LabelTexts& texts) {
-    QHash<QString, QString> labels;
-    for (const auto& [name, text] : texts)
-        labels.insert(name, text);
-    return labels;
-}
-} // namespace
 
 TEST(VatSummaryTest, NetPayableOrRefundable) {
     struct Case {
@@ -26,7 +19,7 @@ TEST(VatSummaryTest, NetPayableOrRefundable) {
     };
     for (const Case& c : cases) {
         const QHash<QString, QString> labels =
-            Labels(SummaryLabels(c.ip, c.im, c.op, c.om, UrdFigures(), UrdFigures()));
+            LabelsOf(SummaryOf(c.ip, c.im, c.op, c.om, UrdFigures(), UrdFigures()));
         EXPECT_EQ(labels.value("lbl_TaxPayableRefundable").toStdString(), c.caption) << c.ip;
         EXPECT_EQ(labels.value("lbl_TaxAmt").toStdString(), c.amount) << c.ip;
         EXPECT_EQ(labels.value("lbl_InputVAT_Plus").toStdString(), c.ip);
@@ -36,12 +29,12 @@ TEST(VatSummaryTest, NetPayableOrRefundable) {
 
 TEST(VatSummaryTest, UrdFigures) {
     const QHash<QString, QString> none =
-        Labels(SummaryLabels("0.00", "0.00", "0.00", "0.00", {}, {}));
+        LabelsOf(SummaryOf("0.00", "0.00", "0.00", "0.00", {}, {}));
     EXPECT_EQ(none.value("lbl_Pur_URD_NoOfBills"), "0");
     EXPECT_EQ(none.value("lbl_Pur_URD_Basic_Amt"), "0.00");
     EXPECT_EQ(none.value("lbl_Pur_URD_VAT_Amt"), "0.00");
-    const QHash<QString, QString> some = Labels(
-        SummaryLabels("0.00", "0.00", "0.00", "0.00", {2, 300.5, 15.255}, {40000, 1e6, 0.125}));
+    const QHash<QString, QString> some = LabelsOf(
+        SummaryOf("0.00", "0.00", "0.00", "0.00", {2, 300.5, 15.255}, {40000, 1e6, 0.125}));
     EXPECT_EQ(some.value("lbl_Pur_URD_NoOfBills"), "2");
     EXPECT_EQ(some.value("lbl_Pur_URD_Basic_Amt"), "300.50");
     EXPECT_EQ(some.value("lbl_Pur_URD_VAT_Amt"), "15.26");
@@ -52,11 +45,19 @@ TEST(VatSummaryTest, UrdFigures) {
 }
 
 TEST(VatSummaryTest, ResetLeavesTheUrdLabelsAlone) {
-    const QHash<QString, QString> reset = Labels(ResetLabels());
-    EXPECT_EQ(reset.size(), 6);
-    EXPECT_EQ(reset.value("lbl_TaxPayableRefundable"), "");
-    EXPECT_EQ(reset.value("lbl_TaxAmt"), "0.00");
-    EXPECT_FALSE(reset.contains("lbl_Pur_URD_NoOfBills"));
+    const VatSummary reset = ResetSummary();
+    QStringList resetFigures;
+    for (const SummaryField& field : SummaryFields())
+        if (field.resetAtStart)
+            resetFigures << reset.*field.figure;
+    EXPECT_EQ(resetFigures.join(',').toStdString(), "0.00,0.00,0.00,0.00,,0.00");
+    for (const SummaryField& field : SummaryFields())
+        EXPECT_EQ(field.resetAtStart, field.figure != &VatSummary::purchaseUrdBills &&
+                                          field.figure != &VatSummary::purchaseUrdBasic &&
+                                          field.figure != &VatSummary::purchaseUrdVat &&
+                                          field.figure != &VatSummary::salesUrdBills &&
+                                          field.figure != &VatSummary::salesUrdBasic &&
+                                          field.figure != &VatSummary::salesUrdVat);
 }
 
 TEST(LeadingNumberTest, TheLongestLeadingNumber) {
