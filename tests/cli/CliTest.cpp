@@ -1,6 +1,7 @@
 #include "db/PasswordSetting.h"
 #include "support/AprilMonth.h"
 #include "support/QtPrinters.h"
+#include "support/SettingsFile.h"
 #include "support/TestServer.h"
 
 #include <QJsonArray>
@@ -29,19 +30,10 @@ Result Cli(const QStringList& arguments) {
 class CliTest : public testing::Test {
 protected:
     void SetUp() override {
-        writePassword(TestPassword(), QFile::ReadOwner | QFile::WriteOwner);
+        WritePasswordSetting(TestPassword(), QFile::ReadOwner | QFile::WriteOwner);
         InstallSampleSchemas(program.path());
     }
     void TearDown() override { QFile::remove(quillon::PasswordSettingFile()); }
-
-    static void writePassword(const QString& password, QFile::Permissions permissions) {
-        QFile::remove(quillon::PasswordSettingFile());
-        {
-            QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Quillon", "Quillon");
-            settings.setValue("database/password", password);
-        }
-        QFile::setPermissions(quillon::PasswordSettingFile(), permissions);
-    }
 
     QStringList folder() const { return {"--folder", program.path()}; }
 
@@ -185,7 +177,7 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
         EXPECT_TRUE(result.out.isEmpty());
     }
 
-    writePassword(TestPassword(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    WritePasswordSetting(TestPassword(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     Result shared = Cli({"--list"});
     EXPECT_EQ(shared.status, 2);
     EXPECT_TRUE(shared.err.contains("chmod 600"));
@@ -194,24 +186,24 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
     QFile::remove(quillon::PasswordSettingFile());
     EXPECT_EQ(Cli({"--list"}).status, 2);
 
-    writePassword(TestPassword(), QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup);
+    WritePasswordSetting(TestPassword(), QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup);
     EXPECT_EQ(Cli({"--list"}).status, 2) << "a settings file others can change is refused too";
 
-    writePassword("", QFile::ReadOwner | QFile::WriteOwner);
+    WritePasswordSetting("", QFile::ReadOwner | QFile::WriteOwner);
     const Result empty = Cli({"--list"});
     EXPECT_EQ(empty.status, 2);
     EXPECT_TRUE(empty.err.contains("is empty")) << empty.err.toStdString();
 
-    writePassword("my.dsn-password", QFile::ReadOwner | QFile::WriteOwner);
+    WritePasswordSetting("my.dsn-password", QFile::ReadOwner | QFile::WriteOwner);
     const Result dsn = Cli({"--list"});
     EXPECT_EQ(dsn.status, 2);
     EXPECT_TRUE(dsn.err.contains("The database password contains \".dsn\""))
         << dsn.err.toStdString();
     EXPECT_FALSE(dsn.err.contains("my.dsn-password"));
-    writePassword(TestPassword(), QFile::ReadOwner | QFile::WriteOwner);
+    WritePasswordSetting(TestPassword(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(Cli({"shop.dsn", "4"}).status, 2);
 
-    writePassword(TestPassword() + "wrong", QFile::ReadOwner | QFile::WriteOwner);
+    WritePasswordSetting(TestPassword() + "wrong", QFile::ReadOwner | QFile::WriteOwner);
     const Result refused = Cli({"--list"});
     EXPECT_EQ(refused.status, 4);
     // The first line as it always was, the driver's reason on the next, never the password.

@@ -3,6 +3,7 @@
 #include "db/PasswordSetting.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessages.h"
+#include "support/SettingsFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,11 +21,7 @@ protected:
     void TearDown() override { QFile::remove(quillon::PasswordSettingFile()); }
 
     static void configure(const QString& password, QFile::Permissions permissions) {
-        {
-            QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Quillon", "Quillon");
-            settings.setValue("database/password", password);
-        }
-        QFile::setPermissions(quillon::PasswordSettingFile(), permissions);
+        WritePasswordSetting(password, permissions);
     }
 
     std::optional<QString> password(std::optional<QString> answer) {

@@ -1,5 +1,7 @@
 #include "db/PasswordSetting.h"
 
+#include "support/SettingsFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,14 +20,6 @@ protected:
     void TearDown() override { QFile::remove(file()); }
 
     static QString file() { return quillon::PasswordSettingFile(); }
-
-    static void write(const QString& key, const QString& value, QFile::Permissions permissions) {
-        {
-            QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Quillon", "Quillon");
-            settings.setValue(key, value);
-        }
-        ASSERT_TRUE(QFile::setPermissions(file(), permissions));
-    }
 };
 
 } // namespace
@@ -41,13 +35,13 @@ TEST_F(PasswordSettingTest, NoFileMeansAsk) {
 }
 
 TEST_F(PasswordSettingTest, NoKeyMeansAsk) {
-    write("database/other", "x", kPrivate);
+    WriteSetting("database/other", "x", kPrivate);
     EXPECT_EQ(quillon::ReadPasswordSetting().status, PasswordSetting::Missing);
 }
 
 TEST_F(PasswordSettingTest, PrivateFileGivesThePasswordAsWritten) {
     const QString password = QStringLiteral("Qu;ll}on+ %x=\"1\"");
-    write("database/password", password, kPrivate);
+    WriteSetting("database/password", password, kPrivate);
     const PasswordSetting setting = quillon::ReadPasswordSetting();
     EXPECT_EQ(setting.status, PasswordSetting::Found);
     EXPECT_EQ(setting.password, password);
@@ -56,7 +50,7 @@ TEST_F(PasswordSettingTest, PrivateFileGivesThePasswordAsWritten) {
 TEST_F(PasswordSettingTest, FileOthersCanReadOrWriteIsRefused) {
     for (QFile::Permissions shared : {kPrivate | QFile::ReadGroup, kPrivate | QFile::ReadOther,
                                       kPrivate | QFile::WriteGroup, kPrivate | QFile::WriteOther}) {
-        write("database/password", "hunter2-secret", shared);
+        WriteSetting("database/password", "hunter2-secret", shared);
         const PasswordSetting setting = quillon::ReadPasswordSetting();
         EXPECT_EQ(setting.status, PasswordSetting::Refused);
         EXPECT_TRUE(setting.password.isEmpty());
@@ -67,7 +61,7 @@ TEST_F(PasswordSettingTest, FileOthersCanReadOrWriteIsRefused) {
 }
 
 TEST_F(PasswordSettingTest, AnEmptyPasswordIsRefusedWithItsOwnMessage) {
-    write("database/password", "", kPrivate);
+    WriteSetting("database/password", "", kPrivate);
     const PasswordSetting setting = quillon::ReadPasswordSetting();
     EXPECT_EQ(setting.status, PasswordSetting::Refused);
     EXPECT_TRUE(setting.message.contains("is empty")) << setting.message.toStdString();
