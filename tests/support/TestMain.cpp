@@ -1,11 +1,27 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 
 // Every test process runs under Qt's offscreen platform, with its own runtime and configuration
 // folders, so that no test reads or changes the user's own settings.
 int main(int argc, char** argv) {
+#ifdef QUILLON_NEEDS_SERVER
+    // Listing the tests needs no server; running them does.
+    const bool listing = std::any_of(argv, argv + argc, [](const char* argument) {
+        return std::strcmp(argument, "--gtest_list_tests") == 0;
+    });
+    if (!listing && (qEnvironmentVariableIsEmpty("QUILLON_DB_PASSWORD") ||
+                     qEnvironmentVariableIsEmpty("ODBCINI"))) {
+        std::fputs("Skipped: these tests need the throwaway PostgreSQL server and ODBC set-up that "
+                   "`bash scripts/test.sh` starts.\n",
+                   stderr);
+        return 77; // CTest's SKIP_RETURN_CODE
+    }
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtime;
