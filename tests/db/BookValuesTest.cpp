@@ -3,7 +3,9 @@
 #include "db/DbSession.h"
 #include "support/TestServer.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace quillon;
 
@@ -15,6 +17,7 @@ struct Case {
     Reader reader;
     const char* sql;      // a value of the type the books may give the column
     const char* expected; // the value read; nullptr where it is unreadable
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.sql; }
 };
 
 // One value per reader and column type, read through the real driver.
@@ -84,26 +87,51 @@ QString Read(Reader reader, const Recordset& row) {
     return {};
 }
 
-} // namespace
+// One data file and one session for every case.
+class BookValuesTest : public testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite() {
+        books = new TestDataFile(QStringLiteral("values"));
+        session = new DbSession(TestPassword());
+        session->ConnectDataFile(books->name());
+    }
+    static void TearDownTestSuite() {
+        delete session;
+        delete books;
+    }
+    static TestDataFile* books;
+    static DbSession* session;
+};
+TestDataFile* BookValuesTest::books = nullptr;
+DbSession* BookValuesTest::session = nullptr;
 
-TEST(BookValuesTest, EachReaderOnEachColumnType) {
-    TestDataFile books(QStringLiteral("values"));
-    DbSession session(TestPassword());
-    session.ConnectDataFile(books.name());
-    for (const Case& c : kCases) {
-        session.OpenQuery(session.DbRecordset3, session.DbSql3,
-                          QStringLiteral("select %1 as v").arg(QString::fromLatin1(c.sql)));
-        try {
-            const QString read = Read(c.reader, session.DbRecordset3);
-            if (c.expected) {
-                EXPECT_EQ(read, c.expected) << c.sql;
-            } else {
-                ADD_FAILURE() << c.sql << " was read as " << read.toStdString();
-            }
-        } catch (const UnreadableValue& value) {
-            EXPECT_FALSE(c.expected) << c.sql << " was refused: " << value.why.toStdString();
-            EXPECT_EQ(value.column, "v");
-            EXPECT_FALSE(value.stored.isEmpty()) << c.sql;
-        }
+// The case's name: the reader and the SQL value in letters and digits.
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    static const char* const readers[] = {"Whole", "Text", "Date", "Amount"};
+    std::string name = readers[info.param.reader];
+    name += '_';
+    for (const char* c = info.param.sql; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name + '_' + std::to_string(info.index);
+}
+
+TEST_P(BookValuesTest, ReadsAsTheBooksHoldIt) {
+    const Case& c = GetParam();
+    session->OpenQuery(session->DbRecordset3, session->DbSql3,
+                       QStringLiteral("select %1 as v").arg(QString::fromLatin1(c.sql)));
+    try {
+        const QString read = Read(c.reader, session->DbRecordset3);
+        if (c.expected)
+            EXPECT_EQ(read.toStdString(), c.expected);
+        else
+            ADD_FAILURE() << "was read as " << read.toStdString();
+    } catch (const UnreadableValue& value) {
+        EXPECT_FALSE(c.expected) << "was refused: " << value.why.toStdString();
+        EXPECT_EQ(value.column, "v");
+        EXPECT_FALSE(value.stored.isEmpty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ColumnTypes, BookValuesTest, testing::ValuesIn(kCases), CaseName);
+
+} // namespace
