@@ -3,6 +3,10 @@
 #include "support/ReturnFixture.h"
 #include "support/SummaryLabelsOf.h"
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 using namespace quillon;
 
 namespace {
@@ -96,32 +100,50 @@ const NumberColumn kNumberColumns[] = {
 
 } // namespace
 
-// Columns that hold numbers but are used as text, typed numeric, bigint or double precision.
-TEST_F(HostileBooksTest, NumbersUsedAsTextAreWrittenInPlainDigits) {
-    for (const char* type : {"numeric", "bigint", "double precision"}) {
-        for (const NumberColumn& c : kNumberColumns) {
-            const QString what = QStringLiteral("%1 as %2").arg(c.column, type);
-            TestDataFile books(QStringLiteral("number"));
-            const QString table = QString(c.column).section('.', 0, 0),
-                          column = QString(c.column).section('.', 1);
-            books.exec(QStringLiteral("alter table %1 alter column %2 type %3 using %2::%3")
-                           .arg(table, column, type));
-            const bool tin = column == "tin", kst = column == "kst";
-            books.exec(QStringLiteral("insert into super values ('2014-04-01', '2015-03-31', %1);\n"
-                                      "insert into city values (1, 'BANGALORE');\n"
-                                      "insert into ledger_acts values (1, 'ABC MEDICALS', 1, %2)")
-                           .arg(kst ? "29100000000" : "'29710123456'",
-                                tin ? "29100000000" : "'29123456789'"));
-            books.exec(c.rows ? QString(c.rows).arg("100000") : Purchases("'B1'"));
-            errors.clear();
-            run(books);
-            EXPECT_TRUE(read(c.file).contains(c.written)) << what.toStdString() << "\n"
-                                                          << read(c.file).toStdString();
-            EXPECT_TRUE(errors.rows().isEmpty())
-                << what.toStdString() << ": " << rows().join("\n").toStdString();
-        }
-    }
+// A name of letters, digits and underscores.
+std::string Identifier(const QString& text) {
+    std::string name;
+    for (QChar c : text)
+        name += c.isLetterOrNumber() ? char(c.toLatin1()) : '_';
+    return name;
 }
+
+// Columns that hold numbers but are used as text, typed numeric, bigint or double precision.
+class NumberColumnTest : public HostileBooksTest,
+                         public testing::WithParamInterface<std::tuple<NumberColumn, const char*>> {
+};
+
+TEST_P(NumberColumnTest, WrittenInPlainDigits) {
+    const auto& [c, type] = GetParam();
+    TestDataFile books(QStringLiteral("number"));
+    const QString table = QString(c.column).section('.', 0, 0),
+                  column = QString(c.column).section('.', 1);
+    books.exec(QStringLiteral("alter table %1 alter column %2 type %3 using %2::%3")
+                   .arg(table, column, type));
+    const bool tin = column == "tin", kst = column == "kst";
+    books.exec(
+        QStringLiteral("insert into super values ('2014-04-01', '2015-03-31', %1);\n"
+                       "insert into city values (1, 'BANGALORE');\n"
+                       "insert into ledger_acts values (1, 'ABC MEDICALS', 1, %2)")
+            .arg(kst ? "29100000000" : "'29710123456'", tin ? "29100000000" : "'29123456789'"));
+    books.exec(c.rows ? QString(c.rows).arg("100000") : Purchases("'B1'"));
+    run(books);
+    EXPECT_TRUE(read(c.file).contains(c.written)) << read(c.file).toStdString();
+    EXPECT_TRUE(errors.rows().isEmpty()) << rows().join("\n").toStdString();
+}
+
+// The case's name: the column, its file and its type.
+std::string
+NumberColumnName(const testing::TestParamInfo<std::tuple<NumberColumn, const char*>>& info) {
+    const NumberColumn& c = std::get<0>(info.param);
+    return Identifier(QString(c.column) + "_in_" + QString(c.file).section('.', 0, 0) + "_" +
+                      std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, NumberColumnTest,
+                         testing::Combine(testing::ValuesIn(kNumberColumns),
+                                          testing::Values("numeric", "bigint", "double precision")),
+                         NumberColumnName);
 
 namespace {
 
@@ -130,14 +152,11 @@ struct HostileValue {
     QString books;     // after the company and the party
     const char* row;   // the error row that names the bill and the value
     const char* label; // the purchases' VAT label: the left-out bill counts nowhere
+    friend void PrintTo(const HostileValue& c, std::ostream* os) { *os << c.what; }
 };
 
-} // namespace
-
-// One hostile value per column kind: its bill is left out with a row naming the value as stored,
-// nothing of it is counted, and the run goes on with the other bills.
-TEST_F(HostileBooksTest, AValueTheFileCannotCarryLeavesItsBillOut) {
-    const HostileValue cases[] = {
+const std::vector<HostileValue>& HostileValues() {
+    static const std::vector<HostileValue> cases = {
         {"an infinite bill date", Purchases("'B1'", "'infinity'"),
          "B No.B1 Dated:infinity omitted because its bill_dt \"infinity\" is not a date the file "
          "can carry",
@@ -174,21 +193,34 @@ TEST_F(HostileBooksTest, AValueTheFileCannotCarryLeavesItsBillOut) {
          "B No.B1 Dated:2014-04-05 omitted because its pur_act \"1.5\" is not a whole number",
          "30.00"},
     };
-    for (const HostileValue& c : cases) {
-        TestDataFile books(QStringLiteral("hostile"));
-        books.exec(QString(kCompany) + kParty);
-        books.exec(c.books);
-        errors.clear();
-        const RunResult result = run(books);
-        EXPECT_EQ(rows().join("\n").toStdString(),
-                  (QStringLiteral("Purchase Within State | ") + c.row).toStdString())
-            << c.what;
-        EXPECT_EQ(label(result, "lbl_InputVAT_Plus"), c.label) << c.what;
-        EXPECT_EQ(result.files[0].records, 1) << c.what;
-        EXPECT_TRUE(read("Refile_pur04.xml").contains("<InvNo>2</InvNo>")) << c.what;
-        EXPECT_EQ(result.files[0].valid, true) << c.what;
-    }
+    return cases;
 }
+
+} // namespace
+
+// One hostile value per column kind: its bill is left out with a row naming the value as stored,
+// nothing of it is counted, and the run goes on with the other bills.
+class HostileValueTest : public HostileBooksTest,
+                         public testing::WithParamInterface<HostileValue> {};
+
+TEST_P(HostileValueTest, LeavesItsBillOut) {
+    const HostileValue& c = GetParam();
+    TestDataFile books(QStringLiteral("hostile"));
+    books.exec(QString(kCompany) + kParty);
+    books.exec(c.books);
+    const RunResult result = run(books);
+    EXPECT_EQ(rows().join("\n").toStdString(),
+              (QStringLiteral("Purchase Within State | ") + c.row).toStdString());
+    EXPECT_EQ(label(result, "lbl_InputVAT_Plus"), c.label);
+    EXPECT_EQ(result.files[0].records, 1);
+    EXPECT_TRUE(read("Refile_pur04.xml").contains("<InvNo>2</InvNo>"));
+    EXPECT_EQ(result.files[0].valid, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(ColumnKinds, HostileValueTest, testing::ValuesIn(HostileValues()),
+                         [](const testing::TestParamInfo<HostileValue>& info) {
+                             return Identifier(QString::fromLatin1(info.param.what));
+                         });
 
 TEST_F(HostileBooksTest, EveryFileLeavesOutWhatItCannotCarry) {
     TestDataFile books(QStringLiteral("hostile"));
