@@ -1,4 +1,7 @@
+#ifdef QUILLON_TEST_WIDGETS
 #include <QApplication>
+#endif
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -31,8 +34,12 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
 
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef QUILLON_TEST_WIDGETS
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillon"));
-    QApplication::setOrganizationName(QStringLiteral("Quillon"));
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
     return RUN_ALL_TESTS();
 }

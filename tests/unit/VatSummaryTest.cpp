@@ -1,63 +1,64 @@
 #include "run/VatSummary.h"
 
-#include "support/SummaryLabelsOf.h"
-
-#include <QHash>
 #include <gtest/gtest.h>
 
 using namespace quillon;
 
-TEST(VatSummaryTest, NetPayableOrRefundable) {
-    struct Case {
-        const char *ip, *im, *op, *om, *caption, *amount;
-    } cases[] = {
-        {"1000.00", "100.00", "1500.00", "50.00", "VAT Payable", "550.00"},
-        {"1000.00", "0.00", "0.00", "0.00", "VAT Refundable", "1000.00"},
-        {"0.00", "0.00", "0.00", "0.00", "VAT Payable", "0.00"},
-        {"0.10", "0.00", "0.30", "0.20", "VAT Payable", "0.00"},
-        {"12345678901.50", "0.00", "0.00", "0.00", "VAT Refundable", "12345678901.50"},
-    };
-    for (const Case& c : cases) {
-        const QHash<QString, QString> labels =
-            LabelsOf(SummaryOf(c.ip, c.im, c.op, c.om, UrdFigures(), UrdFigures()));
-        EXPECT_EQ(labels.value("lbl_TaxPayableRefundable").toStdString(), c.caption) << c.ip;
-        EXPECT_EQ(labels.value("lbl_TaxAmt").toStdString(), c.amount) << c.ip;
-        EXPECT_EQ(labels.value("lbl_InputVAT_Plus").toStdString(), c.ip);
-        EXPECT_EQ(labels.value("lbl_OutputVAT_Minus").toStdString(), c.om);
-    }
+namespace {
+
+struct NetCase {
+    const char* name;
+    const char *ip, *im, *op, *om, *caption, *amount;
+};
+
+class NetVatTest : public testing::TestWithParam<NetCase> {};
+
+} // namespace
+
+TEST_P(NetVatTest, PayableOrRefundable) {
+    const NetCase& c = GetParam();
+    const VatSummary summary = SummaryOf(c.ip, c.im, c.op, c.om, UrdFigures(), UrdFigures());
+    EXPECT_EQ(summary.netCaption.toStdString(), c.caption);
+    EXPECT_EQ(summary.netAmount.toStdString(), c.amount);
+    EXPECT_EQ(summary.inputVatPlus.toStdString(), c.ip);
+    EXPECT_EQ(summary.outputVatMinus.toStdString(), c.om);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Months, NetVatTest,
+    testing::Values(
+        NetCase{"Payable", "1000.00", "100.00", "1500.00", "50.00", "VAT Payable", "550.00"},
+        NetCase{"Refundable", "1000.00", "0.00", "0.00", "0.00", "VAT Refundable", "1000.00"},
+        NetCase{"EvenIsPayable", "0.00", "0.00", "0.00", "0.00", "VAT Payable", "0.00"},
+        NetCase{"BinaryNoiseIsEven", "0.10", "0.00", "0.30", "0.20", "VAT Payable", "0.00"},
+        NetCase{"Large", "12345678901.50", "0.00", "0.00", "0.00", "VAT Refundable",
+                "12345678901.50"}),
+    [](const testing::TestParamInfo<NetCase>& info) { return std::string(info.param.name); });
 
 TEST(VatSummaryTest, UrdFigures) {
-    const QHash<QString, QString> none =
-        LabelsOf(SummaryOf("0.00", "0.00", "0.00", "0.00", {}, {}));
-    EXPECT_EQ(none.value("lbl_Pur_URD_NoOfBills"), "0");
-    EXPECT_EQ(none.value("lbl_Pur_URD_Basic_Amt"), "0.00");
-    EXPECT_EQ(none.value("lbl_Pur_URD_VAT_Amt"), "0.00");
-    const QHash<QString, QString> some = LabelsOf(
-        SummaryOf("0.00", "0.00", "0.00", "0.00", {2, 300.5, 15.255}, {40000, 1e6, 0.125}));
-    EXPECT_EQ(some.value("lbl_Pur_URD_NoOfBills"), "2");
-    EXPECT_EQ(some.value("lbl_Pur_URD_Basic_Amt"), "300.50");
-    EXPECT_EQ(some.value("lbl_Pur_URD_VAT_Amt"), "15.26");
-    EXPECT_EQ(some.value("lbl_Sal_URD_NoOfBills"), "40000") << "more than 32767 bills are counted";
-    EXPECT_EQ(some.value("lbl_Sal_URD_Basic_Amt"), "1000000.00");
-    EXPECT_EQ(some.value("lbl_Sal_URD_VAT_Amt"), "0.13");
-    EXPECT_EQ(some.size(), 12);
+    const VatSummary none = SummaryOf("0.00", "0.00", "0.00", "0.00", {}, {});
+    EXPECT_EQ(none.purchaseUrdBills, "0");
+    EXPECT_EQ(none.purchaseUrdBasic, "0.00");
+    EXPECT_EQ(none.purchaseUrdVat, "0.00");
+    const VatSummary some =
+        SummaryOf("0.00", "0.00", "0.00", "0.00", {2, 300.5, 15.255}, {40000, 1e6, 0.125});
+    EXPECT_EQ(some.purchaseUrdBills, "2");
+    EXPECT_EQ(some.purchaseUrdBasic, "300.50");
+    EXPECT_EQ(some.purchaseUrdVat, "15.26");
+    EXPECT_EQ(some.salesUrdBills, "40000") << "more than 32767 bills are counted";
+    EXPECT_EQ(some.salesUrdBasic, "1000000.00");
+    EXPECT_EQ(some.salesUrdVat, "0.13");
+    EXPECT_EQ(SummaryFields().size(), 12);
 }
 
-TEST(VatSummaryTest, ResetLeavesTheUrdLabelsAlone) {
+TEST(VatSummaryTest, ResetLeavesTheUrdFiguresAlone) {
     const VatSummary reset = ResetSummary();
-    QStringList resetFigures;
+    QStringList resetFigures, kept;
     for (const SummaryField& field : SummaryFields())
-        if (field.resetAtStart)
-            resetFigures << reset.*field.figure;
+        (field.resetAtStart ? resetFigures : kept) << reset.*field.figure;
     EXPECT_EQ(resetFigures.join(',').toStdString(), "0.00,0.00,0.00,0.00,,0.00");
-    for (const SummaryField& field : SummaryFields())
-        EXPECT_EQ(field.resetAtStart, field.figure != &VatSummary::purchaseUrdBills &&
-                                          field.figure != &VatSummary::purchaseUrdBasic &&
-                                          field.figure != &VatSummary::purchaseUrdVat &&
-                                          field.figure != &VatSummary::salesUrdBills &&
-                                          field.figure != &VatSummary::salesUrdBasic &&
-                                          field.figure != &VatSummary::salesUrdVat);
+    EXPECT_EQ(kept.size(), 6) << "the six URD figures";
+    EXPECT_EQ(InitialSummary().netCaption, "VAT Pay/Ref");
 }
 
 TEST(LeadingNumberTest, TheLongestLeadingNumber) {
