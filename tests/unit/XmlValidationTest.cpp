@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace quillon;
 
@@ -286,15 +289,15 @@ TEST_F(XmlValidationTest, ValidateNodesGuardsItsArguments) {
 
 // Declarations that refer to each other in a circle are refused; no schema makes the program
 // recurse without bound.
-TEST_F(XmlValidationTest, SchemasInACircleAreRefused) {
-    const QString block = "<xs:element name=\"PurchaseDetails\"><xs:complexType><xs:sequence>"
-                          "<xs:element name=\"PurchaseInvoiceDetails\" maxOccurs=\"unbounded\">%1"
-                          "</xs:element></xs:sequence></xs:complexType></xs:element>";
-    const struct {
-        const char* circle;
-        QString declarations;
-        QString content; // of the block
-    } cases[] = {
+struct Circle {
+    const char* circle;
+    QString declarations;
+    QString content; // of the block
+    friend void PrintTo(const Circle& c, std::ostream* os) { *os << c.circle; }
+};
+
+const std::vector<Circle>& Circles() {
+    static const std::vector<Circle> cases = {
         {"model groups",
          "<xs:group name=\"G\"><xs:sequence><xs:element name=\"SelTin\" type=\"xs:string\"/>"
          "<xs:group ref=\"H\"/></xs:sequence></xs:group>"
@@ -329,15 +332,31 @@ TEST_F(XmlValidationTest, SchemasInACircleAreRefused) {
          "type=\"xs:string\"/></xs:sequence>"
          "<xs:attributeGroup ref=\"A1\"/></xs:complexType>"},
     };
-    for (const auto& c : cases) {
-        const QString schema = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" +
-                               c.declarations + block.arg(c.content) + "</xs:schema>";
-        try {
-            IsXMLValid(file({Bill()}), write("circle.xsd", schema), kBlock, errors);
-            ADD_FAILURE() << c.circle << ": no error";
-        } catch (const QuillonError& error) {
-            EXPECT_TRUE(error.description().startsWith("Load XSD failed: "))
-                << c.circle << ": " << error.text().toStdString();
-        }
+    return cases;
+}
+
+class SchemaCircleTest : public XmlValidationTest, public testing::WithParamInterface<Circle> {};
+
+TEST_P(SchemaCircleTest, IsRefused) {
+    const QString block = "<xs:element name=\"PurchaseDetails\"><xs:complexType><xs:sequence>"
+                          "<xs:element name=\"PurchaseInvoiceDetails\" maxOccurs=\"unbounded\">%1"
+                          "</xs:element></xs:sequence></xs:complexType></xs:element>";
+    const Circle& c = GetParam();
+    const QString schema = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" +
+                           c.declarations + block.arg(c.content) + "</xs:schema>";
+    try {
+        IsXMLValid(file({Bill()}), write("circle.xsd", schema), kBlock, errors);
+        ADD_FAILURE() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_TRUE(error.description().startsWith("Load XSD failed: "))
+            << error.text().toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Declarations, SchemaCircleTest, testing::ValuesIn(Circles()),
+                         [](const testing::TestParamInfo<Circle>& info) {
+                             std::string name;
+                             for (const char* c = info.param.circle; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
