@@ -48,12 +48,6 @@ protected:
         return entries.join(QLatin1Char('\n')).toStdString();
     }
 
-    void breakSchema(const char* name, const QByteArray& content) const {
-        QFile schema(program.filePath(QStringLiteral("XSD/") + name));
-        ASSERT_TRUE(schema.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        schema.write(content);
-    }
-
     TestDataFile books{QStringLiteral("failed")};
     QTemporaryDir program;
     DbSession session{TestPassword()};
@@ -62,57 +56,70 @@ protected:
     RecordingMessages messages;
 };
 
+// A fault at one step of the run: what causes it (in the data file or the program folder) and a
+// part of the error's description.
 struct Fault {
     const char* step;
-    std::function<void(const TestDataFile&, QString& dataFile)> cause;
-    const char* says; // part of the error's description
+    std::function<void(const TestDataFile& books, QString& dataFile, const QString& programFolder)>
+        cause;
+    const char* says;
+    friend void PrintTo(const Fault& f, std::ostream* os) { *os << f.step; }
 };
+
+const Fault kFaults[] = {
+    {"TheDataFileCannotBeReached",
+     [](const TestDataFile&, QString& dataFile, const QString&) { dataFile = "no_such_data_file"; },
+     "no_such_data_file"},
+    {"AQueryFailsAfterTwoFilesWereWritten",
+     [](const TestDataFile& b, QString&, const QString&) {
+         b.exec("alter table bills rename to bills_gone");
+     },
+     "bills"},
+    {"TheLastSchemaDoesNotLoad",
+     [](const TestDataFile&, QString&, const QString& folder) {
+         QFile schema(QDir(folder).filePath("XSD/eval_cn.xsd"));
+         ASSERT_TRUE(schema.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         schema.write("<not a schema");
+     },
+     "Load XSD failed"},
+    {"AVatTotalGrowsPastItsType",
+     [](const TestDataFile& b, QString&, const QString&) {
+         b.exec("alter table bills alter vat4_amt type numeric;\n"
+                "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
+                "(90, '2014-04-20', 100, 800000000000000), (91, '2014-04-20', 100, "
+                "800000000000000)");
+     },
+     "The VAT total of "},
+};
+
+class RunFaultTest : public FailedRunTest, public testing::WithParamInterface<Fault> {};
 
 } // namespace
 
 // One fault per step of the run; each leaves the month folder exactly as it was, and says so.
-TEST_F(FailedRunTest, EachFaultLeavesTheMonthFolderAsItWas) {
-    const Fault faults[] = {
-        {"the data file cannot be reached",
-         [](const TestDataFile&, QString& dataFile) { dataFile = "no_such_data_file"; },
-         "no_such_data_file"},
-        {"a query fails after two files were written",
-         [](const TestDataFile& b, QString&) { b.exec("alter table bills rename to bills_gone"); },
-         "bills"},
-        {"the last schema does not load",
-         [this](const TestDataFile&, QString&) { breakSchema("eval_cn.xsd", "<not a schema"); },
-         "Load XSD failed"},
-        {"a VAT total grows past its type",
-         [](const TestDataFile& b, QString&) {
-             b.exec("alter table bills alter vat4_amt type numeric;\n"
-                    "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
-                    "(90, '2014-04-20', 100, 800000000000000), (91, '2014-04-20', 100, "
-                    "800000000000000)");
-         },
-         "The VAT total of "},
-    };
+TEST_P(RunFaultTest, LeavesTheMonthFolderAsItWas) {
+    const Fault& fault = GetParam();
     const std::string before = snapshot();
-    const QString unchanged =
-        MonthFolderUnchanged(QDir::toNativeSeparators(program.filePath("04")));
-    for (const Fault& fault : faults) {
-        TestDataFile copy(QStringLiteral("fault"));
-        april::Load(copy);
-        QString dataFile = copy.name();
-        fault.cause(copy, dataFile);
-        try {
-            run(dataFile);
-            ADD_FAILURE() << fault.step << ": the run did not fail";
-        } catch (const QuillonError& error) {
-            EXPECT_TRUE(error.description().contains(fault.says))
-                << fault.step << ": " << error.text().toStdString();
-            EXPECT_TRUE(error.description().endsWith("\n" + unchanged))
-                << fault.step << ": " << error.text().toStdString();
-        }
-        EXPECT_EQ(snapshot(), before) << fault.step;
-        QFile::remove(program.filePath("XSD/eval_cn.xsd"));
-        InstallSampleSchemas(program.path());
+    TestDataFile copy(QStringLiteral("fault"));
+    april::Load(copy);
+    QString dataFile = copy.name();
+    fault.cause(copy, dataFile, program.path());
+    try {
+        run(dataFile);
+        ADD_FAILURE() << "the run did not fail";
+    } catch (const QuillonError& error) {
+        EXPECT_TRUE(error.description().contains(fault.says)) << error.text().toStdString();
+        EXPECT_TRUE(error.description().endsWith(
+            "\n" + MonthFolderUnchanged(QDir::toNativeSeparators(program.filePath("04")))))
+            << error.text().toStdString();
     }
+    EXPECT_EQ(snapshot(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, RunFaultTest, testing::ValuesIn(kFaults),
+                         [](const testing::TestParamInfo<Fault>& info) {
+                             return std::string(info.param.step);
+                         });
 
 TEST_F(FailedRunTest, TheOverflowNamesTheFile) {
     books.exec(
