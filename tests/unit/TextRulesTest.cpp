@@ -1,3 +1,4 @@
+#include "base/Characters.h"
 #include "base/QuillonError.h"
 #include "db/BookValues.h"
 #include "returns/CleanText.h"
@@ -63,10 +64,13 @@ TEST(SelNameTest, NameAndCityAreCutOnlyWhenTogetherTooLong) {
         {"ABC", "A VERY LONG CITY NAME HERE XYZ", "ABC A VERY LO"},
         {name26, "", name26 + " "}, // no city: ends with the space
         {"ABC MEDICALS", "BANGALORE", "ABC MEDICALS BANGALORE"},
+        // Characters are counted whole: a pair of surrogates is one, and a cut never splits it.
+        {QString(19, 'A') + QString::fromUtf8("\U0001F600") + "BBBB", "BANGALORE1",
+         QString(19, 'A') + QString::fromUtf8("\U0001F600") + " BANGALORE"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SelNameOf(c.name, c.city), c.selName);
-        EXPECT_LE(SelNameOf(c.name, c.city).size(), 30);
+        EXPECT_LE(CharacterCount(SelNameOf(c.name, c.city)), 30);
     }
 }
 

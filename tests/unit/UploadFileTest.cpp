@@ -25,6 +25,12 @@ TEST(XmlValueTest, MarkupEscapedAndNonAsciiAsReferences) {
         {QString::fromUtf8("Caf\u00e9"), "Caf&#233;"},
         {QString::fromUtf8("\u0C95\u0CA8"), "&#3221;&#3240;"},
         {QString::fromUtf8("\U0001F600"), "&#128512;"},
+        // One line of characters XML allows: TAB, LF, CR, other C0 controls, U+FFFE, U+FFFF and
+        // unpaired surrogates become one space each.
+        {QStringLiteral("a\tb\nc\rd") + QChar(0x01) + "e" + QChar(0x1F), "a b c d e "},
+        {QStringLiteral("x") + QChar(0xFFFE) + QChar(0xFFFF) + "y", "x  y"},
+        {QStringLiteral("x") + QChar(0xD83D) + "y" + QChar(0xDE00), "x y "},
+        {QString(QChar(0x7F)) + QChar(0x85), "\x7F&#133;"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(XmlValue(value), text);
