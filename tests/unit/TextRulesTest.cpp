@@ -8,7 +8,9 @@
 #include "returns/ReturnPaths.h"
 
 #include <QDir>
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace quillon;
 
@@ -91,38 +93,70 @@ TEST(OmissionTextTest, LabelNumberDateAndPartyWhereNamed) {
         "B No.88 Dated:2014-04-09 omitted because its party account 512 is not in ledger_acts");
 }
 
-TEST(StrictDateTest, OnlyYearsThatAFileCanCarry) {
-    const struct {
-        const char* text;
-        bool read;
-    } cases[] = {
-        {"2014-04-05", true},   {"1000-01-01", true},   {"9999-12-31", true},
-        {"0999-12-31", false},  {"10000-01-01", false}, {"0044-03-15 BC", false},
-        {"infinity", false},    {"-infinity", false},   {"2014-02-30", false},
-        {"2014-4-5", false},    {"05.04.2014", false},  {"", false},
-        {" 2014-04-05", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(StrictDate(c.text).has_value(), c.read) << c.text;
+namespace {
+
+struct DateCase {
+    const char* text;
+    bool read;
+    friend void PrintTo(const DateCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+};
+
+class StrictDateTest : public testing::TestWithParam<DateCase> {};
+
+struct NumberCase {
+    const char* text;
+    const char* plain; // nullptr: not a number a file can carry
+    friend void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+};
+
+class PlainNumberTest : public testing::TestWithParam<NumberCase> {};
+
+// A case's name from its text, in letters, digits and underscores.
+template <typename Case> std::string TextName(const testing::TestParamInfo<Case>& info) {
+    std::string name = "case" + std::to_string(info.index) + "_";
+    for (const char* c = info.param.text; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+} // namespace
+
+TEST_P(StrictDateTest, OnlyYearsThatAFileCanCarry) {
+    EXPECT_EQ(StrictDate(GetParam().text).has_value(), GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StrictDateTest,
+                         testing::Values(DateCase{"2014-04-05", true}, DateCase{"1000-01-01", true},
+                                         DateCase{"9999-12-31", true},
+                                         DateCase{"0999-12-31", false},
+                                         DateCase{"10000-01-01", false},
+                                         DateCase{"0044-03-15 BC", false},
+                                         DateCase{"infinity", false}, DateCase{"-infinity", false},
+                                         DateCase{"2014-02-30", false}, DateCase{"2014-4-5", false},
+                                         DateCase{"05.04.2014", false}, DateCase{"", false},
+                                         DateCase{" 2014-04-05", false}),
+                         TextName<DateCase>);
+
+TEST(StrictDateValueTest, TheDateItReads) {
     EXPECT_EQ(*StrictDate("2014-04-05"), QDate(2014, 4, 5));
 }
 
-TEST(PlainNumberTest, TheServersTextWithoutAnExponent) {
-    const struct {
-        const char* text;
-        const char* plain; // nullptr: not a number a file can carry
-    } cases[] = {
-        {"100000", "100000"},          {"1e+05", "100000"},   {"2.91e+10", "29100000000"},
-        {"1e+15", "1000000000000000"}, {"-1.5e+03", "-1500"}, {"1.5e-07", "0.00000015"},
-        {"123.4500", "123.4500"},      {"0.1", "0.1"},        {"-0", "-0"},
-        {"1.25e+01", "12.5"},          {"NaN", nullptr},      {"Infinity", nullptr},
-        {"-Infinity", nullptr},        {"12A", nullptr},      {"", nullptr},
-    };
-    for (const auto& c : cases) {
-        const std::optional<QString> plain = PlainNumber(c.text);
-        if (c.plain)
-            EXPECT_EQ(plain.value_or("<none>"), c.plain) << c.text;
-        else
-            EXPECT_FALSE(plain) << c.text;
-    }
+TEST_P(PlainNumberTest, TheServersTextWithoutAnExponent) {
+    const std::optional<QString> plain = PlainNumber(GetParam().text);
+    if (GetParam().plain)
+        EXPECT_EQ(plain.value_or("<none>").toStdString(), GetParam().plain);
+    else
+        EXPECT_FALSE(plain);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlainNumberTest,
+    testing::Values(NumberCase{"100000", "100000"}, NumberCase{"1e+05", "100000"},
+                    NumberCase{"2.91e+10", "29100000000"}, NumberCase{"1e+15", "1000000000000000"},
+                    NumberCase{"-1.5e+03", "-1500"}, NumberCase{"1.5e-07", "0.00000015"},
+                    NumberCase{"123.4500", "123.4500"}, NumberCase{"0.1", "0.1"},
+                    NumberCase{"-0", "-0"}, NumberCase{"1.25e+01", "12.5"},
+                    NumberCase{"NaN", nullptr}, NumberCase{"Infinity", nullptr},
+                    NumberCase{"-Infinity", nullptr}, NumberCase{"12A", nullptr},
+                    NumberCase{"", nullptr}),
+    TextName<NumberCase>);
