@@ -5,7 +5,8 @@
 
 quillon_as_pg() {
     if [ "$(id -u)" -eq 0 ]; then
-        runuser -u postgres -- "$@"
+        # From a folder the postgres user may enter: the clone may be private.
+        (cd / && runuser -u postgres -- "$@")
     else
         "$@"
     fi
