@@ -1,24 +1,29 @@
 #include "cli/CliArguments.h"
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 using quillon::ParseMonth;
 
-TEST(CliArgumentsTest, MonthsByNameOrNumber) {
-    const std::pair<const char*, std::optional<int>> cases[] = {{"APR", 4},
-                                                                {"apr", 4},
-                                                                {"Mar", 3},
-                                                                {"JAN", 1},
-                                                                {"4", 4},
-                                                                {"12", 12},
-                                                                {"01", 1},
-                                                                {"0", std::nullopt},
-                                                                {"13", std::nullopt},
-                                                                {"APRIL", std::nullopt},
-                                                                {"", std::nullopt}};
-    for (const auto& [text, month] : cases)
-        EXPECT_EQ(ParseMonth(text), month) << text;
+namespace {
+using MonthCase = std::pair<const char*, std::optional<int>>;
+class ParseMonthTest : public testing::TestWithParam<MonthCase> {};
+} // namespace
+
+TEST_P(ParseMonthTest, ByNameOrNumber) {
+    EXPECT_EQ(ParseMonth(GetParam().first), GetParam().second);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseMonthTest,
+    testing::Values(MonthCase{"APR", 4}, MonthCase{"apr", 4}, MonthCase{"Mar", 3},
+                    MonthCase{"JAN", 1}, MonthCase{"4", 4}, MonthCase{"12", 12}, MonthCase{"01", 1},
+                    MonthCase{"0", std::nullopt}, MonthCase{"13", std::nullopt},
+                    MonthCase{"APRIL", std::nullopt}, MonthCase{"", std::nullopt}),
+    [](const testing::TestParamInfo<MonthCase>& info) {
+        return CaseName(info.param.first, info.index);
+    });
 
 TEST(CliArgumentsTest, TheTwoForms) {
     const quillon::CliArguments list =

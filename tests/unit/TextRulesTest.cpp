@@ -6,6 +6,7 @@
 #include "returns/Omission.h"
 #include "returns/PartyLookup.h"
 #include "returns/ReturnPaths.h"
+#include "support/CaseNames.h"
 
 #include <QDir>
 #include <cctype>
@@ -14,25 +15,45 @@
 
 using namespace quillon;
 
-TEST(CleanTextTest, RemovesAsciiPunctuationOnly) {
-    const std::pair<QString, QString> cases[] = {
-        {"M/s. A-1 (Pharma)", "Ms A1 Pharma"},
-        {"A&B (P) Ltd.", "AB P Ltd"},
-        {"M/1234-A", "M1234A"},
-        {"DN/12-A", "DN12A"},
-        {"~`!@#$%^&*()-_=+\\|[]{};:'\"<>.,/?", ""},
-        {"Sri  Ganesh 24x7", "Sri  Ganesh 24x7"},
-        {QString::fromUtf8("Café «Ré»"), QString::fromUtf8("Café «Ré»")},
-    };
-    for (const auto& [text, clean] : cases)
-        EXPECT_EQ(CleanText(text), clean) << text.toStdString();
+namespace {
+
+class CleanTextTest : public testing::TestWithParam<std::pair<QString, QString>> {};
+class MonthCodeTest : public testing::TestWithParam<std::pair<int, const char*>> {};
+
+} // namespace
+
+TEST_P(CleanTextTest, RemovesAsciiPunctuationOnly) {
+    EXPECT_EQ(CleanText(GetParam().first).toStdString(), GetParam().second.toStdString());
 }
 
-TEST(MonthCodeTest, TwoDigitsForEveryMonth) {
-    const std::pair<int, const char*> cases[] = {{4, "04"},  {9, "09"}, {10, "10"},
-                                                 {12, "12"}, {1, "01"}, {3, "03"}};
-    for (const auto& [month, code] : cases)
-        EXPECT_EQ(MonthCode(month).toStdString(), code);
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CleanTextTest,
+    testing::Values(std::pair<QString, QString>{"M/s. A-1 (Pharma)", "Ms A1 Pharma"},
+                    std::pair<QString, QString>{"A&B (P) Ltd.", "AB P Ltd"},
+                    std::pair<QString, QString>{"M/1234-A", "M1234A"},
+                    std::pair<QString, QString>{"DN/12-A", "DN12A"},
+                    std::pair<QString, QString>{"~`!@#$%^&*()-_=+\\|[]{};:'\"<>.,/?", ""},
+                    std::pair<QString, QString>{"Sri  Ganesh 24x7", "Sri  Ganesh 24x7"},
+                    std::pair<QString, QString>{QString::fromUtf8("Café «Ré»"),
+                                                QString::fromUtf8("Café «Ré»")}),
+    [](const testing::TestParamInfo<std::pair<QString, QString>>& info) {
+        return CaseName(info.param.first, info.index);
+    });
+
+TEST_P(MonthCodeTest, TwoDigitsForEveryMonth) {
+    EXPECT_EQ(MonthCode(GetParam().first).toStdString(), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Months, MonthCodeTest,
+    testing::Values(std::pair<int, const char*>{4, "04"}, std::pair<int, const char*>{9, "09"},
+                    std::pair<int, const char*>{10, "10"}, std::pair<int, const char*>{12, "12"},
+                    std::pair<int, const char*>{1, "01"}, std::pair<int, const char*>{3, "03"}),
+    [](const testing::TestParamInfo<std::pair<int, const char*>>& info) {
+        return "month" + std::to_string(info.param.first);
+    });
+
+TEST(MonthCodeRangeTest, OnlyMonthsOneToTwelve) {
     EXPECT_THROW(MonthCode(0), QuillonError);
     EXPECT_THROW(MonthCode(13), QuillonError);
 }
