@@ -76,26 +76,40 @@ TEST(ReturnPathsTest, MonthFolderAndFileNames) {
               program + sep + "XSD" + sep + "eval_cn.xsd");
 }
 
-TEST(SelNameTest, NameAndCityAreCutOnlyWhenTogetherTooLong) {
-    const QString name25(25, 'N'), name26(26, 'N'), name33(33, 'N');
-    struct Case {
-        QString name, city, selName;
-    } cases[] = {
-        {name25, "CITY", name25 + " CITY"},                    // 29: uncut, 30 characters
-        {name26, "CITY", name26.left(20) + " CITY"},           // long name cut, short city kept
-        {name33, "BANGALORE", name33.left(20) + " BANGALORE"}, // 30 characters
-        {"ABC", "A VERY LONG CITY NAME HERE XYZ", "ABC A VERY LO"},
-        {name26, "", name26 + " "}, // no city: ends with the space
-        {"ABC MEDICALS", "BANGALORE", "ABC MEDICALS BANGALORE"},
-        // Characters are counted whole: a pair of surrogates is one, and a cut never splits it.
-        {QString(19, 'A') + QString::fromUtf8("\U0001F600") + "BBBB", "BANGALORE1",
-         QString(19, 'A') + QString::fromUtf8("\U0001F600") + " BANGALORE"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SelNameOf(c.name, c.city), c.selName);
-        EXPECT_LE(CharacterCount(SelNameOf(c.name, c.city)), 30);
-    }
+namespace {
+
+struct SelNameCase {
+    const char* name; // of the case
+    QString party, city, selName;
+    friend void PrintTo(const SelNameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SelNameTest : public testing::TestWithParam<SelNameCase> {};
+
+const QString kName25(25, 'N'), kName26(26, 'N'), kName33(33, 'N');
+
+} // namespace
+
+TEST_P(SelNameTest, NameAndCityAreCutOnlyWhenTogetherTooLong) {
+    const SelNameCase& c = GetParam();
+    EXPECT_EQ(SelNameOf(c.party, c.city).toStdString(), c.selName.toStdString());
+    EXPECT_LE(CharacterCount(SelNameOf(c.party, c.city)), 30);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Parties, SelNameTest,
+    testing::Values(
+        SelNameCase{"TogetherTwentyNineIsUncut", kName25, "CITY", kName25 + " CITY"},
+        SelNameCase{"LongNameCutShortCityKept", kName26, "CITY", kName26.left(20) + " CITY"},
+        SelNameCase{"BothCutToThirty", kName33, "BANGALORE", kName33.left(20) + " BANGALORE"},
+        SelNameCase{"LongCityCut", "ABC", "A VERY LONG CITY NAME HERE XYZ", "ABC A VERY LO"},
+        SelNameCase{"NoCityEndsWithTheSpace", kName26, "", kName26 + " "},
+        SelNameCase{"Short", "ABC MEDICALS", "BANGALORE", "ABC MEDICALS BANGALORE"},
+        // Characters are counted whole: a pair of surrogates is one, and a cut never splits it.
+        SelNameCase{"CutKeepsASurrogatePairWhole",
+                    QString(19, 'A') + QString::fromUtf8("\U0001F600") + "BBBB", "BANGALORE1",
+                    QString(19, 'A') + QString::fromUtf8("\U0001F600") + " BANGALORE"}),
+    [](const testing::TestParamInfo<SelNameCase>& info) { return std::string(info.param.name); });
 
 TEST(OmissionTextTest, LabelNumberDateAndPartyWhereNamed) {
     EXPECT_EQ(
