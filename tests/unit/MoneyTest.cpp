@@ -1,6 +1,7 @@
 #include "base/Money.h"
 
 #include "base/QuillonError.h"
+#include "support/CaseNames.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -87,6 +88,18 @@ TEST(DecimalValueTest, WholeDecimalTextsOnly) {
     EXPECT_EQ(DecimalValue("2.675"), 2.675);
     EXPECT_TRUE(std::isnan(*DecimalValue("NaN")));
     EXPECT_TRUE(std::isinf(*DecimalValue("Infinity")));
-    for (const char* text : {"", "12A", " 12", "12 ", "1,5", "--1"})
-        EXPECT_FALSE(DecimalValue(text)) << text;
 }
+
+namespace {
+class NotADecimalTest : public testing::TestWithParam<const char*> {};
+} // namespace
+
+TEST_P(NotADecimalTest, IsNoValue) {
+    EXPECT_FALSE(DecimalValue(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NotADecimalTest,
+                         testing::Values("", "12A", " 12", "12 ", "1,5", "--1"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return CaseName(info.param, info.index);
+                         });

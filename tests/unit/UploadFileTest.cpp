@@ -18,23 +18,40 @@ QByteArray Read(const QString& path) {
 
 } // namespace
 
-TEST(XmlValueTest, MarkupEscapedAndNonAsciiAsReferences) {
-    const std::pair<QString, QString> cases[] = {
-        {"ABC MEDICALS", "ABC MEDICALS"},
-        {"A&B <x> \"q\" 'a'", "A&amp;B &lt;x&gt; \"q\" 'a'"},
-        {QString::fromUtf8("Caf\u00e9"), "Caf&#233;"},
-        {QString::fromUtf8("\u0C95\u0CA8"), "&#3221;&#3240;"},
-        {QString::fromUtf8("\U0001F600"), "&#128512;"},
+namespace {
+
+struct XmlValueCase {
+    const char* name;
+    QString value, written;
+    friend void PrintTo(const XmlValueCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class XmlValueTest : public testing::TestWithParam<XmlValueCase> {};
+
+} // namespace
+
+TEST_P(XmlValueTest, OneLineOfAsciiWithMarkupEscaped) {
+    EXPECT_EQ(XmlValue(GetParam().value).toStdString(), GetParam().written.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, XmlValueTest,
+    testing::Values(
+        XmlValueCase{"Plain", "ABC MEDICALS", "ABC MEDICALS"},
+        XmlValueCase{"Markup", "A&B <x> \"q\" 'a'", "A&amp;B &lt;x&gt; \"q\" 'a'"},
+        XmlValueCase{"Latin", QString::fromUtf8("Caf\u00e9"), "Caf&#233;"},
+        XmlValueCase{"Kannada", QString::fromUtf8("\u0C95\u0CA8"), "&#3221;&#3240;"},
+        XmlValueCase{"BeyondTheBmp", QString::fromUtf8("\U0001F600"), "&#128512;"},
         // One line of characters XML allows: TAB, LF, CR, other C0 controls, U+FFFE, U+FFFF and
         // unpaired surrogates become one space each.
-        {QStringLiteral("a\tb\nc\rd") + QChar(0x01) + "e" + QChar(0x1F), "a b c d e "},
-        {QStringLiteral("x") + QChar(0xFFFE) + QChar(0xFFFF) + "y", "x  y"},
-        {QStringLiteral("x") + QChar(0xD83D) + "y" + QChar(0xDE00), "x y "},
-        {QString(QChar(0x7F)) + QChar(0x85), "\x7F&#133;"},
-    };
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(XmlValue(value), text);
-}
+        XmlValueCase{"ControlCharacters",
+                     QStringLiteral("a\tb\nc\rd") + QChar(0x01) + "e" + QChar(0x1F), "a b c d e "},
+        XmlValueCase{"NonCharacters", QStringLiteral("x") + QChar(0xFFFE) + QChar(0xFFFF) + "y",
+                     "x  y"},
+        XmlValueCase{"UnpairedSurrogates",
+                     QStringLiteral("x") + QChar(0xD83D) + "y" + QChar(0xDE00), "x y "},
+        XmlValueCase{"DeleteAndC1Stay", QString(QChar(0x7F)) + QChar(0x85), "\x7F&#133;"}),
+    [](const testing::TestParamInfo<XmlValueCase>& info) { return std::string(info.param.name); });
 
 TEST(UploadFileTest, HeadRecordAndClosingLinesAsWritten) {
     QTemporaryDir dir;
