@@ -41,30 +41,38 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{1234.5, "1234.50"}, TextCase{550, "550.00"}, TextCase{-0.001, "0.00"},
                     TextCase{0.005, "0.01"}, TextCase{1.005, "1.01"}, TextCase{-1000, "-1000.00"}));
 
-TEST(TaxTotalTest, AddendsRoundToFourDecimalsHalvesToEven) {
-    struct Case {
-        std::vector<double> addends;
-        std::int64_t count;
-        const char* text;
-    } cases[] = {
-        {{10.125}, 101250, "10.13"},
-        {{10.2, 20.3}, 305000, "30.50"},
-        {{2.12347}, 21235, "2.12"},
-        {{0.00005}, 0, "0.00"},
-        {{0.00015}, 2, "0.00"},
-        {{-3.455}, -34550, "-3.46"},
-        {{1000, -100.5, 0.00025}, 8995002, "899.50"},
-    };
-    for (const Case& c : cases) {
-        TaxTotal total;
-        for (double addend : c.addends)
-            total.add(addend);
-        EXPECT_EQ(total.tenThousandths(), c.count) << c.text;
-        EXPECT_EQ(total.text().toStdString(), c.text);
-    }
+namespace {
+
+struct TotalCase {
+    std::vector<double> addends;
+    std::int64_t count;
+    const char* text;
+    friend void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.text; }
+};
+
+class TaxTotalTest : public testing::TestWithParam<TotalCase> {};
+
+} // namespace
+
+TEST_P(TaxTotalTest, AddendsRoundToFourDecimalsHalvesToEven) {
+    TaxTotal total;
+    for (double addend : GetParam().addends)
+        total.add(addend);
+    EXPECT_EQ(total.tenThousandths(), GetParam().count);
+    EXPECT_EQ(total.text().toStdString(), GetParam().text);
 }
 
-TEST(TaxTotalTest, OverflowIsAnError) {
+INSTANTIATE_TEST_SUITE_P(
+    Addends, TaxTotalTest,
+    testing::Values(TotalCase{{10.125}, 101250, "10.13"}, TotalCase{{10.2, 20.3}, 305000, "30.50"},
+                    TotalCase{{2.12347}, 21235, "2.12"}, TotalCase{{0.00005}, 0, "0.00"},
+                    TotalCase{{0.00015}, 2, "0.00"}, TotalCase{{-3.455}, -34550, "-3.46"},
+                    TotalCase{{1000, -100.5, 0.00025}, 8995002, "899.50"}),
+    [](const testing::TestParamInfo<TotalCase>& info) {
+        return CaseName(info.param.text, info.index);
+    });
+
+TEST(TaxTotalOverflowTest, OverflowIsAnError) {
     TaxTotal total;
     total.add(5e14);
     EXPECT_THROW(total.add(5e14), QuillonError);

@@ -1,5 +1,7 @@
 #include "run/VatSummary.h"
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -61,10 +63,22 @@ TEST(VatSummaryTest, ResetLeavesTheUrdFiguresAlone) {
     EXPECT_EQ(InitialSummary().netCaption, "VAT Pay/Ref");
 }
 
-TEST(LeadingNumberTest, TheLongestLeadingNumber) {
-    const std::pair<const char*, double> cases[] = {
-        {"1234.50", 1234.5}, {"", 0},     {"abc", 0}, {"12abc", 12},
-        {"-3.5", -3.5},      {".5", 0.5}, {"7.", 7}};
-    for (const auto& [text, value] : cases)
-        EXPECT_DOUBLE_EQ(LeadingNumber(text), value) << text;
+namespace {
+class LeadingNumberTest : public testing::TestWithParam<std::pair<const char*, double>> {};
+} // namespace
+
+TEST_P(LeadingNumberTest, TheLongestLeadingNumber) {
+    EXPECT_DOUBLE_EQ(LeadingNumber(GetParam().first), GetParam().second);
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumberTest,
+                         testing::Values(std::pair<const char*, double>{"1234.50", 1234.5},
+                                         std::pair<const char*, double>{"", 0},
+                                         std::pair<const char*, double>{"abc", 0},
+                                         std::pair<const char*, double>{"12abc", 12},
+                                         std::pair<const char*, double>{"-3.5", -3.5},
+                                         std::pair<const char*, double>{".5", 0.5},
+                                         std::pair<const char*, double>{"7.", 7}),
+                         [](const testing::TestParamInfo<std::pair<const char*, double>>& info) {
+                             return CaseName(info.param.first, info.index);
+                         });
