@@ -158,22 +158,31 @@ TEST_F(XmlValidationTest, TheEnvelopeIsNeverChecked) {
 }
 
 // Whatever way the schema declares a block's children, each child is checked on its own.
-TEST_F(XmlValidationTest, PositionCountsAcrossTheFileInEveryDeclarationStyle) {
-    for (const char* schema : {kLocalSchema, kNamedTypeSchema, kRefSchema}) {
-        errors.clear();
-        errors.setErrorType(QStringLiteral("Purchase Within State"));
-        Bill wrong;
-        wrong.tin = QStringLiteral("33123456789");
-        EXPECT_FALSE(validate(file({Bill(), Bill(), wrong, Bill()}), schema));
-        ASSERT_EQ(errors.rows().size(), 1);
-        const ErrorList::Row& row = errors.rows().first();
-        EXPECT_EQ(row.type, "Purchase Within State");
-        EXPECT_TRUE(
-            row.error.startsWith("<SelTin> (17) is not valid : \r\nReason :Element 'SelTin'"))
-            << row.error.toStdString();
-        EXPECT_TRUE(row.error.endsWith('\n')) << "the parser's reason is kept with its line break";
-    }
+class DeclarationStyleTest
+    : public XmlValidationTest,
+      public testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(DeclarationStyleTest, PositionCountsAcrossTheFile) {
+    errors.setErrorType(QStringLiteral("Purchase Within State"));
+    Bill wrong;
+    wrong.tin = QStringLiteral("33123456789");
+    EXPECT_FALSE(validate(file({Bill(), Bill(), wrong, Bill()}), GetParam().second));
+    ASSERT_EQ(errors.rows().size(), 1);
+    const ErrorList::Row& row = errors.rows().first();
+    EXPECT_EQ(row.type, "Purchase Within State");
+    EXPECT_TRUE(row.error.startsWith("<SelTin> (17) is not valid : \r\nReason :Element 'SelTin'"))
+        << row.error.toStdString();
+    EXPECT_TRUE(row.error.endsWith('\n')) << "the parser's reason is kept with its line break";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemas, DeclarationStyleTest,
+    testing::Values(std::pair<const char*, const char*>{"LocalTypes", kLocalSchema},
+                    std::pair<const char*, const char*>{"NamedTypes", kNamedTypeSchema},
+                    std::pair<const char*, const char*>{"References", kRefSchema}),
+    [](const testing::TestParamInfo<std::pair<const char*, const char*>>& info) {
+        return std::string(info.param.first);
+    });
 
 TEST_F(XmlValidationTest, EveryFailingChildGetsARowAndTheWalkGoesOn) {
     Bill wrong;
@@ -197,33 +206,44 @@ TEST_F(XmlValidationTest, AnUndeclaredChildIsReported) {
     EXPECT_TRUE(errors.rows().first().error.startsWith("<Extra> (1) is not valid : \r\nReason :"));
 }
 
-TEST_F(XmlValidationTest, LoadFailuresAreErrorsOfTheirOwn) {
-    struct Case {
-        QString xml;
-        QString xsd;
-        const char* start;
-    } cases[] = {
-        {file({Bill()}), dir.filePath("missing.xsd"), "Load XSD failed: "},
-        {file({Bill()}), write("broken.xsd", "<xs:schema"), "Load XSD failed: "},
-        {dir.filePath("missing.xml"), write("schema.xsd", kLocalSchema), "Load XML failed: "},
-        {write("broken.xml", "<PurchaseDetails><Version>"), write("schema.xsd", kLocalSchema),
-         "Load XML failed: "},
-    };
-    for (const Case& c : cases) {
-        try {
-            IsXMLValid(c.xml, c.xsd, kBlock, errors);
-            ADD_FAILURE() << "no error for " << c.start;
-        } catch (const QuillonError& error) {
-            EXPECT_EQ(error.code(), ErrorCode::LoadFailed);
-            EXPECT_EQ(error.number(), 1);
-            EXPECT_EQ(error.source(), "Validate");
-            EXPECT_TRUE(error.description().startsWith(QString::fromLatin1(c.start)))
-                << error.description().toStdString();
-            EXPECT_GT(error.description().size(), int(strlen(c.start))) << "the reason follows";
-        }
+// What cannot be loaded, as a file name and what is written there (nothing: the file is missing).
+struct LoadCase {
+    const char* name;
+    bool schemaFails; // else the upload file fails
+    const char* content;
+    const char* start;
+    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LoadFailureTest : public XmlValidationTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadFailureTest, IsAnErrorOfItsOwn) {
+    const LoadCase& c = GetParam();
+    const QString broken = c.content ? write("broken", c.content) : dir.filePath("missing");
+    const QString xml = c.schemaFails ? file({Bill()}) : broken;
+    const QString xsd = c.schemaFails ? broken : write("schema.xsd", kLocalSchema);
+    try {
+        IsXMLValid(xml, xsd, kBlock, errors);
+        ADD_FAILURE() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::LoadFailed);
+        EXPECT_EQ(error.number(), 1);
+        EXPECT_EQ(error.source(), "Validate");
+        EXPECT_TRUE(error.description().startsWith(QString::fromLatin1(c.start)))
+            << error.description().toStdString();
+        EXPECT_GT(error.description().size(), int(strlen(c.start))) << "the reason follows";
     }
     EXPECT_TRUE(errors.rows().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadFailureTest,
+    testing::Values(LoadCase{"MissingSchema", true, nullptr, "Load XSD failed: "},
+                    LoadCase{"BrokenSchema", true, "<xs:schema", "Load XSD failed: "},
+                    LoadCase{"MissingFile", false, nullptr, "Load XML failed: "},
+                    LoadCase{"BrokenFile", false, "<PurchaseDetails><Version>",
+                             "Load XML failed: "}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(XmlValidationTest, NothingOutsideTheTwoFilesIsRead) {
     write("secret.txt", "TOPSECRET");
