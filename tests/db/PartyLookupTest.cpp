@@ -6,6 +6,8 @@
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <tuple>
 
 using namespace quillon;
 
@@ -46,41 +48,64 @@ protected:
 
 } // namespace
 
-TEST_F(PartyLookupTest, TinDefaultsAndTheStateTest) {
-    struct Case {
-        std::int64_t code;
-        PartyScope scope;
-        PartyLookup::Status status;
-        const char* selTin;
-    } cases[] = {
-        {1, PartyScope::InStateOnly, PartyLookup::Found, "29123456789"},
-        {2, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
-        {3, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
-        {4, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
-        {5, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
-        {6, PartyScope::InStateOnly, PartyLookup::OutOfState, "33123456789"},
-        {6, PartyScope::Any, PartyLookup::Found, "33123456789"},
-        {404, PartyScope::InStateOnly, PartyLookup::NoAccount, ""},
-    };
-    for (const Case& c : cases) {
-        const PartyLookup party = lookup(c.code, c.scope);
-        EXPECT_EQ(party.status, c.status) << c.code;
-        EXPECT_EQ(party.selTin.toStdString(), c.selTin) << c.code;
-    }
+namespace {
+
+struct TinCase {
+    const char* name;
+    std::int64_t code;
+    PartyScope scope;
+    PartyLookup::Status status;
+    const char* selTin;
+    friend void PrintTo(const TinCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PartyTinTest : public PartyLookupTest, public testing::WithParamInterface<TinCase> {};
+
+class PartyNameTest
+    : public PartyLookupTest,
+      public testing::WithParamInterface<std::tuple<const char*, std::int64_t, const char*>> {};
+
+} // namespace
+
+TEST_P(PartyTinTest, TinDefaultsAndTheStateTest) {
+    const TinCase& c = GetParam();
+    const PartyLookup party = lookup(c.code, c.scope);
+    EXPECT_EQ(party.status, c.status);
+    EXPECT_EQ(party.selTin.toStdString(), c.selTin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, PartyTinTest,
+    testing::Values(
+        TinCase{"ElevenCharacters", 1, PartyScope::InStateOnly, PartyLookup::Found, "29123456789"},
+        TinCase{"TenCharacters", 2, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
+        TinCase{"Empty", 3, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
+        TinCase{"TwelveCharacters", 4, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
+        TinCase{"Null", 5, PartyScope::InStateOnly, PartyLookup::Found, "29000000000"},
+        TinCase{"OtherStateLeftOut", 6, PartyScope::InStateOnly, PartyLookup::OutOfState,
+                "33123456789"},
+        TinCase{"OtherStateWhereAnyCounts", 6, PartyScope::Any, PartyLookup::Found, "33123456789"},
+        TinCase{"NoLedgerRow", 404, PartyScope::InStateOnly, PartyLookup::NoAccount, ""}),
+    [](const testing::TestParamInfo<TinCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PartyLookupTest, NoAccountCodeIsNoAccount) {
     EXPECT_EQ(lookup("null::integer", PartyScope::Any).status, PartyLookup::NoAccount);
 }
 
-TEST_F(PartyLookupTest, NameAndCityAreCleanedAndGapsAreEmpty) {
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {1, "Ms A1 Pharma BANGALORE"},
-        {7, "No City "},   // city code 0
-        {8, " "},          // no name, no city
-        {9, "Lost City "}, // a city code without a row
-        {10, "Dotted Mysore1"},
-    };
-    for (const auto& [code, selName] : cases)
-        EXPECT_EQ(lookup(code).selName.toStdString(), selName) << code;
+TEST_P(PartyNameTest, NameAndCityAreCleanedAndGapsAreEmpty) {
+    EXPECT_EQ(lookup(std::get<1>(GetParam())).selName.toStdString(), std::get<2>(GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, PartyNameTest,
+    testing::Values(std::make_tuple("Cleaned", std::int64_t(1), "Ms A1 Pharma BANGALORE"),
+                    std::make_tuple("CityCodeZero", std::int64_t(7), "No City "),
+                    std::make_tuple("NoNameNoCity", std::int64_t(8), " "),
+                    std::make_tuple("CityCodeWithoutARow", std::int64_t(9), "Lost City "),
+                    std::make_tuple("CityCleaned", std::int64_t(10), "Dotted Mysore1")),
+    [](const testing::TestParamInfo<std::tuple<const char*, std::int64_t, const char*>>& info) {
+        return std::string(std::get<0>(info.param));
+    });
 
 // Where a code has several rows, the one used is the first in the table, as a look-up by that code
 // returns it.

@@ -4,8 +4,10 @@
 #include "support/RecordingMessages.h"
 #include "support/TestServer.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 using namespace quillon;
 
@@ -162,15 +164,26 @@ TEST_F(SelectDataFileTest, AFailedConnectionIsNotAbsorbed) {
 
 // A start date that no file can carry is never read as another date: the record is unreadable, and
 // no run may use it. Such an end date is not shown as another date either.
-TEST_F(SelectDataFileTest, DatesTheFilesCannotCarryMakeTheRecordUnreadable) {
-    for (const char* date : {"infinity", "-infinity", "0044-04-01 BC", "10000-04-01"}) {
-        auto before = Company(2013, Quoted(kGoodTin));
-        select(*before);
-        TestDataFile file(QStringLiteral("baddate"));
-        file.exec(QStringLiteral("insert into super values ('%1', '%1', '29123456789')").arg(date));
-        select(file);
-        EXPECT_FALSE(company.recordRead) << date;
-        EXPECT_EQ(company.startText, ShownDate(QDate(2013, 4, 1))) << date;
-        EXPECT_EQ(company.endText, ShownDate(QDate(2014, 3, 31))) << date;
-    }
+class UncarriedDateTest : public SelectDataFileTest,
+                          public testing::WithParamInterface<const char*> {};
+
+TEST_P(UncarriedDateTest, MakesTheRecordUnreadable) {
+    auto before = Company(2013, Quoted(kGoodTin));
+    select(*before);
+    TestDataFile file(QStringLiteral("baddate"));
+    file.exec(
+        QStringLiteral("insert into super values ('%1', '%1', '29123456789')").arg(GetParam()));
+    select(file);
+    EXPECT_FALSE(company.recordRead);
+    EXPECT_EQ(company.startText, ShownDate(QDate(2013, 4, 1)));
+    EXPECT_EQ(company.endText, ShownDate(QDate(2014, 3, 31)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Dates, UncarriedDateTest,
+                         testing::Values("infinity", "-infinity", "0044-04-01 BC", "10000-04-01"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name + std::to_string(info.index);
+                         });
