@@ -2,11 +2,16 @@
 
 namespace quillon {
 
+QString NoteText(const QString& programFolder) {
+    return QStringLiteral("Note : Four files are written into the month folder (04 for April) in "
+                          "%1: Refile_pur, Refile_pur_rtn, Refile_sal and Refile_sal_returns, each "
+                          "with the month and .xml. You can upload these files.")
+        .arg(programFolder);
+}
+
 const QList<ControlSpec>& MainWindowControls() {
     using C = ControlSpec;
-    static const QString note = QStringLiteral(
-        "Note : Two files will be generated in C drive. Refile_pur(month).xml for purchase local, "
-        "Refile_sal(month).xml is for sales. You can upload these files. ");
+    static const QString note = NoteText(QStringLiteral("the program's folder"));
     static const QList<ControlSpec> controls = {
         {"Label27", C::Label, QStringLiteral("Select Datafile"), 240, 300, 1770, 330,
          C::FormBackBlack},

@@ -33,6 +33,7 @@ inline const QColor kTaxTextColour{0, 255, 0};
 inline const QColor kGridHeaderColour{224, 224, 224};
 
 constexpr int kTwipsPerPixel = 15;
+constexpr int kErrorColumnWidth = 350; // pixels, at the layout's size
 constexpr int Pixels(int twips) {
     return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
 }
@@ -40,6 +41,13 @@ constexpr int Pixels(int twips) {
 inline const QString kWindowCaption = QStringLiteral("Quillon 2014 - 06");
 constexpr int kWindowWidthTwips = 8745;
 constexpr int kWindowHeightTwips = 11820;
+
+// The smallest height the window may be given: it fits a 768-pixel-high screen with its title
+// bar and a task bar.
+constexpr int kSmallestHeight = 660;
+
+// The note under the summary: what the program writes, and where.
+QString NoteText(const QString& programFolder);
 
 // The controls, top to bottom.
 const QList<ControlSpec>& MainWindowControls();

@@ -25,7 +25,7 @@ void SetupErrorGrid(QTableView& grid, ErrorList& rows) {
     grid.setColumnWidth(ErrorList::CodeColumn, 0);
     grid.setColumnHidden(ErrorList::CodeColumn, true);
     grid.setColumnWidth(ErrorList::TypeColumn, 150);
-    grid.setColumnWidth(ErrorList::ErrorColumn, 350);
+    grid.setColumnWidth(ErrorList::ErrorColumn, kErrorColumnWidth);
 
     QObject::connect(&rows, &QAbstractItemModel::rowsInserted, &grid,
                      [&grid](const QModelIndex&, int first, int last) {

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -27,14 +28,51 @@ namespace quillon {
 
 namespace {
 
-// "MS Sans Serif" at 12 points where it is installed, else the system's sans-serif.
+// The layout was drawn for MS Sans Serif at 12 points; where it is missing, a free family of
+// about its width (the metric-compatible Liberation Sans or Arimo), else the system's sans-serif.
 QFont ControlFont() {
-    const QString wanted = QStringLiteral("MS Sans Serif");
-    QFont font = QFontDatabase::families().contains(wanted)
-                     ? QFont(wanted)
-                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QStringList installed = QFontDatabase::families();
+    for (const char* family : {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial"}) {
+        if (installed.contains(QString::fromLatin1(family))) {
+            QFont font(QString::fromLatin1(family));
+            font.setPointSize(12);
+            return font;
+        }
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(12);
     return font;
+}
+
+// The text a control shows, without a button's access-key marker.
+QString ShownText(const QWidget& widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QPushButton*>(&widget))
+        return QString(button->text()).remove(QLatin1Char('&'));
+    return {};
+}
+
+// Shrinks a control's font, half a point at a time, until its caption fits the control.
+void FitCaption(QWidget& widget) {
+    const QString text = ShownText(widget);
+    if (text.isEmpty())
+        return;
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    const bool wraps = label && label->wordWrap();
+    const int margin = qobject_cast<const QPushButton*>(&widget) ? 8 : 2;
+    QFont font = widget.font();
+    const auto fits = [&](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        if (wraps)
+            return metrics.boundingRect(QRect(0, 0, widget.width(), 10000), Qt::TextWordWrap, text)
+                       .height() <= widget.height();
+        return metrics.horizontalAdvance(text) + margin <= widget.width() &&
+               metrics.height() <= widget.height();
+    };
+    while (!fits(font) && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    widget.setFont(font);
 }
 
 void SetColours(QWidget& widget, const QColor& back, const QColor& text) {
@@ -82,8 +120,10 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
     case ControlSpec::DropDown:
         return new QComboBox(parent);
     case ControlSpec::DisabledText: {
+        // Read-only rather than disabled, so that the dates are black on white.
         auto* text = new QLineEdit(parent);
-        text->setEnabled(false);
+        text->setReadOnly(true);
+        text->setFocusPolicy(Qt::NoFocus);
         return text;
     }
     case ControlSpec::Button:
@@ -102,7 +142,10 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
       m_programFolder(std::move(programFolder)), m_errors(this) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
-    setFixedSize(Pixels(kWindowWidthTwips), Pixels(kWindowHeightTwips));
+    // The layout's size by default; larger at will, smaller down to what a 768-pixel-high screen
+    // holds with its title bar and task bar: the error list takes or gives the room.
+    resize(Pixels(kWindowWidthTwips), Pixels(kWindowHeightTwips));
+    setMinimumSize(Pixels(kWindowWidthTwips), kSmallestHeight);
     SetColours(*this, kFormBackColour, QApplication::palette().color(QPalette::WindowText));
     buildControls();
 
@@ -129,6 +172,9 @@ void MainWindow::buildControls() {
             own.setBold(spec.bold);
             widget->setFont(own);
         }
+        if (spec.name == QLatin1String("Label10"))
+            static_cast<QLabel*>(widget)->setText(NoteText(m_programFolder));
+        FitCaption(*widget);
         m_controls.insert(widget->objectName(), widget);
     }
     m_months = control<QComboBox>("Combo1");
@@ -138,6 +184,9 @@ void MainWindow::buildControls() {
     m_grid = control<QTableView>("grd_Errors");
     m_generate = control<QPushButton>("Command1");
     m_print = control<QPushButton>("btn_Print");
+    m_grid->setTabKeyNavigation(false); // Tab enters the list once and leaves it with the next
+    for (QPushButton* button : {m_generate, m_print})
+        button->installEventFilter(this);
     for (const SummaryField& field : SummaryFields())
         for (const SummaryLabel& label : SummaryLabels())
             if (label.figure == field.figure)
@@ -220,6 +269,38 @@ void MainWindow::generateFiles() {
     showSummary(result.summary);
     repaint();
     m_messages.information(kOver);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter presses a focused button, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (auto* button = qobject_cast<QPushButton*>(watched);
+            button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_grid)
+        return; // the controls are not built yet
+    // The error list takes the room beyond the layout's size, its Error column the width; the
+    // Print button stays below it at its right.
+    const int dx = width() - Pixels(kWindowWidthTwips), dy = height() - Pixels(kWindowHeightTwips);
+    for (const ControlSpec& spec : MainWindowControls()) {
+        const QRect laid(Pixels(spec.left), Pixels(spec.top), Pixels(spec.width),
+                         Pixels(spec.height));
+        if (spec.kind == ControlSpec::Grid)
+            m_grid->setGeometry(laid.adjusted(0, 0, dx, dy));
+        else if (spec.name == QLatin1String("btn_Print"))
+            m_print->move(laid.topLeft() + QPoint(dx, dy));
+    }
+    if (m_grid->model())
+        m_grid->setColumnWidth(ErrorList::ErrorColumn, std::max(kErrorColumnWidth + dx, 100));
 }
 
 void MainWindow::showSummary(const VatSummary& summary, bool resetOnly) {

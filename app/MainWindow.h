@@ -45,6 +45,10 @@ signals:
     // An error that nothing handles was shown; the program must end with this exit status.
     void failed(int exitStatus);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildControls();
     void fillMonths();

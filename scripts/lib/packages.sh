@@ -8,7 +8,7 @@ QUILLON_PACKAGES=(
     unixodbc unixodbc-dev odbc-postgresql
     libxml2-dev libxml2-utils
     libgtest-dev
-    xvfb xauth poppler-utils fonts-dejavu-core time bc clang-format
+    xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2 time bc clang-format
 )
 
 quillon_pg_bindir() {

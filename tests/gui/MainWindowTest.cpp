@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 
@@ -50,8 +51,6 @@ const Caption kCaptions[] = {
     {"lbl_Sal_URD_VAT_Amt", "0.00"},
     {"Label12", "Validation Errors"},
     {"btn_Print", "&Print"},
-    {"Label10", "Note : Two files will be generated in C drive. Refile_pur(month).xml for purchase "
-                "local, Refile_sal(month).xml is for sales. You can upload these files. "},
 };
 
 QString TextOf(QWidget* widget) {
@@ -74,8 +73,17 @@ TEST_F(MainWindowTest, StartUpShowsEveryControlWithItsCaption) {
     }
     for (const char* name : {"Combo1", "Combo2"})
         EXPECT_NE(find<QComboBox>(name), nullptr);
-    for (const char* name : {"Text1", "Text2"})
-        EXPECT_FALSE(find<QLineEdit>(name)->isEnabled()) << name;
+    // The note says what the program writes, and where.
+    EXPECT_EQ(TextOf(find<QWidget>("Label10")).toStdString(),
+              "Note : Four files are written into the month folder (04 for April) in " +
+                  programFolder.path().toStdString() +
+                  ": Refile_pur, Refile_pur_rtn, Refile_sal and Refile_sal_returns, each with the "
+                  "month and .xml. You can upload these files.");
+    // Read-only, not disabled: black on white, and out of the Tab order.
+    for (const char* name : {"Text1", "Text2"}) {
+        EXPECT_TRUE(find<QLineEdit>(name)->isReadOnly()) << name;
+        EXPECT_TRUE(find<QLineEdit>(name)->isEnabled()) << name;
+    }
     EXPECT_NE(find<QTableView>("grd_Errors"), nullptr);
     EXPECT_EQ(window.errorList().rowCount(), 0);
 
@@ -206,4 +214,67 @@ TEST_F(MainWindowTest, AnErrorNothingHandlesIsShownAndEndsTheProgram) {
     EXPECT_TRUE(messages.shown.at(0).startsWith("critical: Error "))
         << messages.shown.at(0).toStdString();
     EXPECT_FALSE(messages.shown.at(0).contains(TestPassword()));
+}
+
+// Every caption fits its control in the font it is shown in.
+TEST_F(MainWindowTest, EveryCaptionFitsItsControl) {
+    ASSERT_TRUE(window.StartUp());
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(widget);
+        const auto* button = qobject_cast<QPushButton*>(widget);
+        if ((!label && !button) || widget->objectName().isEmpty())
+            continue;
+        const QString text = label ? label->text() : QString(button->text()).remove('&');
+        const QFontMetrics metrics(widget->font());
+        if (label && label->wordWrap())
+            EXPECT_LE(
+                metrics.boundingRect(QRect(0, 0, widget->width(), 10000), Qt::TextWordWrap, text)
+                    .height(),
+                widget->height())
+                << widget->objectName().toStdString();
+        else
+            EXPECT_LE(metrics.horizontalAdvance(text), widget->width())
+                << widget->objectName().toStdString();
+    }
+}
+
+// Larger at will, the error list and its Error column taking the room; smaller down to a
+// 768-pixel-high screen, the list giving the room up and the Print button staying below it.
+TEST_F(MainWindowTest, TheErrorListTakesAndGivesTheRoom) {
+    ASSERT_TRUE(window.StartUp());
+    window.show();
+    auto* grid = find<QTableView>("grd_Errors");
+    auto* print = find<QPushButton>("btn_Print");
+    const QRect grid0 = grid->geometry(), print0 = print->geometry();
+    const int error0 = grid->columnWidth(quillon::ErrorList::ErrorColumn);
+    const QRect summary0 = find<QWidget>("lbl_TaxAmt")->geometry();
+
+    window.resize(window.width() + 200, window.height() + 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->geometry(), grid0.adjusted(0, 0, 200, 150));
+    EXPECT_EQ(print->geometry(), print0.translated(200, 150));
+    EXPECT_EQ(grid->columnWidth(quillon::ErrorList::ErrorColumn), error0 + 200);
+    EXPECT_EQ(find<QWidget>("lbl_TaxAmt")->geometry(), summary0) << "the rest keeps its place";
+
+    window.resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.height(), window.minimumHeight());
+    EXPECT_LE(window.minimumHeight() + 108, 768) << "with a title bar and a task bar";
+    EXPECT_LE(print->geometry().bottom(), window.height());
+    EXPECT_GT(grid->height(), 100);
+}
+
+// Tab enters the error list once and leaves it with the next; Enter presses a focused button.
+TEST_F(MainWindowTest, KeyboardUse) {
+    ASSERT_TRUE(window.StartUp());
+    EXPECT_FALSE(find<QTableView>("grd_Errors")->tabKeyNavigation());
+    auto* print = find<QPushButton>("btn_Print");
+    int pressed = 0;
+    QObject::connect(print, &QPushButton::clicked, [&] { ++pressed; });
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QTest::keyClick(print, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
 }
