@@ -263,9 +263,11 @@ void MainWindow::generateFiles() {
     WaitCursor wait;
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
-    const RunResult result =
-        GenerateReturns(m_session, request, m_errors, m_messages,
-                        [this](const VatSummary& reset) { showSummary(reset, true); });
+    const RunResult result = GenerateReturns(
+        m_session, request, m_errors, m_messages,
+        [this](const VatSummary& summary, const QList<QString VatSummary::*>& figures) {
+            showSummary(summary, figures);
+        });
     showSummary(result.summary);
     repaint();
     m_messages.information(kOver);
@@ -303,9 +305,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
         m_grid->setColumnWidth(ErrorList::ErrorColumn, std::max(kErrorColumnWidth + dx, 100));
 }
 
-void MainWindow::showSummary(const VatSummary& summary, bool resetOnly) {
+void MainWindow::showSummary(const VatSummary& summary,
+                             const QList<QString VatSummary::*>& figures) {
     for (const auto& [field, label] : m_summary)
-        if (!resetOnly || field.resetAtStart)
+        if (figures.isEmpty() || figures.contains(field.figure))
             label->setText(summary.*field.figure);
 }
 

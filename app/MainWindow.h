@@ -56,8 +56,8 @@ private:
     void generateFiles();
     void printPreview();
     void showCompany();
-    // Shows the summary in its labels: every figure, or only those a run resets as it starts.
-    void showSummary(const VatSummary& summary, bool resetOnly = false);
+    // Shows the summary in its labels: the figures named, or every one.
+    void showSummary(const VatSummary& summary, const QList<QString VatSummary::*>& figures = {});
     // Runs an event's work; an error that escapes it is shown and ends the program.
     bool guarded(const std::function<void()>& work);
 

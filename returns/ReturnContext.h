@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace quillon {
 
 class DbSession;
+struct ReturnKind;
 class ErrorList;
 class Messages;
 
@@ -19,6 +21,9 @@ struct ReturnContext {
     DbSession& session;
     ErrorList& errors;
     Messages& messages;
+    // Told each file's VAT total as soon as the file is written, before it is closed and its
+    // validation reported.
+    std::function<void(const ReturnKind& kind, const QString& totalText)> onTotal = {};
 };
 
 } // namespace quillon

@@ -84,6 +84,8 @@ void ReturnGenerator::countUrd(UrdFigures& urd, double basic, double vat) {
 ReturnOutcome ReturnGenerator::finish() {
     ReturnOutcome outcome;
     outcome.totalText = m_total.text();
+    if (m_context.onTotal)
+        m_context.onTotal(m_kind, outcome.totalText);
     outcome.records = m_file->records();
     outcome.leftOut = m_leftOut;
     outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator);

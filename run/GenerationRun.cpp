@@ -23,14 +23,19 @@ std::optional<QString> RunRefusal(const CompanySelection& company) {
 }
 
 RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
-                          Messages& messages, const std::function<void(const VatSummary&)>& show) {
+                          Messages& messages, const ShowSummary& show) {
     StagedMonth month(request.programFolder, MonthCode(request.month));
     RunResult result;
     UrdFigures purchasesUrd, salesUrd;
     try {
         session.ConnectDataFile(request.dataFile);
-        if (show)
-            show(ResetSummary());
+        if (show) {
+            QList<QString VatSummary::*> reset;
+            for (const SummaryField& field : SummaryFields())
+                if (field.resetAtStart)
+                    reset << field.figure;
+            show(ResetSummary(), reset);
+        }
         errors.clear();
 
         ReturnContext context{request.month,
@@ -41,6 +46,17 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                               session,
                               errors,
                               messages};
+        if (show)
+            context.onTotal = [&show](const ReturnKind& kind, const QString& total) {
+                VatSummary figures;
+                QString VatSummary::*figure =
+                    &kind == &PurchaseFileKind()    ? &VatSummary::inputVatPlus
+                    : &kind == &DebitNoteFileKind() ? &VatSummary::inputVatMinus
+                    : &kind == &SalesFileKind()     ? &VatSummary::outputVatPlus
+                                                    : &VatSummary::outputVatMinus;
+                figures.*figure = total;
+                show(figures, {figure});
+            };
         session.BeginSnapshot();
         result.files[0] = GeneratePurchaseFile(context, purchasesUrd);
         result.files[1] = GenerateDebitNoteFile(context);

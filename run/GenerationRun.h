@@ -21,6 +21,11 @@ inline const QString kIncorrectTinCanNotProceed = QStringLiteral("INCORRECT TIN 
 // record must have been read for this very data file, and its TIN must be correct.
 std::optional<QString> RunRefusal(const CompanySelection& company);
 
+// Shows the named figures of a summary: the run calls it as it resets the summary, and again with
+// each file's VAT total as soon as the file is written.
+using ShowSummary =
+    std::function<void(const VatSummary& summary, const QList<QString VatSummary::*>& figures)>;
+
 struct RunRequest {
     int month;        // 1 to 12
     QString dataFile; // as listed
@@ -42,7 +47,6 @@ struct RunResult {
 // shows the final summary and then "OVER". Errors of the books, the files or the schemas end the
 // run with a QuillonError whose text says that the month folder was not changed.
 RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
-                          Messages& messages,
-                          const std::function<void(const VatSummary&)>& show = {});
+                          Messages& messages, const ShowSummary& show = {});
 
 } // namespace quillon

@@ -27,8 +27,16 @@ protected:
     RunResult run() {
         const RunRequest request{4, books.name(), "29710123456", 2014,
                                  QDir::toNativeSeparators(program.path())};
-        return GenerateReturns(session, request, errors, messages,
-                               [this](const VatSummary& reset) { resets << LabelsOf(reset); });
+        return GenerateReturns(
+            session, request, errors, messages,
+            [this](const VatSummary& summary, const QList<QString VatSummary::*>& figures) {
+                QHash<QString, QString> shown;
+                const QHash<QString, QString> all = LabelsOf(summary);
+                for (const SummaryLabel& label : SummaryLabels())
+                    if (figures.contains(label.figure))
+                        shown.insert(label.control, all.value(label.control));
+                resets << shown;
+            });
     }
 
     QList<QHash<QString, QString>> resets;
@@ -55,8 +63,16 @@ TEST_F(GenerationRunTest, PurchasesAndDebitNotesMakeTheSummary) {
               QStringList({"Purchase Within State | B No.P2 Dated:2014-04-06 of Ms "
                            "Unregistered  Co MYSORE omitted due to basic amount being "
                            "less than Rs.1"}));
-    ASSERT_EQ(resets.size(), 1);
-    EXPECT_EQ(resets.first(), LabelsOf(ResetSummary()));
+    // The reset first, then each file's total as soon as the file is written.
+    ASSERT_EQ(resets.size(), 3);
+    EXPECT_EQ(resets.at(0), (QHash<QString, QString>{{"lbl_InputVAT_Plus", "0.00"},
+                                                     {"lbl_InputVAT_Minus", "0.00"},
+                                                     {"lbl_OutputVAT_Plus", "0.00"},
+                                                     {"lbl_OutputVAT_Minus", "0.00"},
+                                                     {"lbl_TaxPayableRefundable", ""},
+                                                     {"lbl_TaxAmt", "0.00"}}));
+    EXPECT_EQ(resets.at(1), (QHash<QString, QString>{{"lbl_InputVAT_Plus", "1000.02"}}));
+    EXPECT_EQ(resets.at(2), (QHash<QString, QString>{{"lbl_InputVAT_Minus", "100.00"}}));
     EXPECT_EQ(session.dataFile(), books.name());
 }
 

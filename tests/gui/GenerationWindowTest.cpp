@@ -38,6 +38,17 @@ protected:
 
 } // namespace
 
+// Each file's VAT total is in its label before that file's "Validation failed" box.
+TEST_F(GenerationWindowTest, EachTotalShowsBeforeItsValidationBox) {
+    QString shownWithTheBox;
+    messages.onShow = [&](const QString& text) {
+        if (text.startsWith("critical: Validation failed"))
+            shownWithTheBox = label("lbl_InputVAT_Minus");
+    };
+    find<QPushButton>("Command1")->click();
+    EXPECT_EQ(shownWithTheBox, "5.00");
+}
+
 TEST_F(GenerationWindowTest, AWholeRunShowsItsLabelsRowsAndFiles) {
     find<QPushButton>("Command1")->click();
 
