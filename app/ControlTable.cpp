@@ -1,5 +1,10 @@
 #include "app/ControlTable.h"
 
+#include "returns/ReturnKind.h"
+#include "run/GenerationRun.h"
+
+#include <QFileInfo>
+
 namespace quillon {
 
 QString NoteText(const QString& programFolder) {
@@ -7,6 +12,27 @@ QString NoteText(const QString& programFolder) {
                           "%1: Refile_pur, Refile_pur_rtn, Refile_sal and Refile_sal_returns, each "
                           "with the month and .xml. You can upload these files.")
         .arg(programFolder);
+}
+
+QString FilesStatusText(const RunResult& result, const QString& monthFolder) {
+    const ReturnKind* kinds[] = {&PurchaseFileKind(), &DebitNoteFileKind(), &SalesFileKind(),
+                                 &CreditNoteFileKind()};
+    QStringList written, nothing;
+    for (std::size_t i = 0; i < result.files.size(); ++i) {
+        const ReturnOutcome& file = result.files[i];
+        if (file.path.isEmpty())
+            nothing << kinds[i]->fileBaseName;
+        else
+            written << QStringLiteral("%1 %2").arg(
+                QFileInfo(file.path).fileName(),
+                file.valid == true ? QStringLiteral("valid") : QStringLiteral("NOT valid"));
+    }
+    QString text = written.isEmpty() ? QStringLiteral("Nothing was written.")
+                                     : QStringLiteral("Written into %1: %2.")
+                                           .arg(monthFolder, written.join(QStringLiteral(", ")));
+    if (!nothing.isEmpty())
+        text += QStringLiteral(" Nothing to write for %1.").arg(nothing.join(QStringLiteral(", ")));
+    return text;
 }
 
 const QList<ControlSpec>& MainWindowControls() {

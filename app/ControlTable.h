@@ -49,6 +49,14 @@ constexpr int kSmallestHeight = 660;
 // The note under the summary: what the program writes, and where.
 QString NoteText(const QString& programFolder);
 
+// What the note says after a run: where each file went, or that there was nothing to write for it,
+// and whether it is valid.
+struct RunResult;
+QString FilesStatusText(const RunResult& result, const QString& monthFolder);
+
+// The message before "OVER" of a run whose written files are all valid.
+inline const QString kAllFilesValid = QStringLiteral("Every file of the month is valid.");
+
 // The controls, top to bottom.
 const QList<ControlSpec>& MainWindowControls();
 

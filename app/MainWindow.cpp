@@ -10,6 +10,7 @@
 #include "base/QuillonError.h"
 #include "db/DataFiles.h"
 #include "db/DbSession.h"
+#include "returns/MonthCode.h"
 #include "returns/ReturnPaths.h"
 #include "run/GenerationRun.h"
 
@@ -182,6 +183,7 @@ void MainWindow::buildControls() {
     m_startDate = control<QLineEdit>("Text1");
     m_endDate = control<QLineEdit>("Text2");
     m_grid = control<QTableView>("grd_Errors");
+    m_note = control<QLabel>("Label10");
     m_generate = control<QPushButton>("Command1");
     m_print = control<QPushButton>("btn_Print");
     m_grid->setTabKeyNavigation(false); // Tab enters the list once and leaves it with the next
@@ -194,7 +196,7 @@ void MainWindow::buildControls() {
     const bool allFound = std::all_of(m_summary.begin(), m_summary.end(),
                                       [](const auto& shown) { return shown.second; });
     if (!allFound || m_summary.size() != SummaryFields().size() || !m_months || !m_dataFiles ||
-        !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print)
+        !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print || !m_note)
         throw std::logic_error("the window's control table lacks a control it uses");
     m_startDate->setProperty("Tag", QString());
 }
@@ -261,6 +263,7 @@ void MainWindow::generateFiles() {
         return;
     }
     WaitCursor wait;
+    showNote(NoteText(m_programFolder)); // the last run's files are no longer shown
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
     const RunResult result = GenerateReturns(
@@ -269,8 +272,26 @@ void MainWindow::generateFiles() {
             showSummary(summary, figures);
         });
     showSummary(result.summary);
+    // Where each file went and whether it is valid, until the next run.
+    m_note->setText(
+        FilesStatusText(result, MonthFolder(m_programFolder, MonthCode(request.month))));
+    FitCaption(*m_note);
     repaint();
+    const bool anyWritten =
+        std::any_of(result.files.begin(), result.files.end(),
+                    [](const ReturnOutcome& file) { return !file.path.isEmpty(); });
+    const bool allValid =
+        std::all_of(result.files.begin(), result.files.end(),
+                    [](const ReturnOutcome& file) { return file.valid != false; });
+    if (anyWritten && allValid)
+        m_messages.information(kAllFilesValid);
     m_messages.information(kOver);
+}
+
+void MainWindow::showNote(const QString& text) {
+    m_note->setText(text);
+    m_note->setFont(QApplication::font()); // fitted afresh from the window's own font
+    FitCaption(*m_note);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -56,6 +56,8 @@ private:
     void generateFiles();
     void printPreview();
     void showCompany();
+    // The note under the summary, in a font that fits it.
+    void showNote(const QString& text);
     // Shows the summary in its labels: the figures named, or every one.
     void showSummary(const VatSummary& summary, const QList<QString VatSummary::*>& figures = {});
     // Runs an event's work; an error that escapes it is shown and ends the program.
@@ -73,6 +75,7 @@ private:
     QComboBox* m_dataFiles = nullptr;
     QLineEdit* m_startDate = nullptr;
     QLineEdit* m_endDate = nullptr;
+    QLabel* m_note = nullptr;
     QPushButton* m_generate = nullptr;
     QPushButton* m_print = nullptr;
     // Each figure of the summary with its label, found once.

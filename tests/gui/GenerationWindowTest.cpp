@@ -107,3 +107,21 @@ TEST_F(GenerationWindowTest, NoMonthOrNoDataFileDoesNothing) {
         box->setCurrentIndex(index);
     }
 }
+
+// After a run the note says where each file went, or that there was nothing to write for it, and
+// whether it is valid; a run whose files are all valid says so before "OVER".
+TEST_F(GenerationWindowTest, TheFilesOfTheRunAndWhetherTheyAreValid) {
+    find<QPushButton>("Command1")->click();
+    const QString folder = QDir::toNativeSeparators(programFolder.filePath("04"));
+    EXPECT_EQ(find<QLabel>("Label10")->text().toStdString(),
+              "Written into " + folder.toStdString() +
+                  ": Refile_pur04.xml valid, Refile_pur_rtn04.xml NOT valid. Nothing to write for "
+                  "Refile_sal, Refile_sal_returns.");
+
+    books.exec("delete from daybok where v_type = 'DN'");
+    messages.shown.clear();
+    find<QPushButton>("Command1")->click();
+    EXPECT_EQ(messages.shown, QStringList({"Every file of the month is valid.", "OVER"}));
+    EXPECT_TRUE(find<QLabel>("Label10")->text().startsWith("Written into " + folder +
+                                                           ": Refile_pur04.xml valid."));
+}
