@@ -3,94 +3,80 @@
 namespace quillon {
 
 namespace {
+
 const QString kTranCode = QStringLiteral("   <TranCode>I</TranCode>");
+
+// A record's layout: the lines that name the bill and its party, then the amounts every kind
+// writes alike, then what follows them.
+QList<RecordField> Layout(const QList<RecordField>& naming, const QList<RecordField>& after = {}) {
+    static const QList<RecordField> amounts = {
+        {"NetVal", true}, {"TaxCh", false}, {"OthCh", false}, {"TotCh", false}};
+    return naming + amounts + after;
 }
 
+const QList<RecordField> kOriginalInvoice = {{"OrgInvNo", false}, {"OrgInvDate", false}};
+
+} // namespace
+
 const ReturnKind& PurchaseFileKind() {
-    static const ReturnKind kind{QStringLiteral("Refile_pur"),
-                                 QStringLiteral("   <PurchaseDetails>"),
-                                 QStringLiteral("  </PurchaseDetails> "),
-                                 QString(),
-                                 QStringLiteral("PurchaseInvoiceDetails"),
-                                 QStringLiteral("Purchase Within State"),
-                                 QStringLiteral("eval_pur.xsd"),
-                                 QStringLiteral("B No."),
-                                 true,
-                                 {{"SelTin", false},
-                                  {"SelName", true},
-                                  {"InvNo", true},
-                                  {"InvDate", false},
-                                  {"NetVal", true},
-                                  {"TaxCh", false},
-                                  {"OthCh", false},
-                                  {"TotCh", false}}};
+    static const ReturnKind kind{
+        QStringLiteral("Refile_pur"),
+        QStringLiteral("   <PurchaseDetails>"),
+        QStringLiteral("  </PurchaseDetails> "),
+        QString(),
+        QStringLiteral("PurchaseInvoiceDetails"),
+        QStringLiteral("Purchase Within State"),
+        QStringLiteral("eval_pur.xsd"),
+        QStringLiteral("B No."),
+        true,
+        Layout({{"SelTin", false}, {"SelName", true}, {"InvNo", true}, {"InvDate", false}})};
     return kind;
 }
 
 const ReturnKind& DebitNoteFileKind() {
-    static const ReturnKind kind{QStringLiteral("Refile_pur_rtn"),
-                                 QStringLiteral("   <DebitDetails>"),
-                                 QStringLiteral("  </DebitDetails> "),
-                                 kTranCode,
-                                 QStringLiteral("DebitInvoiceDetails"),
-                                 QStringLiteral("Debit Notes Within State"),
-                                 QStringLiteral("eval_dn.xsd"),
-                                 QStringLiteral("DN No."),
-                                 true,
-                                 {{"DebitNo", true},
-                                  {"DebitDate", false},
-                                  {"SelTin", false},
-                                  {"SelName", true},
-                                  {"NetVal", true},
-                                  {"TaxCh", false},
-                                  {"OthCh", false},
-                                  {"TotCh", false},
-                                  {"OrgInvNo", false},
-                                  {"OrgInvDate", false}}};
+    static const ReturnKind kind{
+        QStringLiteral("Refile_pur_rtn"),
+        QStringLiteral("   <DebitDetails>"),
+        QStringLiteral("  </DebitDetails> "),
+        kTranCode,
+        QStringLiteral("DebitInvoiceDetails"),
+        QStringLiteral("Debit Notes Within State"),
+        QStringLiteral("eval_dn.xsd"),
+        QStringLiteral("DN No."),
+        true,
+        Layout({{"DebitNo", true}, {"DebitDate", false}, {"SelTin", false}, {"SelName", true}},
+               kOriginalInvoice)};
     return kind;
 }
 
 const ReturnKind& SalesFileKind() {
-    static const ReturnKind kind{QStringLiteral("Refile_sal"),
-                                 QStringLiteral("   <SaleDetails>"),
-                                 QStringLiteral("   </SaleDetails>"),
-                                 QString(),
-                                 QStringLiteral("SaleInvoiceDetails"),
-                                 QStringLiteral("Sales Within State"),
-                                 QStringLiteral("eval_sal.xsd"),
-                                 QStringLiteral("Inv No."),
-                                 false,
-                                 {{"PurTin", false},
-                                  {"PurName", true},
-                                  {"InvNo", true},
-                                  {"InvDate", false},
-                                  {"NetVal", true},
-                                  {"TaxCh", false},
-                                  {"OthCh", false},
-                                  {"TotCh", false}}};
+    static const ReturnKind kind{
+        QStringLiteral("Refile_sal"),
+        QStringLiteral("   <SaleDetails>"),
+        QStringLiteral("   </SaleDetails>"),
+        QString(),
+        QStringLiteral("SaleInvoiceDetails"),
+        QStringLiteral("Sales Within State"),
+        QStringLiteral("eval_sal.xsd"),
+        QStringLiteral("Inv No."),
+        false,
+        Layout({{"PurTin", false}, {"PurName", true}, {"InvNo", true}, {"InvDate", false}})};
     return kind;
 }
 
 const ReturnKind& CreditNoteFileKind() {
-    static const ReturnKind kind{QStringLiteral("Refile_sal_returns"),
-                                 QStringLiteral("   <CreditDetails>"),
-                                 QStringLiteral("   </CreditDetails>"),
-                                 kTranCode,
-                                 QStringLiteral("CreditInvoiceDetails"),
-                                 QStringLiteral("Credit Note Within State"),
-                                 QStringLiteral("eval_cn.xsd"),
-                                 QStringLiteral("CN No."),
-                                 false,
-                                 {{"CreditNo", true},
-                                  {"CreditDate", false},
-                                  {"PurTin", false},
-                                  {"PurName", true},
-                                  {"NetVal", true},
-                                  {"TaxCh", false},
-                                  {"OthCh", false},
-                                  {"TotCh", false},
-                                  {"OrgInvNo", false},
-                                  {"OrgInvDate", false}}};
+    static const ReturnKind kind{
+        QStringLiteral("Refile_sal_returns"),
+        QStringLiteral("   <CreditDetails>"),
+        QStringLiteral("   </CreditDetails>"),
+        kTranCode,
+        QStringLiteral("CreditInvoiceDetails"),
+        QStringLiteral("Credit Note Within State"),
+        QStringLiteral("eval_cn.xsd"),
+        QStringLiteral("CN No."),
+        false,
+        Layout({{"CreditNo", true}, {"CreditDate", false}, {"PurTin", false}, {"PurName", true}},
+               kOriginalInvoice)};
     return kind;
 }
 
