@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -334,7 +335,14 @@ void MainWindow::showSummary(const VatSummary& summary,
 }
 
 void MainWindow::printErrors(QPagedPaintDevice& printer) const {
-    PrintErrorList(m_errors, printer);
+    // What ties the printed pages to their return: the company, data file, month and year.
+    const PrintHeading heading{
+        m_company.recordRead ? m_company.companyTin : QString(), m_dataFiles->currentText(),
+        m_months->currentText(),
+        m_company.recordRead ? m_company.startText + QStringLiteral(" - ") + m_company.endText
+                             : QString(),
+        QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))};
+    PrintErrorList(m_errors, printer, heading);
 }
 
 void MainWindow::printPreview() {

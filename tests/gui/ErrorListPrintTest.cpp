@@ -16,13 +16,19 @@ QString Output(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString PrintToPdf(const quillon::ErrorList& rows, const QTemporaryDir& dir) {
+QString PrintToPdf(const quillon::ErrorList& rows, const QTemporaryDir& dir,
+                   const quillon::PrintHeading& heading = {}) {
     const QString pdf = dir.filePath(QStringLiteral("errors.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    quillon::PrintErrorList(rows, printer);
+    quillon::PrintErrorList(rows, printer, heading);
     return pdf;
+}
+
+int Pages(const QString& pdf) {
+    const QString info = Output("pdfinfo", {pdf});
+    return info.section(QStringLiteral("Pages:"), 1).trimmed().section('\n', 0, 0).toInt();
 }
 
 } // namespace
@@ -68,4 +74,44 @@ TEST(ErrorListPrintTest, ALongListRunsOverPages) {
     EXPECT_GE(text.count("Sales Within State"), 150);
     // The header row repeats on every page.
     EXPECT_GE(text.count(QRegularExpression(QStringLiteral("Type\\s+Error"))), pages);
+}
+
+// Every page carries the title block and its number; a row is never split across a page break.
+TEST(ErrorListPrintTest, EveryPageTiedToItsReturnAndNoRowSplit) {
+    quillon::ErrorList rows;
+    rows.setErrorType(QStringLiteral("Purchase Within State"));
+    for (int i = 1; i <= 60; ++i)
+        rows.AddErrorRow(
+            QStringLiteral("<TaxCh> (%1) is not valid : \r\nReason :Element 'TaxCh': "
+                           "[facet 'fractionDigits'] The value '47.205' has more "
+                           "fractional digits than are allowed ('2').\nSECOND LINE %1\n")
+                .arg(i));
+    QTemporaryDir dir;
+    const QString pdf = PrintToPdf(
+        rows, dir,
+        {"29710123456", "shop2014", "APR", "01/04/2014 - 31/03/2015", "22/12/2026 10:15"});
+    const int pages = Pages(pdf);
+    ASSERT_GE(pages, 2);
+    for (int page = 1; page <= pages; ++page) {
+        // The font joins "fi" into one glyph, which the PDF's text gives back as U+FB01.
+        const QString text = Output("pdftotext", {"-layout", "-f", QString::number(page), "-l",
+                                                  QString::number(page), pdf, "-"})
+                                 .replace(QChar(0xFB01), QStringLiteral("fi"))
+                                 .simplified();
+        for (const QString& expected :
+             {QStringLiteral("Company TIN: 29710123456"), QStringLiteral("Data file: shop2014"),
+              QStringLiteral("Month: APR"),
+              QStringLiteral("Financial year: 01/04/2014 - 31/03/2015"),
+              QStringLiteral("Printed: 22/12/2026 10:15"),
+              QStringLiteral("page %1 of %2").arg(page).arg(pages)})
+            EXPECT_TRUE(text.contains(expected))
+                << "page " << page << ": " << expected.toStdString() << "\n"
+                << text.left(400).toStdString();
+        // Each row's first and last lines are on the same page.
+        for (int i = 1; i <= 60; ++i)
+            EXPECT_EQ(text.contains(QStringLiteral("<TaxCh> (%1) ").arg(i)),
+                      text.contains(QStringLiteral("SECOND LINE %1 ").arg(i)) ||
+                          text.endsWith(QStringLiteral("SECOND LINE %1").arg(i)))
+                << "row " << i << " on page " << page;
+    }
 }
