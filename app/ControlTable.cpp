@@ -78,6 +78,7 @@ const QList<ControlSpec>& MainWindowControls() {
         {"Label12", C::Label, QStringLiteral("Validation Errors"), 240, 6360, 3075, 330,
          C::FormBack, true},
         {"grd_Errors", C::Grid, {}, 240, 6720, 8295, 4455},
+        {"btn_SaveCsv", C::Button, QStringLiteral("Save &CSV..."), 5520, 11280, 1575, 375},
         {"btn_Print", C::Button, QStringLiteral("&Print"), 7200, 11280, 1335, 375},
     };
     return controls;

@@ -5,6 +5,7 @@
 #include "app/ErrorListPrinter.h"
 #include "app/SummaryLabels.h"
 #include "app/WaitCursor.h"
+#include "base/ErrorListCsv.h"
 #include "base/Messages.h"
 #include "base/Months.h"
 #include "base/QuillonError.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTableView>
 
 namespace quillon {
@@ -156,6 +160,8 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
     connect(m_generate, &QPushButton::clicked, this,
             [this] { guarded([this] { generateFiles(); }); });
     connect(m_print, &QPushButton::clicked, this, [this] { guarded([this] { printPreview(); }); });
+    connect(m_saveCsv, &QPushButton::clicked, this,
+            [this] { guarded([this] { chooseCsvFile(); }); });
 }
 
 template <typename T> T* MainWindow::control(const char* name) const {
@@ -187,8 +193,9 @@ void MainWindow::buildControls() {
     m_note = control<QLabel>("Label10");
     m_generate = control<QPushButton>("Command1");
     m_print = control<QPushButton>("btn_Print");
+    m_saveCsv = control<QPushButton>("btn_SaveCsv");
     m_grid->setTabKeyNavigation(false); // Tab enters the list once and leaves it with the next
-    for (QPushButton* button : {m_generate, m_print})
+    for (QPushButton* button : {m_generate, m_print, m_saveCsv})
         button->installEventFilter(this);
     for (const SummaryField& field : SummaryFields())
         for (const SummaryLabel& label : SummaryLabels())
@@ -197,7 +204,7 @@ void MainWindow::buildControls() {
     const bool allFound = std::all_of(m_summary.begin(), m_summary.end(),
                                       [](const auto& shown) { return shown.second; });
     if (!allFound || m_summary.size() != SummaryFields().size() || !m_months || !m_dataFiles ||
-        !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print || !m_note)
+        !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print || !m_saveCsv || !m_note)
         throw std::logic_error("the window's control table lacks a control it uses");
     m_startDate->setProperty("Tag", QString());
 }
@@ -322,6 +329,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
             m_grid->setGeometry(laid.adjusted(0, 0, dx, dy));
         else if (spec.name == QLatin1String("btn_Print"))
             m_print->move(laid.topLeft() + QPoint(dx, dy));
+        else if (spec.name == QLatin1String("btn_SaveCsv"))
+            m_saveCsv->move(laid.topLeft() + QPoint(dx, dy));
     }
     if (m_grid->model())
         m_grid->setColumnWidth(ErrorList::ErrorColumn, std::max(kErrorColumnWidth + dx, 100));
@@ -343,6 +352,26 @@ void MainWindow::printErrors(QPagedPaintDevice& printer) const {
                              : QString(),
         QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))};
     PrintErrorList(m_errors, printer, heading);
+}
+
+bool MainWindow::saveErrorsCsv(const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ErrorListCsv(m_errors)) < 0 ||
+        !file.commit()) {
+        m_messages.critical(QStringLiteral("The error list could not be saved as %1: %2")
+                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::chooseCsvFile() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QCoreApplication::applicationName(),
+                                     QDir(m_programFolder).filePath(QStringLiteral("errors.csv")),
+                                     QStringLiteral("CSV files (*.csv)"));
+    if (!path.isEmpty())
+        saveErrorsCsv(path);
 }
 
 void MainWindow::printPreview() {

@@ -40,6 +40,9 @@ public:
 
     // Prints the error list, as the Print button's preview does.
     void printErrors(QPagedPaintDevice& printer) const;
+    // Saves the error list as a CSV file, as the Save CSV button does once a file is chosen; a
+    // file that cannot be written is said in a message box, the program goes on.
+    bool saveErrorsCsv(const QString& path);
 
 signals:
     // An error that nothing handles was shown; the program must end with this exit status.
@@ -55,6 +58,7 @@ private:
     void selectDataFile();
     void generateFiles();
     void printPreview();
+    void chooseCsvFile();
     void showCompany();
     // The note under the summary, in a font that fits it.
     void showNote(const QString& text);
@@ -78,6 +82,7 @@ private:
     QLabel* m_note = nullptr;
     QPushButton* m_generate = nullptr;
     QPushButton* m_print = nullptr;
+    QPushButton* m_saveCsv = nullptr;
     // Each figure of the summary with its label, found once.
     QList<std::pair<SummaryField, QLabel*>> m_summary;
     QTableView* m_grid = nullptr;

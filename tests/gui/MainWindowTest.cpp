@@ -278,3 +278,22 @@ TEST_F(MainWindowTest, KeyboardUse) {
     QTest::keyClick(print, Qt::Key_Return);
     EXPECT_EQ(pressed, 1);
 }
+
+// The error list saved as CSV; a file that cannot be written is said, and the program goes on.
+TEST_F(MainWindowTest, TheErrorListSavedAsCsv) {
+    ASSERT_TRUE(window.StartUp());
+    window.errorList().addRow("Sales Within State", "Inv No.2 Dated:2014-04-02 omitted");
+    const QString path = programFolder.filePath("errors.csv");
+    EXPECT_TRUE(window.saveErrorsCsv(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              "Type,Error\r\nSales Within State,Inv No.2 Dated:2014-04-02 omitted\r\n");
+
+    messages.shown.clear();
+    EXPECT_FALSE(window.saveErrorsCsv(programFolder.path())) << "a folder is no file";
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(
+        messages.shown.first().startsWith("critical: The error list could not be saved as "));
+    EXPECT_NE(find<QPushButton>("btn_SaveCsv"), nullptr);
+}
