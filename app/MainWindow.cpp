@@ -278,6 +278,14 @@ void MainWindow::generateFiles() {
         m_session, request, m_errors, m_messages,
         [this](const VatSummary& summary, const QList<QString VatSummary::*>& figures) {
             showSummary(summary, figures);
+        },
+        [this](const QString& fileName, int done, int of) {
+            // The window is held while it runs: the note is painted at once.
+            showNote(
+                of > 0
+                    ? QStringLiteral("Writing %1: %2 of %3 bills").arg(fileName).arg(done).arg(of)
+                    : QStringLiteral("Writing %1: %2 bills").arg(fileName).arg(done));
+            m_note->repaint();
         });
     showSummary(result.summary);
     // Where each file went and whether it is valid, until the next run.

@@ -14,6 +14,8 @@ namespace quillon {
 class Recordset {
 public:
     bool isOpen() const { return m_query.has_value(); }
+    // How many rows the last query returned, where the driver says (it does for psqlODBC); -1 else.
+    int rowCount() const { return m_query ? m_query->numRowsAffected() : -1; }
     // True when the walk has passed the last row, or the query returned none.
     bool eof() const { return m_eof; }
     void moveNext();

@@ -74,10 +74,9 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
             generator.omit(number, date);
             continue;
         }
-        generator.file().writeRecord(generator.kind(),
-                                     {number, date, party.selTin, party.selName, AmountText(net),
-                                      AmountText(vat), QStringLiteral("0"), AmountText(net + vat),
-                                      QStringLiteral("NA"), date});
+        generator.writeRecord({number, date, party.selTin, party.selName, AmountText(net),
+                               AmountText(vat), QStringLiteral("0"), AmountText(net + vat),
+                               QStringLiteral("NA"), date});
     }
     return generator.finish();
 }

@@ -85,7 +85,7 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
         }
         if (rules.urd && voucher->selTin == kDefaultTin)
             generator.countUrd(*rules.urd, sums.basic, sums.tax);
-        generator.file().writeRecord(generator.kind(), rules.values(*voucher, sums));
+        generator.writeRecord(rules.values(*voucher, sums));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace quillon {
@@ -26,7 +27,15 @@ ReturnGenerator::~ReturnGenerator() = default;
 bool ReturnGenerator::openList(const QString& query) {
     DbSession& session = m_context.session;
     session.OpenQuery(session.DbRecordset2, session.DbSql2, query);
+    m_listed += std::max(session.DbRecordset2.rowCount(), 0);
     return !session.DbRecordset2.eof();
+}
+
+void ReturnGenerator::billDone() {
+    // Often enough to move, seldom enough to cost nothing.
+    constexpr int kEvery = 250;
+    if (m_context.onProgress && (++m_done % kEvery == 1 || m_done == m_listed))
+        m_context.onProgress(m_kind, m_done, m_listed > 0 ? m_listed : -1);
 }
 
 Recordset& ReturnGenerator::list() {
@@ -42,8 +51,14 @@ UploadFile& ReturnGenerator::start() {
     return *m_file;
 }
 
+void ReturnGenerator::writeRecord(const QStringList& values) {
+    m_file->writeRecord(m_kind, values);
+    billDone();
+}
+
 void ReturnGenerator::report(const QString& message) {
     ++m_leftOut;
+    billDone();
     m_context.errors.addRow(m_kind.sectionCaption, message);
 }
 

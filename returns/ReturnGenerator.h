@@ -61,6 +61,8 @@ public:
     // Creates the file and writes its head, loading the kind's schema to check the file as it is
     // written.
     UploadFile& start();
+    // Writes one record, its values in the order of the kind's layout.
+    void writeRecord(const QStringList& values);
     UploadFile& file() { return *m_file; }
     // Adds a bill's VAT to the file's total; a total past what its type holds ends the run with a
     // message that names the file.
@@ -88,6 +90,9 @@ private:
     std::optional<UploadFile> m_file;
     TaxTotal m_total;
     int m_leftOut = 0;
+    int m_listed = 0; // rows of the lists opened
+    int m_done = 0;   // bills written or left out with a row
+    void billDone();
 };
 
 // The basic amount below which a bill is left out.

@@ -46,10 +46,9 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& sa
         generator.countTax(vat);
         generator.countUrd(salesUrd, basic, vat);
 
-        generator.file().writeRecord(generator.kind(),
-                                     {kDefaultTin, kind.purchaserName, kind.prefix + number, date,
-                                      AmountText(basic), AmountText(vat), QStringLiteral("0"),
-                                      AmountText(basic + vat)});
+        generator.writeRecord({kDefaultTin, kind.purchaserName, kind.prefix + number, date,
+                               AmountText(basic), AmountText(vat), QStringLiteral("0"),
+                               AmountText(basic + vat)});
     }
 }
 

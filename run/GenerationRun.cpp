@@ -23,7 +23,8 @@ std::optional<QString> RunRefusal(const CompanySelection& company) {
 }
 
 RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
-                          Messages& messages, const ShowSummary& show) {
+                          Messages& messages, const ShowSummary& show,
+                          const RunProgress& progress) {
     StagedMonth month(request.programFolder, MonthCode(request.month));
     RunResult result;
     UrdFigures purchasesUrd, salesUrd;
@@ -56,6 +57,11 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                                                     : &VatSummary::outputVatMinus;
                 figures.*figure = total;
                 show(figures, {figure});
+            };
+        if (progress)
+            context.onProgress = [&progress, &request](const ReturnKind& kind, int done, int of) {
+                progress(kind.fileBaseName + MonthCode(request.month) + QStringLiteral(".xml"),
+                         done, of);
             };
         session.BeginSnapshot();
         result.files[0] = GeneratePurchaseFile(context, purchasesUrd);

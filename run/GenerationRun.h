@@ -26,6 +26,10 @@ std::optional<QString> RunRefusal(const CompanySelection& company);
 using ShowSummary =
     std::function<void(const VatSummary& summary, const QList<QString VatSummary::*>& figures)>;
 
+// Told, now and then while a file is written, its name and how many bills of its list are done,
+// of how many (-1 where that is not known).
+using RunProgress = std::function<void(const QString& fileName, int done, int of)>;
+
 struct RunRequest {
     int month;        // 1 to 12
     QString dataFile; // as listed
@@ -47,6 +51,7 @@ struct RunResult {
 // shows the final summary and then "OVER". Errors of the books, the files or the schemas end the
 // run with a QuillonError whose text says that the month folder was not changed.
 RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
-                          Messages& messages, const ShowSummary& show = {});
+                          Messages& messages, const ShowSummary& show = {},
+                          const RunProgress& progress = {});
 
 } // namespace quillon

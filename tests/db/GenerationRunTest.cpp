@@ -102,3 +102,15 @@ TEST(RunRefusalTest, UnreadableRecordThenIncorrectTin) {
     company.tinMarker.clear();
     EXPECT_EQ(RunRefusal(company), std::nullopt);
 }
+
+// While a file is written the run says which, and how many bills of its list are done.
+TEST_F(GenerationRunTest, ProgressNamesTheFileAndHowFarItIs) {
+    QStringList progress;
+    GenerateReturns(
+        session, {4, books.name(), "29710123456", 2014, QDir::toNativeSeparators(program.path())},
+        errors, messages, {}, [&](const QString& file, int done, int of) {
+            progress << QStringLiteral("%1 %2/%3").arg(file).arg(done).arg(of);
+        });
+    EXPECT_EQ(progress.join(", ").toStdString(),
+              "Refile_pur04.xml 1/2, Refile_pur04.xml 2/2, Refile_pur_rtn04.xml 1/1");
+}

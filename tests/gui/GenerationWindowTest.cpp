@@ -38,6 +38,17 @@ protected:
 
 } // namespace
 
+// While a run works the note names the file being written and how far it is.
+TEST_F(GenerationWindowTest, TheNoteShowsTheProgress) {
+    QString noteWithTheBox;
+    messages.onShow = [&](const QString& text) {
+        if (text.startsWith("critical: Validation failed"))
+            noteWithTheBox = find<QLabel>("Label10")->text();
+    };
+    find<QPushButton>("Command1")->click();
+    EXPECT_EQ(noteWithTheBox, "Writing Refile_pur_rtn04.xml: 1 of 1 bills");
+}
+
 // Each file's VAT total is in its label before that file's "Validation failed" box.
 TEST_F(GenerationWindowTest, EachTotalShowsBeforeItsValidationBox) {
     QString shownWithTheBox;
