@@ -58,15 +58,25 @@ QString DataFileConnectionString(const QString& password, const QString& dataFil
     return ConnectionString(password, dataFile, Access::ReadOnly);
 }
 
+namespace {
+
+// What in a value the ODBC layer cannot pass on unchanged, or nullopt: a NUL ends the connection
+// string, ".dsn" makes Qt's driver read it as a file data source.
+std::optional<QString> Uncarriable(const QString& value) {
+    if (value.contains(QChar(0)))
+        return QStringLiteral("a NUL character");
+    if (value.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
+        return QStringLiteral("\".dsn\"");
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> OdbcCannotCarry(const QString& password, const QString& dataFile) {
     const auto reason = [](const QString& value, const QString& what) -> std::optional<QString> {
-        if (value.contains(QChar(0)))
-            return QStringLiteral(
-                       "The %1 contains a NUL character, which the ODBC layer cannot pass on.")
-                .arg(what);
-        if (value.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
-            return QStringLiteral("The %1 contains \".dsn\", which the ODBC layer cannot pass on.")
-                .arg(what);
+        if (const std::optional<QString> part = Uncarriable(value))
+            return QStringLiteral("The %1 contains %2, which the ODBC layer cannot pass on.")
+                .arg(what, *part);
         return std::nullopt;
     };
     if (std::optional<QString> why = reason(password, QStringLiteral("database password")))
@@ -75,8 +85,7 @@ std::optional<QString> OdbcCannotCarry(const QString& password, const QString& d
 }
 
 QString QtOdbcDatabaseName(const QString& connectionString) {
-    if (connectionString.contains(QChar(0)) ||
-        connectionString.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
+    if (Uncarriable(connectionString))
         throw QuillonError(
             ErrorCode::Uncarriable, QStringLiteral("Connect"),
             QStringLiteral("The database password or the data file name contains "

@@ -78,7 +78,7 @@ std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode
 }
 
 bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
-                   xmlSchemaValidCtxt* validator, ErrorList& errors, int* position) {
+                   xmlSchemaValidCtxt* validator, ErrorList& errors) {
     if (!document)
         throw ValidateError(ErrorCode::NoDocument,
                             QStringLiteral("Error in ValidateNodes(): Invalid XMLDoc"));
@@ -89,8 +89,8 @@ bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
         throw ValidateError(ErrorCode::NoSchema,
                             QStringLiteral("Error in ValidateNodes(): Invalid Schema"));
 
-    int first = 0;
-    return ValidateEach(*nodes, validator, position ? *position : first,
+    int position = 0;
+    return ValidateEach(*nodes, validator, position,
                         [&errors](const QString& text) { errors.AddErrorRow(text); });
 }
 

@@ -21,11 +21,10 @@ bool IsXMLValid(const QString& xmlPath, const QString& xsdPath, const QString& b
 bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
                            ErrorList& errors);
 
-// Validates each node of the list on its own with the validator, k counting on from `position` (0:
-// the list is the first) across the whole list, and goes on after a failure. A missing document or
-// list throws.
+// Validates each node of the list on its own with the validator, k counting from 1 across the whole
+// list, and goes on after a failure. A missing document or list throws.
 bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
-                   xmlSchemaValidCtxt* validator, ErrorList& errors, int* position = nullptr);
+                   xmlSchemaValidCtxt* validator, ErrorList& errors);
 
 // Validates each node on its own, k counting on from position, and reports the text of each that
 // fails; true when none did. The core of ValidateNodes, without an error list.

@@ -65,10 +65,8 @@ TEST(ErrorListPrintTest, ALongListRunsOverPages) {
                 .arg(i));
     QTemporaryDir dir;
     const QString pdf = PrintToPdf(rows, dir);
-    const QString info = Output("pdfinfo", {pdf});
-    const int pages =
-        info.section(QStringLiteral("Pages:"), 1).trimmed().section('\n', 0, 0).toInt();
-    EXPECT_GE(pages, 2) << info.toStdString();
+    const int pages = Pages(pdf);
+    EXPECT_GE(pages, 2);
     const QString text = Output("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(text.contains("Inv No.1 ") && text.contains("Inv No.150 "));
     EXPECT_GE(text.count("Sales Within State"), 150);
