@@ -15,13 +15,11 @@ QString NoteText(const QString& programFolder) {
 }
 
 QString FilesStatusText(const RunResult& result, const QString& monthFolder) {
-    const ReturnKind* kinds[] = {&PurchaseFileKind(), &DebitNoteFileKind(), &SalesFileKind(),
-                                 &CreditNoteFileKind()};
     QStringList written, nothing;
     for (std::size_t i = 0; i < result.files.size(); ++i) {
         const ReturnOutcome& file = result.files[i];
         if (file.path.isEmpty())
-            nothing << kinds[i]->fileBaseName;
+            nothing << FileKinds()[i]->fileBaseName;
         else
             written << QStringLiteral("%1 %2").arg(
                 QFileInfo(file.path).fileName(),

@@ -80,4 +80,10 @@ const ReturnKind& CreditNoteFileKind() {
     return kind;
 }
 
+const std::array<const ReturnKind*, 4>& FileKinds() {
+    static const std::array<const ReturnKind*, 4> kinds = {
+        &PurchaseFileKind(), &DebitNoteFileKind(), &SalesFileKind(), &CreditNoteFileKind()};
+    return kinds;
+}
+
 } // namespace quillon

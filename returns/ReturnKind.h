@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 
 namespace quillon {
 
@@ -29,5 +30,8 @@ const ReturnKind& PurchaseFileKind();
 const ReturnKind& DebitNoteFileKind();
 const ReturnKind& SalesFileKind();
 const ReturnKind& CreditNoteFileKind();
+
+// The four kinds in the order a run writes them.
+const std::array<const ReturnKind*, 4>& FileKinds();
 
 } // namespace quillon

@@ -19,10 +19,13 @@ QString MonthFolder(const QString& programFolder, const QString& monthCode) {
     return Joined(programFolder, monthCode);
 }
 
+QString ReturnFileName(const QString& monthCode, const ReturnKind& kind) {
+    return kind.fileBaseName + monthCode + QStringLiteral(".xml");
+}
+
 QString ReturnFilePath(const QString& programFolder, const QString& monthCode,
                        const ReturnKind& kind) {
-    return Joined(MonthFolder(programFolder, monthCode),
-                  kind.fileBaseName + monthCode + QStringLiteral(".xml"));
+    return Joined(MonthFolder(programFolder, monthCode), ReturnFileName(monthCode, kind));
 }
 
 QString SchemaPath(const QString& programFolder, const ReturnKind& kind) {

@@ -9,6 +9,9 @@ namespace quillon {
 // The folder of the program's executable: the XSD folder and the month folders are in it.
 QString ProgramFolder();
 
+// The name of a kind's file for a month: Refile_pur04.xml.
+QString ReturnFileName(const QString& monthCode, const ReturnKind& kind);
+
 // Full native paths under a program folder.
 QString MonthFolder(const QString& programFolder, const QString& monthCode);
 QString ReturnFilePath(const QString& programFolder, const QString& monthCode,

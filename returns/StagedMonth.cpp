@@ -111,8 +111,7 @@ void StagedMonth::commit(const QList<std::pair<const ReturnKind*, bool>>& writte
     bool anyWritten = false;
     for (const auto& [kind, isWritten] : written) {
         anyWritten = anyWritten || isWritten;
-        const fs::path target =
-            month / PathOf(kind->fileBaseName + m_monthCode + QStringLiteral(".xml"));
+        const fs::path target = month / PathOf(ReturnFileName(m_monthCode, *kind));
         std::error_code error;
         if (fs::is_directory(fs::symlink_status(target, error)))
             FileError(QStringLiteral("Cannot replace"), Native(target),
@@ -129,7 +128,7 @@ void StagedMonth::commit(const QList<std::pair<const ReturnKind*, bool>>& writte
 
     QStringList done;
     for (const auto& [kind, isWritten] : written) {
-        const QString name = kind->fileBaseName + m_monthCode + QStringLiteral(".xml");
+        const QString name = ReturnFileName(m_monthCode, *kind);
         const fs::path target = month / PathOf(name);
         std::error_code error;
         if (isWritten) {

@@ -8,6 +8,7 @@
 #include "returns/DebitNoteFile.h"
 #include "returns/MonthCode.h"
 #include "returns/PurchaseFile.h"
+#include "returns/ReturnPaths.h"
 #include "returns/SalesFile.h"
 #include "returns/StagedMonth.h"
 
@@ -60,8 +61,7 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
             };
         if (progress)
             context.onProgress = [&progress, &request](const ReturnKind& kind, int done, int of) {
-                progress(kind.fileBaseName + MonthCode(request.month) + QStringLiteral(".xml"),
-                         done, of);
+                progress(ReturnFileName(MonthCode(request.month), kind), done, of);
             };
         session.BeginSnapshot();
         result.files[0] = GeneratePurchaseFile(context, purchasesUrd);
@@ -73,10 +73,10 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         throw error.withDescription(error.description().trimmed() + QLatin1Char('\n') +
                                     MonthFolderUnchanged(month.monthFolder()));
     }
-    month.commit({{&PurchaseFileKind(), !result.files[0].path.isEmpty()},
-                  {&DebitNoteFileKind(), !result.files[1].path.isEmpty()},
-                  {&SalesFileKind(), !result.files[2].path.isEmpty()},
-                  {&CreditNoteFileKind(), !result.files[3].path.isEmpty()}});
+    QList<std::pair<const ReturnKind*, bool>> written;
+    for (std::size_t i = 0; i < result.files.size(); ++i)
+        written.append({FileKinds()[i], !result.files[i].path.isEmpty()});
+    month.commit(written);
 
     result.summary =
         SummaryOf(result.files[0].totalText, result.files[1].totalText, result.files[2].totalText,
