@@ -2,14 +2,17 @@
 
 namespace quillon {
 
-void ErrorList::AddErrorRow(const QString& message) {
-    addRow(m_errorType, message);
+void ErrorList::AddErrorRow(const QString& message, std::shared_ptr<const FileRecord> record) {
+    const int row = int(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.append({m_errorType, message, std::move(record)});
+    endInsertRows();
 }
 
 void ErrorList::addRow(const QString& type, const QString& message) {
     const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
-    m_rows.append({type, message});
+    m_rows.append({type, message, nullptr});
     endInsertRows();
 }
 
@@ -28,9 +31,16 @@ int ErrorList::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ErrorList::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const Row& row = m_rows.at(index.row());
+    if (role == Qt::ToolTipRole)
+        // Given as escaped rich text: a value of the file that looks like markup stays text.
+        return row.record ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
+                                .arg(RecordLine(*row.record).toHtmlEscaped())
+                          : QVariant();
+    if (role != Qt::DisplayRole)
+        return {};
     switch (index.column()) {
     case TypeColumn:
         return row.type;

@@ -1,20 +1,25 @@
 #pragma once
 
+#include "base/FileRecord.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace quillon {
 
 // The validation error list: one row per left-out bill or failing element, in the order the
 // problems are met. It is the grid's model, so generators and validation append rows without a
-// window. Columns: 0 "Code" (always empty), 1 "Type", 2 "Error".
+// window. Columns: 0 "Code" (always empty), 1 "Type", 2 "Error". A validation row also carries the
+// record of the file it comes from; its tooltip names it.
 class ErrorList : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Row {
         QString type;
         QString error;
+        std::shared_ptr<const FileRecord> record; // null for a row that is not of a file's record
         bool operator==(const Row&) const = default;
     };
 
@@ -26,8 +31,8 @@ public:
     const QString& errorType() const { return m_errorType; }
     void setErrorType(const QString& type) { m_errorType = type; }
 
-    // Appends one row with the current error type and the message.
-    void AddErrorRow(const QString& message);
+    // Appends one row with the current error type, the message and the record it comes from.
+    void AddErrorRow(const QString& message, std::shared_ptr<const FileRecord> record = {});
     // Appends one row with its own type (a generator's rows for bills it left out).
     void addRow(const QString& type, const QString& message);
     // Removes every row, leaving the header only.

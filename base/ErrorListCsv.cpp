@@ -19,9 +19,17 @@ QByteArray Field(const QString& text) {
 
 QByteArray ErrorListCsv(const ErrorList& rows) {
     QByteArray csv = Field(ErrorList::headerText(ErrorList::TypeColumn)) + ',' +
-                     Field(ErrorList::headerText(ErrorList::ErrorColumn)) + "\r\n";
-    for (const ErrorList::Row& row : rows.rows())
-        csv += Field(row.type) + ',' + Field(row.error) + "\r\n";
+                     Field(ErrorList::headerText(ErrorList::ErrorColumn)) +
+                     ",Number,Date,Party,Line\r\n";
+    for (const ErrorList::Row& row : rows.rows()) {
+        csv += Field(row.type) + ',' + Field(row.error);
+        if (const FileRecord* record = row.record.get())
+            csv += ',' + Field(record->number) + ',' + Field(record->date) + ',' +
+                   Field(record->party) + ',' + QByteArray::number(record->line);
+        else
+            csv += ",,,,";
+        csv += "\r\n";
+    }
     return csv;
 }
 

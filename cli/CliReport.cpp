@@ -1,6 +1,7 @@
 #include "cli/CliReport.h"
 
 #include "returns/MonthCode.h"
+#include "returns/ReturnKind.h"
 
 #include <QDir>
 #include <QHash>
@@ -11,8 +12,6 @@
 namespace quillon {
 
 namespace {
-
-const char* const kKinds[] = {"purchase", "debit_note", "sales", "credit_note"};
 
 // The JSON key of each figure of the summary: the window's control names, which scripts rely on.
 const std::pair<QString VatSummary::*, const char*> kSummaryKeys[] = {
@@ -44,6 +43,14 @@ QString Indented(const QString& text, int width) {
     return lines.join(QLatin1Char('\n') + QString(width, QLatin1Char(' ')));
 }
 
+QJsonObject RecordJson(const FileRecord& record) {
+    return {{QStringLiteral("kind"), record.kind},
+            {QStringLiteral("number"), record.number},
+            {QStringLiteral("date"), record.date},
+            {QStringLiteral("party"), record.party},
+            {QStringLiteral("line"), record.line}};
+}
+
 } // namespace
 
 QString Escaped(const QString& text) {
@@ -71,9 +78,13 @@ QString TextReport(const CliOutcome& outcome) {
                          .arg(Escaped(outcome.dataFile), MonthCode(outcome.month));
     if (outcome.errors.isEmpty())
         report += QStringLiteral("  (none)\n");
-    for (const ErrorList::Row& row : outcome.errors)
+    for (const ErrorList::Row& row : outcome.errors) {
         report +=
             QStringLiteral("  %1  %2\n").arg(Escaped(row.type), -24).arg(Indented(row.error, 28));
+        if (row.record)
+            report += QString(28, QLatin1Char(' ')) + QStringLiteral("Record: ") +
+                      Escaped(RecordLine(*row.record)) + QLatin1Char('\n');
+    }
 
     const auto line = [](const char* caption, const QString& figure, const char* caption2,
                          const QString& figure2) {
@@ -109,11 +120,11 @@ QString ProgressLines(const CliOutcome& outcome) {
         const ReturnOutcome& file = outcome.files[i];
         if (file.path.isEmpty()) {
             lines += QStringLiteral("%1: nothing for the month, no file\n")
-                         .arg(QString::fromLatin1(kKinds[i]));
+                         .arg(FileKinds()[i]->naming.kind);
             continue;
         }
         lines += QStringLiteral("%1: %2: %3 records written, %4 bills left out, %5\n")
-                     .arg(QString::fromLatin1(kKinds[i]), file.path)
+                     .arg(FileKinds()[i]->naming.kind, file.path)
                      .arg(file.records)
                      .arg(file.leftOut)
                      .arg(file.valid.value_or(false) ? QStringLiteral("valid")
@@ -127,15 +138,18 @@ QByteArray JsonReport(const CliOutcome& outcome) {
     for (std::size_t i = 0; i < outcome.files.size(); ++i) {
         const ReturnOutcome& file = outcome.files[i];
         files.append(QJsonObject{
-            {QStringLiteral("kind"), QString::fromLatin1(kKinds[i])},
+            {QStringLiteral("kind"), FileKinds()[i]->naming.kind},
             {QStringLiteral("path"), file.path.isEmpty() ? QJsonValue() : QJsonValue(file.path)},
             {QStringLiteral("valid"), file.valid ? QJsonValue(*file.valid) : QJsonValue()},
         });
     }
     QJsonArray errors;
-    for (const ErrorList::Row& row : outcome.errors)
-        errors.append(
-            QJsonObject{{QStringLiteral("type"), row.type}, {QStringLiteral("error"), row.error}});
+    for (const ErrorList::Row& row : outcome.errors) {
+        QJsonObject entry{{QStringLiteral("type"), row.type}, {QStringLiteral("error"), row.error}};
+        if (row.record)
+            entry.insert(QStringLiteral("record"), RecordJson(*row.record));
+        errors.append(entry);
+    }
     QJsonObject summary;
     for (const auto& [figure, key] : kSummaryKeys)
         summary.insert(QString::fromLatin1(key), outcome.summary.*figure);

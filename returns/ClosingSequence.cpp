@@ -13,8 +13,8 @@ bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& conte
     file.close(kind);
     context.errors.setErrorType(kind.sectionCaption);
     const StreamValidator::Outcome outcome = validator.finish();
-    for (const QString& row : outcome.rows)
-        context.errors.AddErrorRow(row);
+    for (const FailedElement& row : outcome.rows)
+        context.errors.AddErrorRow(row.text, row.record);
     if (!outcome.valid)
         context.messages.critical(kValidationFailed + finalPath);
     return outcome.valid;

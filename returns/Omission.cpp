@@ -4,7 +4,7 @@ namespace quillon {
 
 QString OmissionText(const ReturnKind& kind, const QString& number, const QString& dateText,
                      const QString& selName) {
-    QString text = kind.omissionLabel + number + QStringLiteral(" Dated:") + dateText;
+    QString text = kind.naming.label + number + QStringLiteral(" Dated:") + dateText;
     if (kind.omissionNamesParty)
         text += QStringLiteral(" of ") + selName;
     return text + QStringLiteral(" omitted due to basic amount being less than Rs.1");
@@ -12,7 +12,7 @@ QString OmissionText(const ReturnKind& kind, const QString& number, const QStrin
 
 QString UnreadableText(const ReturnKind& kind, const QString& number, const QString& dateText,
                        const UnreadableValue& value) {
-    return kind.omissionLabel + number + QStringLiteral(" Dated:") + dateText +
+    return kind.naming.label + number + QStringLiteral(" Dated:") + dateText +
            QStringLiteral(" omitted because its %1 \"%2\" %3")
                .arg(value.column, value.stored, value.why);
 }
@@ -22,7 +22,7 @@ QString MissingAccountText(const ReturnKind& kind, const QString& number, const 
     const QString account =
         accountCode ? QStringLiteral("its party account %1 is not in ledger_acts").arg(*accountCode)
                     : QStringLiteral("it names no party account");
-    return kind.omissionLabel + number + QStringLiteral(" Dated:") + dateText +
+    return kind.naming.label + number + QStringLiteral(" Dated:") + dateText +
            QStringLiteral(" omitted because ") + account;
 }
 

@@ -27,7 +27,8 @@ const ReturnKind& PurchaseFileKind() {
         QStringLiteral("PurchaseInvoiceDetails"),
         QStringLiteral("Purchase Within State"),
         QStringLiteral("eval_pur.xsd"),
-        QStringLiteral("B No."),
+        {QStringLiteral("purchase"), QStringLiteral("B No."), QStringLiteral("InvNo"),
+         QStringLiteral("InvDate"), QStringLiteral("SelName")},
         true,
         Layout({{"SelTin", false}, {"SelName", true}, {"InvNo", true}, {"InvDate", false}})};
     return kind;
@@ -42,7 +43,8 @@ const ReturnKind& DebitNoteFileKind() {
         QStringLiteral("DebitInvoiceDetails"),
         QStringLiteral("Debit Notes Within State"),
         QStringLiteral("eval_dn.xsd"),
-        QStringLiteral("DN No."),
+        {QStringLiteral("debit_note"), QStringLiteral("DN No."), QStringLiteral("DebitNo"),
+         QStringLiteral("DebitDate"), QStringLiteral("SelName")},
         true,
         Layout({{"DebitNo", true}, {"DebitDate", false}, {"SelTin", false}, {"SelName", true}},
                kOriginalInvoice)};
@@ -58,7 +60,8 @@ const ReturnKind& SalesFileKind() {
         QStringLiteral("SaleInvoiceDetails"),
         QStringLiteral("Sales Within State"),
         QStringLiteral("eval_sal.xsd"),
-        QStringLiteral("Inv No."),
+        {QStringLiteral("sales"), QStringLiteral("Inv No."), QStringLiteral("InvNo"),
+         QStringLiteral("InvDate"), QStringLiteral("PurName")},
         false,
         Layout({{"PurTin", false}, {"PurName", true}, {"InvNo", true}, {"InvDate", false}})};
     return kind;
@@ -73,7 +76,8 @@ const ReturnKind& CreditNoteFileKind() {
         QStringLiteral("CreditInvoiceDetails"),
         QStringLiteral("Credit Note Within State"),
         QStringLiteral("eval_cn.xsd"),
-        QStringLiteral("CN No."),
+        {QStringLiteral("credit_note"), QStringLiteral("CN No."), QStringLiteral("CreditNo"),
+         QStringLiteral("CreditDate"), QStringLiteral("PurName")},
         false,
         Layout({{"CreditNo", true}, {"CreditDate", false}, {"PurTin", false}, {"PurName", true}},
                kOriginalInvoice)};

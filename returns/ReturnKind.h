@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileRecord.h"
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -21,7 +23,7 @@ struct ReturnKind {
     QString recordElement;
     QString sectionCaption; // the error list's Type for this file's rows
     QString schemaFile;     // in the XSD folder
-    QString omissionLabel;  // "B No.": how an omission row names the bill
+    RecordNaming naming;    // its key, how a row introduces a bill ("B No."), what names a record
     bool omissionNamesParty;
     QList<RecordField> layout; // a record's value lines, in order
 };

@@ -50,8 +50,7 @@ Doc ReadDocument(const QString& path, QString& reason) {
     {
         ParseErrors errors(messages);
         doc.reset(xmlReadMemory(content.constData(), int(content.size()),
-                                QFile::encodeName(path).constData(), nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOWARNING));
+                                QFile::encodeName(path).constData(), nullptr, kReaderOptions));
     }
     if (!doc)
         reason = messages.text.isEmpty() ? QStringLiteral("the file is not well-formed\n")

@@ -42,6 +42,10 @@ struct ParserMessages {
 // parser's reason when the file cannot be read or is not well-formed.
 Doc ReadDocument(const QString& path, QString& reason);
 
+// How every upload file is read: no network, no warnings, and line numbers past 65535 kept, for
+// the rows' records.
+constexpr int kReaderOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+
 // Keeps libxml2 from opening any other file or address than the one it is given.
 void RefuseExternalResources();
 

@@ -1,7 +1,6 @@
 #include "validation/StreamValidator.h"
 
 #include "base/QuillonError.h"
-#include "validation/XmlValidation.h"
 
 #include <QFile>
 #include <algorithm>
@@ -18,8 +17,8 @@ constexpr qsizetype kChunk = 64 << 10;
 } // namespace
 
 StreamValidator::StreamValidator(const QString& xsdPath, const QString& baseNode,
-                                 const QString& fileName)
-    : m_baseNode(baseNode), m_url(QFile::encodeName(fileName)),
+                                 const QString& fileName, const RecordNaming& naming)
+    : m_baseNode(baseNode), m_naming(naming), m_url(QFile::encodeName(fileName)),
       m_schema(CompileSchema(xsdPath, baseNode)), m_validator(NewValidator(m_schema.get())) {
     xml::RefuseExternalResources();
     m_thread = std::thread([this] { run(); });
@@ -92,13 +91,14 @@ int StreamValidator::Read(void* self, char* buffer, int length) {
 
 void StreamValidator::run() {
     try {
-        xml::Reader reader(xmlReaderForIO(Read, nullptr, this, m_url.constData(), nullptr,
-                                          XML_PARSE_NONET | XML_PARSE_NOWARNING));
+        xml::Reader reader(
+            xmlReaderForIO(Read, nullptr, this, m_url.constData(), nullptr, xml::kReaderOptions));
         if (!reader)
             throw QuillonError(ErrorCode::LoadFailed, QStringLiteral("Validate"),
                                QStringLiteral("Load XML failed: the file cannot be read\n"));
-        m_outcome.valid = ValidateStream(reader.get(), m_validator.get(), m_baseNode,
-                                         [this](const QString& row) { m_outcome.rows << row; });
+        m_outcome.valid =
+            ValidateStream(reader.get(), m_validator.get(), m_baseNode, m_naming,
+                           [this](const FailedElement& failed) { m_outcome.rows << failed; });
     } catch (...) {
         m_failure = std::current_exception();
     }

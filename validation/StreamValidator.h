@@ -1,10 +1,11 @@
 #pragma once
 
 #include "validation/LibXml.h"
+#include "validation/XmlValidation.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -18,8 +19,10 @@ namespace quillon {
 // and the file is never read back. At most a bounded amount of the file waits to be read.
 class StreamValidator {
 public:
-    // Compiles the schema; a schema that cannot be loaded or used throws QuillonError.
-    StreamValidator(const QString& xsdPath, const QString& baseNode, const QString& fileName);
+    // Compiles the schema; a schema that cannot be loaded or used throws QuillonError. The naming
+    // says which elements name the record of a failing element.
+    StreamValidator(const QString& xsdPath, const QString& baseNode, const QString& fileName,
+                    const RecordNaming& naming);
     // Stops the thread where the file was never finished.
     ~StreamValidator();
     StreamValidator(const StreamValidator&) = delete;
@@ -29,7 +32,7 @@ public:
     void write(const QByteArray& bytes);
 
     struct Outcome {
-        QStringList rows; // the error-list text of each failing element, in the file's order
+        QList<FailedElement> rows; // each failing element, in the file's order
         bool valid = true;
     };
     // The file is complete: waits until it is checked. A failure of the check itself throws.
@@ -41,6 +44,7 @@ private:
     void handOver();
 
     QString m_baseNode;
+    RecordNaming m_naming;
     QByteArray m_url;
     xml::Schema m_schema;
     xml::SchemaValidator m_validator;

@@ -3,6 +3,7 @@
 #include "base/ErrorList.h"
 #include "base/QuillonError.h"
 #include "validation/ChildDeclarations.h"
+#include "validation/FailedRecord.h"
 
 #include <QFile>
 
@@ -90,13 +91,15 @@ bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
                             QStringLiteral("Error in ValidateNodes(): Invalid Schema"));
 
     int position = 0;
-    return ValidateEach(*nodes, validator, position,
-                        [&errors](const QString& text) { errors.AddErrorRow(text); });
+    return ValidateEach(*nodes, validator, position, {}, [&errors](const FailedElement& failed) {
+        errors.AddErrorRow(failed.text, failed.record);
+    });
 }
 
 bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
-                  const std::function<void(const QString&)>& report) {
+                  const RecordNaming& naming, const FailureReport& report) {
     bool valid = true;
+    RecordReader records(naming);
     xml::ParserMessages messages;
     xmlSchemaSetValidStructuredErrors(validator, xml::ParserMessages::collect, &messages);
     for (xmlNode* node : nodes) {
@@ -111,7 +114,7 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
                                 QStringLiteral("The parser could not validate the element %1.\n")
                                     .arg(NodeName(node)));
         }
-        report(InvalidNodeText(NodeName(node), position, messages.text));
+        report({InvalidNodeText(NodeName(node), position, messages.text), records.recordOf(*node)});
         valid = false;
     }
     xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
@@ -119,7 +122,7 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
 }
 
 bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const QString& baseNode,
-                    const std::function<void(const QString&)>& report) {
+                    const RecordNaming& naming, const FailureReport& report) {
     xml::ParserMessages parseMessages;
     xmlTextReaderSetStructuredErrorHandler(reader, xml::ParserMessages::collect, &parseMessages);
     const auto parseFailure = [&] {
@@ -142,7 +145,8 @@ bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const 
         xmlNode* expanded = xmlTextReaderExpand(reader);
         if (!expanded)
             throw parseFailure();
-        valid = ValidateEach(ChildrenOfBlocks(*expanded, baseNode), validator, position, report) &&
+        valid = ValidateEach(ChildrenOfBlocks(*expanded, baseNode), validator, position, naming,
+                             report) &&
                 valid;
         read = xmlTextReaderNext(reader);
     }
@@ -152,7 +156,7 @@ bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const 
 }
 
 bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
-                           ErrorList& errors) {
+                           ErrorList& errors, const RecordNaming& naming) {
     const xml::Schema schema = CompileSchema(xsdPath, baseNode);
     const xml::SchemaValidator validator = NewValidator(schema.get());
     xml::RefuseExternalResources();
@@ -162,17 +166,18 @@ bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const
                             QStringLiteral("Load XML failed: cannot open %1: %2\n")
                                 .arg(xmlPath, file.errorString()));
     xml::Reader reader(xmlReaderForFd(file.handle(), QFile::encodeName(xmlPath).constData(),
-                                      nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING));
+                                      nullptr, xml::kReaderOptions));
     if (!reader)
         throw ValidateError(ErrorCode::LoadFailed,
                             QStringLiteral("Load XML failed: the file cannot be read\n"));
-    return ValidateStream(reader.get(), validator.get(), baseNode,
-                          [&errors](const QString& text) { errors.AddErrorRow(text); });
+    return ValidateStream(
+        reader.get(), validator.get(), baseNode, naming,
+        [&errors](const FailedElement& failed) { errors.AddErrorRow(failed.text, failed.record); });
 }
 
 bool IsXMLValid(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
-                ErrorList& errors) {
-    return ValidateAgainstSchema(xmlPath, xsdPath, baseNode, errors);
+                ErrorList& errors, const RecordNaming& naming) {
+    return ValidateAgainstSchema(xmlPath, xsdPath, baseNode, errors, naming);
 }
 
 } // namespace quillon

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/FileRecord.h"
 #include "validation/LibXml.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quillon {
@@ -13,29 +15,38 @@ class ErrorList;
 // Checks a written upload file against its schema, element by element: every child element of
 // every element named baseNode is validated on its own against its declaration, in document order,
 // and each one that fails adds a row to the error list (carrying the list's current error type).
-// The envelope around the blocks is not checked. True when no element failed. A schema or file
-// that cannot be loaded or used throws QuillonError (number 1, source "Validate").
+// The envelope around the blocks is not checked. Each row carries the record (the block) it comes
+// from, named as the naming says. True when no element failed. A schema or file that cannot be
+// loaded or used throws QuillonError (number 1, source "Validate").
 bool IsXMLValid(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
-                ErrorList& errors);
+                ErrorList& errors, const RecordNaming& naming = {});
 
 bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
-                           ErrorList& errors);
+                           ErrorList& errors, const RecordNaming& naming = {});
+
+// One element that failed: its error-list text and the record it belongs to.
+struct FailedElement {
+    QString text;
+    std::shared_ptr<const FileRecord> record;
+};
+using FailureReport = std::function<void(const FailedElement&)>;
 
 // Validates each node of the list on its own with the validator, k counting from 1 across the whole
 // list, and goes on after a failure. A missing document or list throws.
 bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
                    xmlSchemaValidCtxt* validator, ErrorList& errors);
 
-// Validates each node on its own, k counting on from position, and reports the text of each that
-// fails; true when none did. The core of ValidateNodes, without an error list.
+// Validates each node on its own, k counting on from position, and reports each that fails with
+// the record of its block; true when none did.
+// The core of ValidateNodes, without an error list.
 bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
-                  const std::function<void(const QString&)>& report);
+                  const RecordNaming& naming, const FailureReport& report);
 
 // Reads an upload file as a stream, one block at a time: each block is expanded, its children are
 // validated with ValidateEach, and it is freed as the reader moves on, so no tree of the whole file
 // is ever built. A file that is not well-formed throws QuillonError ("Load XML failed: ...").
 bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const QString& baseNode,
-                    const std::function<void(const QString&)>& report);
+                    const RecordNaming& naming, const FailureReport& report);
 
 // The schema of a file, able to validate each child of a block on its own. A schema that cannot be
 // loaded or used throws QuillonError ("Load XSD failed: ...").

@@ -84,10 +84,20 @@ TEST_F(CliTest, JsonOfAMonthIsWhatTheWindowShows) {
     april::ExpectFiles(program.path(), "04", april::kAprilFiles);
 
     QList<quillon::ErrorList::Row> rows;
-    for (const QJsonValue& row : json.value("errors").toArray())
-        rows.append(
-            {row.toObject().value("type").toString(), row.toObject().value("error").toString()});
+    QStringList records;
+    for (const QJsonValue& value : json.value("errors").toArray()) {
+        const QJsonObject row = value.toObject();
+        rows.append({row.value("type").toString(), row.value("error").toString(), nullptr});
+        if (row.contains("record")) {
+            const QJsonObject record = row.value("record").toObject();
+            records << april::RecordKey(
+                record.value("kind").toString(), record.value("number").toString(),
+                record.value("date").toString(), record.value("party").toString(),
+                record.value("line").toInt());
+        }
+    }
     april::ExpectRows(rows);
+    EXPECT_EQ(records, april::kRecords);
 
     QHash<QString, QString> summary;
     const QJsonObject labels = json.value("summary").toObject();
@@ -110,6 +120,8 @@ TEST_F(CliTest, TheReadableReportAndItsProgressLines) {
     const QString out = QString::fromUtf8(result.out);
     for (const char* expected :
          {"Validation errors:", "Purchase Within State", "B No.MMA908 Dated:2014-04-08",
+          "\n                            Record: B No.HH5 Dated:2014-04-11 of Hubli Health  Care "
+          "HUBLI, line 33\n",
           "VAT Refundable", "742.65", "No Of Bills 4, Basic Amt 2385.01, VAT Amt 120.60"})
         EXPECT_TRUE(out.contains(expected)) << expected << "\n" << out.toStdString();
     EXPECT_TRUE(out.trimmed().endsWith("OVER"));

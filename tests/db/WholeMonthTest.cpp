@@ -37,6 +37,7 @@ TEST_F(WholeMonthTest, April) {
     const RunResult result = run(4);
     april::ExpectFiles(program.path(), "04", april::kAprilFiles);
     april::ExpectRows(errors.rows());
+    april::ExpectRecords(errors.rows());
     EXPECT_EQ(LabelsOf(result.summary), april::Labels());
     const QString folder = QDir::toNativeSeparators(program.filePath("04")) + QDir::separator();
     EXPECT_EQ(messages.shown,

@@ -288,7 +288,8 @@ TEST_F(MainWindowTest, TheErrorListSavedAsCsv) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
-              "Type,Error\r\nSales Within State,Inv No.2 Dated:2014-04-02 omitted\r\n");
+              "Type,Error,Number,Date,Party,Line\r\n"
+              "Sales Within State,Inv No.2 Dated:2014-04-02 omitted,,,,\r\n");
 
     messages.shown.clear();
     EXPECT_FALSE(window.saveErrorsCsv(programFolder.path())) << "a folder is no file";

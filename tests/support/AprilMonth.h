@@ -79,6 +79,33 @@ inline void ExpectFiles(const QString& programFolder, const QString& monthCode,
     }
 }
 
+// The record of each validation row, in order: kind, number, date, party and the failing element's
+// line, as the written files hold them.
+inline const QStringList kRecords = {
+    "purchase | HH5 | 2014-04-11 | Hubli Health  Care HUBLI | 33",
+    "purchase | HH5 | 2014-04-11 | Hubli Health  Care HUBLI | 34",
+    "purchase | HH5 | 2014-04-11 | Hubli Health  Care HUBLI | 36",
+    "credit_note | 12 | 2014-04-09 | Kerala Pharma Retail MYSORE | 12",
+};
+
+inline QString RecordKey(const QString& kind, const QString& number, const QString& date,
+                         const QString& party, int line) {
+    return QStringList{kind, number, date, party, QString::number(line)}.join(" | ");
+}
+
+// Each validation row of April carries its record; no other row does.
+inline void ExpectRecords(const QList<quillon::ErrorList::Row>& rows) {
+    QStringList seen;
+    for (const quillon::ErrorList::Row& row : rows) {
+        EXPECT_EQ(bool(row.record), row.error.contains(" is not valid : "))
+            << row.error.toStdString();
+        if (const quillon::FileRecord* record = row.record.get())
+            seen << RecordKey(record->kind, record->number, record->date, record->party,
+                              record->line);
+    }
+    EXPECT_EQ(seen, kRecords);
+}
+
 inline const QStringList kAprilFiles = {"Refile_pur04.xml", "Refile_pur_rtn04.xml",
                                         "Refile_sal04.xml", "Refile_sal_returns04.xml"};
 

@@ -11,8 +11,8 @@ TEST(ErrorListTest, RowsCarryTheErrorTypeOfTheirTime) {
     list.setErrorType(QStringLiteral("Debit Notes Within State"));
     list.AddErrorRow(QStringLiteral("second"));
 
-    const QList<ErrorList::Row> expected = {{"Purchase Within State", "first"},
-                                            {"Debit Notes Within State", "second"}};
+    const QList<ErrorList::Row> expected = {{"Purchase Within State", "first", nullptr},
+                                            {"Debit Notes Within State", "second", nullptr}};
     EXPECT_EQ(list.rows(), expected);
     EXPECT_EQ(list.data(list.index(0, ErrorList::CodeColumn), Qt::DisplayRole).toString(), "");
     EXPECT_EQ(list.data(list.index(1, ErrorList::ErrorColumn), Qt::DisplayRole).toString(),

@@ -197,6 +197,47 @@ TEST_F(XmlValidationTest, EveryFailingChildGetsARowAndTheWalkGoesOn) {
     EXPECT_EQ(starts, QStringList({"<SelName> (2)", "<InvDate> (4)", "<NetVal> (21)"}));
 }
 
+// A failing element's row carries its record: the naming's values, its lines as the file writes
+// them, and the failing element's line, counted past 65535 as well (where libxml2 keeps lines only
+// on text), for an element after text, an empty one and one right after another.
+TEST_F(XmlValidationTest, ARowCarriesTheRecordItComesFrom) {
+    const QString blankLines(70000, QLatin1Char('\n'));
+    const QString xml =
+        write("file.xml", "<?xml version=\"1.0\"?>\n<PurchaseDetails><Version>13.11</Version>" +
+                              blankLines +
+                              "       <PurchaseInvoiceDetails>\n"
+                              "           <SelTin>29123456789</SelTin>\n"
+                              "           <SelName>R &amp; K &lt;b&gt;Pharma</SelName> \n"
+                              "           <InvNo>SG1122</InvNo> \n"
+                              "           <InvDate>2014-04-01</InvDate>\n"
+                              "           <NetVal>12500.5</NetVal> \n"
+                              "           <TaxCh>700.025</TaxCh>\n"
+                              "           <OthCh/><TotCh>1x</TotCh>\n"
+                              "           <TotCh>13200.52</TotCh><OthCh>x</OthCh>\n"
+                              "       </PurchaseInvoiceDetails>\n</PurchaseDetails>\n");
+    const RecordNaming naming{"purchase", "B No.", "InvNo", "InvDate", "SelName"};
+    EXPECT_FALSE(IsXMLValid(xml, write("schema.xsd", QString::fromUtf8(kLocalSchema)), kBlock,
+                            errors, naming));
+    std::vector<std::pair<int, int>> places;
+    for (const ErrorList::Row& row : errors.rows())
+        places.emplace_back(row.record->line, row.record->failing);
+    EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{70009, 7}, {70009, 7}, {70010, 8}}));
+    const FileRecord* record = errors.rows().first().record.get();
+    EXPECT_EQ(record->kind, "purchase");
+    EXPECT_EQ(record->number, "SG1122");
+    EXPECT_EQ(record->date, "2014-04-01");
+    EXPECT_EQ(record->party, "R & K <b>Pharma");
+    ASSERT_EQ(record->lines.size(), 10);
+    EXPECT_EQ(record->lines.first(), "       <PurchaseInvoiceDetails>");
+    EXPECT_EQ(record->lines.at(2), "           <SelName>R &amp; K &lt;b&gt;Pharma</SelName> ");
+    EXPECT_EQ(record->lines.at(8), "           <TotCh>13200.52</TotCh><OthCh>x</OthCh>");
+    EXPECT_EQ(record->lines.last(), "       </PurchaseInvoiceDetails>");
+    EXPECT_EQ(RecordLine(*record), "B No.SG1122 Dated:2014-04-01 of R & K <b>Pharma, line 70009");
+    EXPECT_EQ(errors.data(errors.index(0, ErrorList::ErrorColumn), Qt::ToolTipRole).toString(),
+              "<p style=\"white-space:pre-wrap\">B No.SG1122 Dated:2014-04-01 of R &amp; K "
+              "&lt;b&gt;Pharma, line 70009</p>");
+}
+
 TEST_F(XmlValidationTest, AnUndeclaredChildIsReported) {
     const QString xml =
         write("extra.xml", "<PurchaseDetails><PurchaseInvoiceDetails><Extra>1</Extra>"

@@ -1,0 +1,12 @@
+#include "base/FileRecord.h"
+
+namespace quillon {
+
+QString RecordLine(const FileRecord& record) {
+    QString text = record.label + record.number + QStringLiteral(" Dated:") + record.date;
+    if (!record.party.isEmpty())
+        text += QStringLiteral(" of ") + record.party;
+    return text + QStringLiteral(", line ") + QString::number(record.line);
+}
+
+} // namespace quillon

@@ -1,0 +1,103 @@
+#include "validation/FailedRecord.h"
+
+#include "validation/LibXml.h"
+
+#include <cstddef>
+
+namespace quillon {
+
+namespace {
+
+struct BufferFree {
+    void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
+};
+
+// libxml2 keeps lines up to 65535 on every node; past that (with XML_PARSE_BIG_LINES) only on text
+// nodes, as the line the parser was on when it had read the text.
+constexpr unsigned short kLastKeptLine = 65535;
+
+int LineBreaks(const xmlNode& node) {
+    xmlChar* content = xmlNodeGetContent(&node);
+    int count = 0;
+    for (const xmlChar* c = content; c && *c; ++c)
+        count += *c == '\n';
+    xmlFree(content);
+    return count;
+}
+
+// The line an element starts on: where the text before it ends, where the element before it starts
+// plus its line breaks, or where its parent starts.
+long LineOf(const xmlNode& element) {
+    if (element.line != kLastKeptLine)
+        return element.line;
+    if (const xmlNode* before = element.prev) {
+        if (before->type == XML_TEXT_NODE)
+            return before->psvi ? long(reinterpret_cast<std::ptrdiff_t>(before->psvi))
+                                : before->line;
+        return LineOf(*before) + LineBreaks(*before);
+    }
+    return element.parent && element.parent->type == XML_ELEMENT_NODE ? LineOf(*element.parent)
+                                                                      : element.line;
+}
+
+// The text of the block's first child element of that name, or empty.
+QString ValueOf(const xmlNode& block, const QString& name) {
+    if (name.isEmpty())
+        return {};
+    const QByteArray wanted = name.toUtf8();
+    for (const xmlNode* child = block.children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE ||
+            !xmlStrEqual(child->name, xml::Chars(wanted.constData())))
+            continue;
+        xmlChar* content = xmlNodeGetContent(child);
+        const QString text = xml::Text(content);
+        xmlFree(content);
+        return text;
+    }
+    return {};
+}
+
+// The block written out again. The reader has let go of the text before the block, so its start
+// tag takes the indentation of its end tag.
+QStringList LinesOf(const xmlNode& block) {
+    QString indent;
+    if (const xmlNode* last = block.last; last && last->type == XML_TEXT_NODE)
+        indent = xml::Text(last->content).section(QLatin1Char('\n'), -1);
+    const std::unique_ptr<xmlBuffer, BufferFree> buffer(xmlBufferCreate());
+    if (!buffer || xmlNodeDump(buffer.get(), block.doc, const_cast<xmlNode*>(&block), 0, 0) < 0)
+        return {};
+    return (indent + xml::Text(xmlBufferContent(buffer.get()))).split(QLatin1Char('\n'));
+}
+
+// The line of the block's lines that holds the child: the line breaks of what comes before it.
+int PlaceIn(const xmlNode& child) {
+    int place = 0;
+    for (const xmlNode* before = child.prev; before; before = before->prev)
+        place += LineBreaks(*before);
+    return place;
+}
+
+} // namespace
+
+std::shared_ptr<const FileRecord> RecordReader::recordOf(const xmlNode& failing) {
+    if (!m_block || failing.parent != m_block) {
+        m_block = failing.parent;
+        m_record = FileRecord();
+        m_record.kind = m_naming.kind;
+        m_record.label = m_naming.label;
+        if (m_block && m_block->type == XML_ELEMENT_NODE) {
+            m_record.number = ValueOf(*m_block, m_naming.number);
+            m_record.date = ValueOf(*m_block, m_naming.date);
+            m_record.party = ValueOf(*m_block, m_naming.party);
+            m_record.lines = LinesOf(*m_block);
+        }
+    }
+    // The copy shares the texts of the block's record; only the lines are the element's own.
+    auto record = std::make_shared<FileRecord>(m_record);
+    record->line = int(LineOf(failing));
+    const int place = PlaceIn(failing);
+    record->failing = place < record->lines.size() ? place : -1;
+    return record;
+}
+
+} // namespace quillon
