@@ -18,20 +18,30 @@ QString Cell(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-// One table row of the printout, in the widths of the header's columns.
-QString RowHtml(const QString& type, const QString& error, bool header) {
-    const auto cell = [header](int width, const QString& text) {
-        return header ? QStringLiteral("<th bgcolor=\"%1\" align=\"left\" width=\"%2%\">%3</th>")
-                            .arg(kGridHeaderColour.name())
-                            .arg(width)
-                            .arg(Cell(text))
-                      : QStringLiteral("<td valign=\"top\" width=\"%1%\">%2</td>")
-                            .arg(width)
-                            .arg(Cell(text));
+const QString kTableStart =
+    QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>");
+
+QString HeaderHtml() {
+    const auto cell = [](int width, int column) {
+        return QStringLiteral("<th bgcolor=\"%1\" align=\"left\" width=\"%2%\">%3</th>")
+            .arg(kGridHeaderColour.name())
+            .arg(width)
+            .arg(Cell(ErrorList::headerText(column)));
     };
-    return QStringLiteral(
-               "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>") +
-           cell(30, type) + cell(70, error) + QStringLiteral("</tr></table>");
+    return kTableStart + cell(30, ErrorList::TypeColumn) + cell(70, ErrorList::ErrorColumn) +
+           QStringLiteral("</tr></table>");
+}
+
+// One row of the printout in the header's column widths; a validation row's record on a line of
+// its own under it.
+QString RowHtml(const QString& type, const QString& error, const FileRecord* record) {
+    QString html = kTableStart + QStringLiteral("<td valign=\"top\" width=\"30%\">%1</td>"
+                                                "<td valign=\"top\" width=\"70%\">%2</td></tr>")
+                                     .arg(Cell(type), Cell(error));
+    if (record)
+        html += QStringLiteral("<tr><td colspan=\"2\"><i>Record: %1</i></td></tr>")
+                    .arg(Cell(RecordLine(*record)));
+    return html + QStringLiteral("</table>");
 }
 
 // A piece of the printout laid out for the printer's page width.
@@ -62,35 +72,78 @@ QString TitleHtml(const PrintHeading& heading, int page, int pages) {
         .arg(pages);
 }
 
+// Where a text that does not fit is cut: at its last line break, else its last blank, else the
+// length that fits (at least one character).
+qsizetype CutBefore(const QString& text, qsizetype fits) {
+    const qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), fits - 1);
+    if (lineEnd > 0)
+        return lineEnd + 1;
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), fits - 1);
+    return blank > 0 ? blank + 1 : std::max<qsizetype>(fits, 1);
+}
+
+// A row laid out as one or more pieces, each no taller than the room of a page: a row taller than
+// a page is cut into pieces under the same type (marked as continued), the record under the last.
+void LayRow(const ErrorList::Row& row, QPagedPaintDevice& printer, qreal width, qreal room,
+            std::vector<std::unique_ptr<QTextDocument>>& pieces) {
+    QString type = row.type, rest = row.error;
+    const auto lay = [&](const QString& text, const FileRecord* record) {
+        return Laid(RowHtml(type, text, record), printer, width);
+    };
+    for (;;) {
+        auto whole = lay(rest, row.record.get());
+        if (whole->size().height() <= room || rest.size() <= 1) {
+            pieces.push_back(std::move(whole));
+            return;
+        }
+        // The longest beginning of the text that fits, found by halving.
+        qsizetype low = 1, high = rest.size() - 1;
+        while (low < high) {
+            const qsizetype middle = (low + high + 1) / 2;
+            if (lay(rest.left(middle), nullptr)->size().height() <= room)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        const qsizetype cut = CutBefore(rest, low);
+        pieces.push_back(lay(rest.left(cut), nullptr));
+        rest = rest.mid(cut);
+        type = row.type + QStringLiteral(" (continued)");
+    }
+}
+
+// The pieces on pages: a piece that does not fit the rest of a page moves to the next page whole.
+std::vector<std::vector<QTextDocument*>>
+Paginate(const std::vector<std::unique_ptr<QTextDocument>>& pieces, qreal room) {
+    std::vector<std::vector<QTextDocument*>> pages(1);
+    qreal used = 0;
+    for (const auto& piece : pieces) {
+        const qreal height = piece->size().height();
+        if (used + height > room && !pages.back().empty()) {
+            pages.emplace_back();
+            used = 0;
+        }
+        pages.back().push_back(piece.get());
+        used += height;
+    }
+    return pages;
+}
+
 } // namespace
 
 void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer,
                     const PrintHeading& heading) {
     const qreal width = printer.width(), height = printer.height();
-    const auto header = Laid(RowHtml(ErrorList::headerText(ErrorList::TypeColumn),
-                                     ErrorList::headerText(ErrorList::ErrorColumn), true),
-                             printer, width);
+    const auto header = Laid(HeaderHtml(), printer, width);
     // The title's height does not depend on the page numbers' digits enough to matter: it is laid
     // out once with the largest.
     const qreal top = Laid(TitleHtml(heading, 9999, 9999), printer, width)->size().height() +
                       header->size().height();
 
-    std::vector<std::unique_ptr<QTextDocument>> laidRows;
+    std::vector<std::unique_ptr<QTextDocument>> pieces;
     for (const ErrorList::Row& row : rows.rows())
-        laidRows.push_back(Laid(RowHtml(row.type, row.error, false), printer, width));
-
-    // Pages: the rows each page holds, a row that does not fit moving to the next page whole.
-    std::vector<std::vector<QTextDocument*>> pages(1);
-    qreal used = top;
-    for (const auto& row : laidRows) {
-        const qreal rowHeight = row->size().height();
-        if (used + rowHeight > height && !pages.back().empty()) {
-            pages.emplace_back();
-            used = top;
-        }
-        pages.back().push_back(row.get());
-        used += rowHeight;
-    }
+        LayRow(row, printer, width, height - top, pieces);
+    const std::vector<std::vector<QTextDocument*>> pages = Paginate(pieces, height - top);
 
     QPainter painter(&printer);
     for (std::size_t page = 0; page < pages.size(); ++page) {
@@ -103,9 +156,9 @@ void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer,
         painter.translate(0, title->size().height());
         header->drawContents(&painter);
         painter.translate(0, header->size().height());
-        for (QTextDocument* row : pages[page]) {
-            row->drawContents(&painter);
-            painter.translate(0, row->size().height());
+        for (QTextDocument* piece : pages[page]) {
+            piece->drawContents(&painter);
+            painter.translate(0, piece->size().height());
         }
         painter.restore();
     }

@@ -40,8 +40,15 @@ TEST(ErrorListPrintTest, ThePdfHoldsEveryRowInFull) {
         QStringLiteral("B No.1234 Dated:2014-04-05 of ABC MEDICALS BANGALORE omitted due "
                        "to basic amount being less than Rs.1"));
     rows.setErrorType(QStringLiteral("Sales Within State"));
+    quillon::FileRecord record;
+    record.label = QStringLiteral("Inv No.");
+    record.number = QStringLiteral("A<3>");
+    record.date = QStringLiteral("2014-04-02");
+    record.party = QStringLiteral("R & K Pharma");
+    record.line = 40;
     rows.AddErrorRow(
-        QStringLiteral("<InvNo> 3 Reason :\nElement 'InvNo': [facet 'maxLength'] & more\n"));
+        QStringLiteral("<InvNo> 3 Reason :\nElement 'InvNo': [facet 'maxLength'] & more\n"),
+        std::make_shared<const quillon::FileRecord>(record));
 
     QTemporaryDir dir;
     const QString text = Output("pdftotext", {"-layout", PrintToPdf(rows, dir), "-"});
@@ -49,7 +56,9 @@ TEST(ErrorListPrintTest, ThePdfHoldsEveryRowInFull) {
     for (const char* expected :
          {"Validation Errors", "Type", "Error", "Purchase Within State", "Sales Within State",
           "B No.1234 Dated:2014-04-05", "ABC MEDICALS", "omitted due", "less than Rs.1",
-          "<InvNo> 3 Reason :", "Element 'InvNo': [facet 'maxLength'] & more"})
+          "<InvNo> 3 Reason :", "Element 'InvNo': [facet 'maxLength'] & more",
+          "Element 'InvNo': [facet 'maxLength'] & more Record: Inv No.A<3> Dated:2014-04-02 of R & "
+          "K Pharma, line 40"})
         EXPECT_TRUE(flat.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
     EXPECT_FALSE(flat.contains("Code")) << "the hidden column is not printed";
@@ -112,4 +121,37 @@ TEST(ErrorListPrintTest, EveryPageTiedToItsReturnAndNoRowSplit) {
                           text.endsWith(QStringLiteral("SECOND LINE %1").arg(i)))
                 << "row " << i << " on page " << page;
     }
+}
+
+// A row taller than a page is the one row that is cut: at a line break of its text, each line on
+// exactly one page, in order, its pieces under the row's type.
+TEST(ErrorListPrintTest, ARowTallerThanAPageRunsOnOverPages) {
+    quillon::ErrorList rows;
+    rows.setErrorType(QStringLiteral("Purchase Within State"));
+    rows.AddErrorRow(QStringLiteral("SHORT ROW BEFORE"));
+    QString tall;
+    for (int i = 1; i <= 200; ++i)
+        tall += QStringLiteral("TALL LINE %1\n").arg(i);
+    rows.AddErrorRow(tall);
+    rows.AddErrorRow(QStringLiteral("SHORT ROW AFTER"));
+    QTemporaryDir dir;
+    const QString pdf = PrintToPdf(rows, dir);
+    const int pages = Pages(pdf);
+    ASSERT_GE(pages, 3);
+    QStringList seen;
+    const QRegularExpression shown(QStringLiteral("(TALL LINE \\d+|SHORT ROW \\w+)"));
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = Output("pdftotext", {"-layout", "-f", QString::number(page), "-l",
+                                                  QString::number(page), pdf, "-"});
+        EXPECT_TRUE(text.contains(QStringLiteral("page %1 of %2").arg(page).arg(pages)));
+        if (page > 2)
+            EXPECT_TRUE(text.contains("Purchase Within State (continued)")) << page;
+        for (auto match = shown.globalMatch(text); match.hasNext();)
+            seen << match.next().captured(1);
+    }
+    QStringList expected{"SHORT ROW BEFORE"};
+    for (int i = 1; i <= 200; ++i)
+        expected << QStringLiteral("TALL LINE %1").arg(i);
+    expected << "SHORT ROW AFTER";
+    EXPECT_EQ(seen, expected);
 }
