@@ -3,6 +3,7 @@
 #include "app/ControlTable.h"
 #include "app/ErrorGrid.h"
 #include "app/ErrorListPrinter.h"
+#include "app/RecordView.h"
 #include "app/SummaryLabels.h"
 #include "app/WaitCursor.h"
 #include "base/ErrorListCsv.h"
@@ -162,6 +163,17 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
     connect(m_print, &QPushButton::clicked, this, [this] { guarded([this] { printPreview(); }); });
     connect(m_saveCsv, &QPushButton::clicked, this,
             [this] { guarded([this] { chooseCsvFile(); }); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { showRecord(index.row()); });
+}
+
+QWidget* MainWindow::showRecord(int row) {
+    if (row < 0 || row >= m_errors.rows().size() || !m_errors.rows().at(row).record)
+        return nullptr;
+    const ErrorList::Row& shown = m_errors.rows().at(row);
+    auto* view = new RecordView(shown.error, *shown.record, this);
+    view->show();
+    return view;
 }
 
 template <typename T> T* MainWindow::control(const char* name) const {

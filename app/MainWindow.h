@@ -43,6 +43,9 @@ public:
     // Saves the error list as a CSV file, as the Save CSV button does once a file is chosen; a
     // file that cannot be written is said in a message box, the program goes on.
     bool saveErrorsCsv(const QString& path);
+    // Shows the lines of the record a row of the error list comes from, as a double click on the
+    // row does; null for a row that has no record.
+    QWidget* showRecord(int row);
 
 signals:
     // An error that nothing handles was shown; the program must end with this exit status.

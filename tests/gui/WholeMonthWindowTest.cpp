@@ -2,7 +2,10 @@
 #include "support/WindowFixture.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -27,4 +30,44 @@ TEST_F(WholeMonthWindowTest, AprilThroughTheWindow) {
             << it.key().toStdString();
     ASSERT_EQ(messages.shown.size(), 3);
     EXPECT_EQ(messages.shown.last(), "OVER");
+}
+
+// A validation row names its record as its tooltip; a double click shows the record's lines,
+// numbered as in the file, with the failing element marked; a row of a left-out bill has none.
+TEST_F(WholeMonthWindowTest, TheRecordOfAValidationRow) {
+    InstallSampleSchemas(programFolder.path());
+    TestDataFile books(QStringLiteral("aprilrec"));
+    april::Load(books);
+    ASSERT_TRUE(window.StartUp());
+    choose(books.name());
+    find<QPushButton>("Command1")->click();
+    april::ExpectRecords(window.errorList().rows());
+
+    QTableView* grid = find<QTableView>("grd_Errors");
+    const QModelIndex taxRow = grid->model()->index(2, quillon::ErrorList::ErrorColumn);
+    EXPECT_EQ(taxRow.data(Qt::ToolTipRole).toString(),
+              "<p style=\"white-space:pre-wrap\">B No.HH5 Dated:2014-04-11 of Hubli Health  Care "
+              "HUBLI, line 34</p>");
+    EXPECT_FALSE(grid->model()->index(0, 2).data(Qt::ToolTipRole).isValid());
+    EXPECT_EQ(window.showRecord(0), nullptr) << "an omission row has no record";
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    grid->scrollTo(taxRow);
+    // A double click is a press and release, then the second press the view reacts to.
+    const QPoint onRow = grid->visualRect(taxRow).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, onRow);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, onRow);
+    auto* view = window.findChild<QWidget*>("RecordView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    const QStringList lines =
+        view->findChild<QPlainTextEdit*>("txt_Record")->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines.at(0), "   28         <PurchaseInvoiceDetails>");
+    EXPECT_EQ(lines.at(6), ">> 34             <TaxCh>150.006</TaxCh>");
+    EXPECT_EQ(lines.at(9), "   37         </PurchaseInvoiceDetails>");
+    EXPECT_EQ(view->windowTitle(),
+              "Record: B No.HH5 Dated:2014-04-11 of Hubli Health  Care HUBLI, line 34");
+    view->close();
 }
