@@ -138,6 +138,12 @@ void TaxTotal::add(double amount) {
         Overflow();
 }
 
+TaxTotal& TaxTotal::operator+=(const TaxTotal& other) {
+    if (__builtin_add_overflow(m_count, other.m_count, &m_count))
+        Overflow();
+    return *this;
+}
+
 QString TaxTotal::text() const {
     // Two decimals, halves away from zero, from the exact count of ten-thousandths.
     const std::int64_t magnitude = m_count < 0 ? -m_count : m_count;

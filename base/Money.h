@@ -35,6 +35,8 @@ QString TotalText(double value);
 class TaxTotal {
 public:
     void add(double amount);
+    // Adds another total; an overflow is an error.
+    TaxTotal& operator+=(const TaxTotal& other);
     std::int64_t tenThousandths() const { return m_count; }
     // The total as a label shows it (TotalText of the exact total).
     QString text() const;

@@ -2,6 +2,7 @@
 
 #include "returns/MonthCode.h"
 #include "returns/ReturnKind.h"
+#include "run/TallyTable.h"
 
 #include <QDir>
 #include <QHash>
@@ -41,6 +42,39 @@ QString Indented(const QString& text, int width) {
         line = Escaped(line);
     }
     return lines.join(QLatin1Char('\n') + QString(width, QLatin1Char(' ')));
+}
+
+QJsonObject GroupJson(const TallyGroup& group) {
+    return {{QStringLiteral("count"), group.count},
+            {QStringLiteral("basic"), group.basic.text()},
+            {QStringLiteral("vat"), group.vat.text()}};
+}
+
+// Each file kind's groups by name, and how its label's VAT is made of them.
+QJsonObject ReconciliationJson(const std::array<ReturnOutcome, 4>& files) {
+    QJsonObject kinds;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const ReturnKind& kind = *FileKinds()[i];
+        const Reconciliation& tally = files[i].tally;
+        kinds.insert(
+            kind.naming.kind,
+            QJsonObject{
+                {QStringLiteral("books"), GroupJson(tally.books())},
+                {QStringLiteral("written"), GroupJson(tally.written)},
+                {QStringLiteral("below_minimum"), GroupJson(tally.belowMinimum)},
+                {QStringLiteral("left_out"), GroupJson(tally.leftOut)},
+                {QStringLiteral("out_of_state"), GroupJson(tally.outOfState)},
+                {QStringLiteral("not_in_stock"), GroupJson(tally.notInStock)},
+                {QStringLiteral("label"),
+                 QJsonObject{
+                     {QStringLiteral("vat"), files[i].totalText},
+                     {QStringLiteral("written_vat"), tally.written.vat.text()},
+                     {QStringLiteral("left_out_vat"), tally.countedLeftOutVat(kind).text()},
+                     {QStringLiteral("rounding"), tally.roundingText(kind, files[i].totalText)},
+                 }},
+            });
+    }
+    return kinds;
 }
 
 QJsonObject RecordJson(const FileRecord& record) {
@@ -108,6 +142,21 @@ QString TextReport(const CliOutcome& outcome) {
                   summary.purchaseUrdVat);
     report +=
         urd("URD Sales   ", summary.salesUrdBills, summary.salesUrdBasic, summary.salesUrdVat);
+    report += QStringLiteral("\nReconciliation with the books:\n");
+    for (const TallyTable& table : TallyTables(outcome.files)) {
+        report += QStringLiteral("  %1 %2 %3 %4\n")
+                      .arg(table.caption, -36)
+                      .arg(QStringLiteral("Count"), 7)
+                      .arg(QStringLiteral("Basic"), 16)
+                      .arg(QStringLiteral("VAT"), 14);
+        for (const TallyLine& line : table.lines)
+            report += QStringLiteral("    %1 %2 %3 %4\n")
+                          .arg(line.caption, -34)
+                          .arg(line.count, 7)
+                          .arg(line.basic, 16)
+                          .arg(line.vat, 14);
+        report += QStringLiteral("    ") + table.labelLine + QLatin1Char('\n');
+    }
     report += QStringLiteral("\nMessages:\n");
     for (const QString& message : outcome.messages)
         report += QStringLiteral("  ") + Indented(message, 2) + QLatin1Char('\n');
@@ -159,6 +208,7 @@ QByteArray JsonReport(const CliOutcome& outcome) {
         {QStringLiteral("files"), files},
         {QStringLiteral("errors"), errors},
         {QStringLiteral("summary"), summary},
+        {QStringLiteral("reconciliation"), ReconciliationJson(outcome.files)},
         {QStringLiteral("messages"), QJsonArray::fromStringList(outcome.messages)},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Indented);

@@ -15,6 +15,20 @@ double VoucherFigure(const Recordset& row, const QString& column, const QString&
     return RoundedDouble(AmountOf(row, column, shownAs), 2, Rounding::HalfEven);
 }
 
+double NetValue(const Recordset& row) {
+    return VoucherFigure(row, QStringLiteral("net_val"), QStringLiteral("net value"));
+}
+
+double NoteVat(const Recordset& row) {
+    return VoucherFigure(row, QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
+}
+
+// A left-out note's figures as far as they can be read.
+BillAmounts ReadableFigures(const Recordset& row) {
+    return {ReadableAmount([&] { return NetValue(row); }),
+            ReadableAmount([&] { return NoteVat(row); })};
+}
+
 } // namespace
 
 // The month's sales-return vouchers, each with its figures over all of its stock-book lines (its
@@ -58,25 +72,27 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
             name.date = DateTextOf(vouchers, QStringLiteral("cn_dt"), name.dateColumn);
             if (party.status != PartyLookup::Found) {
                 generator.report(
-                    MissingAccountText(generator.kind(), *name.number, *name.date, partyCode));
+                    MissingAccountText(generator.kind(), *name.number, *name.date, partyCode),
+                    ReadableFigures(vouchers));
                 continue;
             }
-            net = VoucherFigure(vouchers, QStringLiteral("net_val"), QStringLiteral("net value"));
-            vat = VoucherFigure(vouchers, QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
+            net = NetValue(vouchers);
+            vat = NoteVat(vouchers);
         } catch (const UnreadableValue& value) {
-            generator.leaveOut(name, value);
+            generator.leaveOut(name, value, ReadableFigures(vouchers));
             continue;
         }
         const QString& number = *name.number;
         const QString& date = *name.date;
         generator.countTax(vat); // counts even where the note is left out below
         if (net < kMinimumBasicAmount) {
-            generator.omit(number, date);
+            generator.omit({net, vat}, number, date);
             continue;
         }
         generator.writeRecord({number, date, party.selTin, party.selName, AmountText(net),
                                AmountText(vat), QStringLiteral("0"), AmountText(net + vat),
-                               QStringLiteral("NA"), date});
+                               QStringLiteral("NA"), date},
+                              {net, vat});
     }
     return generator.finish();
 }

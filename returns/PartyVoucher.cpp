@@ -20,7 +20,8 @@ std::int64_t VoucherNumber(const Recordset& row) {
 }
 
 std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const Recordset& row,
-                                             const QString& accountColumn, BillName& name) {
+                                             const QString& accountColumn, BillName& name,
+                                             BillAmounts amounts) {
     PartyVoucher found;
     // The number and the date are read first, to name the bill in any row; a voucher of a party of
     // another state is dropped without a trace even where they cannot be read.
@@ -36,13 +37,15 @@ std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const R
 
     const std::optional<std::int64_t> account = WholeNumber(row, accountColumn);
     const PartyLookup party = PartyOf(row, PartyScope::InStateOnly);
-    if (party.status == PartyLookup::OutOfState)
+    if (party.status == PartyLookup::OutOfState) {
+        generator.drop(&Reconciliation::outOfState, amounts);
         return std::nullopt;
+    }
     if (unreadable)
         throw *unreadable;
     if (party.status == PartyLookup::NoAccount) {
         generator.report(
-            MissingAccountText(generator.kind(), found.number, found.dateText, account));
+            MissingAccountText(generator.kind(), found.number, found.dateText, account), amounts);
         return std::nullopt;
     }
     found.selTin = party.selTin;
@@ -62,30 +65,37 @@ QString PartyVoucherQuery(const QString& list, const QString& columns, const QSt
 void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rules) {
     for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
         BillName name{QStringLiteral("pur_bill_no"), QStringLiteral("bill_dt")};
+        // For the tally of a voucher that is not written: its sums as far as they can be read.
+        const BillAmounts readable{
+            ReadableAmount([&] { return AmountOf(vouchers, QStringLiteral("basic")); }),
+            ReadableAmount([&] { return AmountOf(vouchers, QStringLiteral("tax")); })};
         std::optional<PartyVoucher> voucher;
         DaybookSums sums;
         try {
             VoucherNumber(vouchers);
             if (rules.inventoryTest && !vouchers.isNull(QStringLiteral("vat_dn")) &&
                 AmountOf(vouchers, QStringLiteral("vat_dn")) == 0 &&
-                WholeNumber(vouchers, QStringLiteral("in_stock")).value_or(0) == 0)
+                WholeNumber(vouchers, QStringLiteral("in_stock")).value_or(0) == 0) {
+                generator.drop(&Reconciliation::notInStock, readable);
                 continue;
-            voucher = VoucherWithParty(generator, vouchers, rules.accountColumn, name);
+            }
+            voucher = VoucherWithParty(generator, vouchers, rules.accountColumn, name, readable);
             if (!voucher)
                 continue;
             sums = SumsOf(vouchers);
         } catch (const UnreadableValue& value) {
-            generator.leaveOut(name, value);
+            generator.leaveOut(name, value, readable);
             continue;
         }
         generator.countTax(sums.tax);
         if (sums.basic < kMinimumBasicAmount) {
-            generator.omit(voucher->number, voucher->dateText, voucher->selName);
+            generator.omit({sums.basic, sums.tax}, voucher->number, voucher->dateText,
+                           voucher->selName);
             continue;
         }
         if (rules.urd && voucher->selTin == kDefaultTin)
             generator.countUrd(*rules.urd, sums.basic, sums.tax);
-        generator.writeRecord(rules.values(*voucher, sums));
+        generator.writeRecord(rules.values(*voucher, sums), {sums.basic, sums.tax});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/ErrorList.h"
 #include "base/QuillonError.h"
+#include "db/BookValues.h"
 #include "db/DbSession.h"
 #include "returns/ClosingSequence.h"
 #include "returns/MonthCode.h"
@@ -15,6 +16,14 @@
 #include <cmath>
 
 namespace quillon {
+
+double ReadableAmount(const std::function<double()>& read) {
+    try {
+        return read();
+    } catch (const UnreadableValue&) {
+        return 0;
+    }
+}
 
 ReturnGenerator::ReturnGenerator(ReturnContext& context, const ReturnKind& kind)
     : m_context(context), m_kind(kind), m_monthCode(MonthCode(context.month)),
@@ -43,37 +52,49 @@ Recordset& ReturnGenerator::list() {
 }
 
 UploadFile& ReturnGenerator::start() {
-    m_validator = std::make_unique<StreamValidator>(SchemaPath(m_context.programFolder, m_kind),
-                                                    m_kind.recordElement, m_stagedPath,
-                                                    m_kind.naming);
+    m_validator =
+        std::make_unique<StreamValidator>(SchemaPath(m_context.programFolder, m_kind),
+                                          m_kind.recordElement, m_stagedPath, m_kind.naming);
     m_file.emplace(m_stagedPath);
     m_file->validateWith(*m_validator);
     m_file->writeHead(m_kind, m_context.companyTin, m_context.startYear, m_monthCode);
     return *m_file;
 }
 
-void ReturnGenerator::writeRecord(const QStringList& values) {
+void ReturnGenerator::writeRecord(const QStringList& values, BillAmounts amounts) {
     m_file->writeRecord(m_kind, values);
+    m_tally.written.add(amounts.basic, amounts.vat);
     billDone();
 }
 
-void ReturnGenerator::report(const QString& message) {
+void ReturnGenerator::report(const QString& message, BillAmounts amounts) {
     ++m_leftOut;
+    m_tally.leftOut.add(amounts.basic, amounts.vat);
     billDone();
     m_context.errors.addRow(m_kind.sectionCaption, message);
 }
 
-void ReturnGenerator::omit(const QString& number, const QString& dateText, const QString& selName) {
-    report(OmissionText(m_kind, number, dateText, selName));
+void ReturnGenerator::omit(BillAmounts amounts, const QString& number, const QString& dateText,
+                           const QString& selName) {
+    ++m_leftOut;
+    m_tally.belowMinimum.add(amounts.basic, amounts.vat);
+    billDone();
+    m_context.errors.addRow(m_kind.sectionCaption, OmissionText(m_kind, number, dateText, selName));
 }
 
-void ReturnGenerator::leaveOut(const BillName& name, const UnreadableValue& value) {
+void ReturnGenerator::drop(TallyGroup Reconciliation::*group, BillAmounts amounts) {
+    (m_tally.*group).add(amounts.basic, amounts.vat);
+    billDone();
+}
+
+void ReturnGenerator::leaveOut(const BillName& name, const UnreadableValue& value,
+                               BillAmounts amounts) {
     const auto shown = [&](const std::optional<QString>& read, const QString& column) {
         return read ? *read : value.column == column ? value.stored : QString();
     };
     const QString number = shown(name.number, name.numberColumn);
     const QString date = shown(name.date, name.dateColumn);
-    report(UnreadableText(m_kind, number, date, value));
+    report(UnreadableText(m_kind, number, date, value), amounts);
 }
 
 void ReturnGenerator::countTax(double vat) {
@@ -104,6 +125,7 @@ ReturnOutcome ReturnGenerator::finish() {
         m_context.onTotal(m_kind, outcome.totalText);
     outcome.records = m_file->records();
     outcome.leftOut = m_leftOut;
+    outcome.tally = m_tally;
     outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator);
     outcome.path = m_path;
     return outcome;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/Money.h"
+#include "returns/Reconciliation.h"
 #include "returns/ReturnContext.h"
 #include "returns/ReturnKind.h"
 #include "returns/UploadFile.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,7 +23,18 @@ struct ReturnOutcome {
     QString totalText = QStringLiteral("0.00"); // the VAT total as its summary label shows it
     int records = 0;                            // written
     int leftOut = 0; // bills given a row of the error list instead of a record
+    Reconciliation tally;
 };
+
+// A bill's basic (net) amount and VAT, for the tally of the group it falls into.
+struct BillAmounts {
+    double basic = 0;
+    double vat = 0;
+};
+
+// An amount of a bill as far as it can be read: 0 where it cannot (UnreadableValue), so that a
+// bill left out for such a value still counts in its group.
+double ReadableAmount(const std::function<double()>& read);
 
 // URD figures: the purchases or sales made with unregistered dealers.
 struct UrdFigures {
@@ -62,7 +75,7 @@ public:
     // written.
     UploadFile& start();
     // Writes one record, its values in the order of the kind's layout.
-    void writeRecord(const QStringList& values);
+    void writeRecord(const QStringList& values, BillAmounts amounts);
     UploadFile& file() { return *m_file; }
     // Adds a bill's VAT to the file's total; a total past what its type holds ends the run with a
     // message that names the file.
@@ -70,12 +83,15 @@ public:
     // Adds a written bill to the URD figures, with the same guard.
     void countUrd(UrdFigures& urd, double basic, double vat);
 
-    // A row of the error list under this kind's caption.
-    void report(const QString& message);
+    // A row of the error list under this kind's caption, for a bill left out.
+    void report(const QString& message, BillAmounts amounts);
     // The row for a bill left out for its basic amount below Rs.1.
-    void omit(const QString& number, const QString& dateText, const QString& selName = QString());
+    void omit(BillAmounts amounts, const QString& number, const QString& dateText,
+              const QString& selName = QString());
     // The row for a bill left out because one of its values cannot be written as the books hold it.
-    void leaveOut(const BillName& name, const UnreadableValue& value);
+    void leaveOut(const BillName& name, const UnreadableValue& value, BillAmounts amounts);
+    // A voucher of the list that is no bill of this file, without a row.
+    void drop(TallyGroup Reconciliation::*group, BillAmounts amounts);
 
     // The closing sequence; the outcome of a started file.
     ReturnOutcome finish();
@@ -90,6 +106,7 @@ private:
     std::optional<UploadFile> m_file;
     TaxTotal m_total;
     int m_leftOut = 0;
+    Reconciliation m_tally;
     int m_listed = 0; // rows of the lists opened
     int m_done = 0;   // bills written or left out with a row
     void billDone();

@@ -30,7 +30,8 @@ const ReturnKind& PurchaseFileKind() {
         {QStringLiteral("purchase"), QStringLiteral("B No."), QStringLiteral("InvNo"),
          QStringLiteral("InvDate"), QStringLiteral("SelName")},
         true,
-        Layout({{"SelTin", false}, {"SelName", true}, {"InvNo", true}, {"InvDate", false}})};
+        Layout({{"SelTin", false}, {"SelName", true}, {"InvNo", true}, {"InvDate", false}}),
+        true};
     return kind;
 }
 
@@ -47,7 +48,8 @@ const ReturnKind& DebitNoteFileKind() {
          QStringLiteral("DebitDate"), QStringLiteral("SelName")},
         true,
         Layout({{"DebitNo", true}, {"DebitDate", false}, {"SelTin", false}, {"SelName", true}},
-               kOriginalInvoice)};
+               kOriginalInvoice),
+        true};
     return kind;
 }
 
@@ -63,7 +65,8 @@ const ReturnKind& SalesFileKind() {
         {QStringLiteral("sales"), QStringLiteral("Inv No."), QStringLiteral("InvNo"),
          QStringLiteral("InvDate"), QStringLiteral("PurName")},
         false,
-        Layout({{"PurTin", false}, {"PurName", true}, {"InvNo", true}, {"InvDate", false}})};
+        Layout({{"PurTin", false}, {"PurName", true}, {"InvNo", true}, {"InvDate", false}}),
+        false};
     return kind;
 }
 
@@ -80,7 +83,8 @@ const ReturnKind& CreditNoteFileKind() {
          QStringLiteral("CreditDate"), QStringLiteral("PurName")},
         false,
         Layout({{"CreditNo", true}, {"CreditDate", false}, {"PurTin", false}, {"PurName", true}},
-               kOriginalInvoice)};
+               kOriginalInvoice),
+        true};
     return kind;
 }
 

@@ -25,7 +25,8 @@ struct ReturnKind {
     QString schemaFile;     // in the XSD folder
     RecordNaming naming;    // its key, how a row introduces a bill ("B No."), what names a record
     bool omissionNamesParty;
-    QList<RecordField> layout; // a record's value lines, in order
+    QList<RecordField> layout;  // a record's value lines, in order
+    bool belowMinimumVatCounts; // the VAT of a bill left out below Rs.1 counts in the total
 };
 
 const ReturnKind& PurchaseFileKind();

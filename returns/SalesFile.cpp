@@ -23,6 +23,14 @@ double TwoDecimals(const Recordset& row, const QString& column, const QString& s
     return RoundedDouble(AmountOf(row, column, shownAs), 2, Rounding::HalfAwayFromZero);
 }
 
+double SaleAmount(const Recordset& row) {
+    return TwoDecimals(row, QStringLiteral("sal_amt"), QStringLiteral("sale amount"));
+}
+
+double SaleVat(const Recordset& row) {
+    return TwoDecimals(row, QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
+}
+
 // Writes the bills of the open list.
 void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& salesUrd) {
     for (Recordset& bills = generator.list(); !bills.eof(); bills.moveNext()) {
@@ -31,16 +39,18 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& sa
         try {
             name.number = TextOf(bills, kind.numberColumn);
             name.date = DateTextOf(bills, QStringLiteral("dt"), name.dateColumn);
-            basic = TwoDecimals(bills, QStringLiteral("sal_amt"), QStringLiteral("sale amount"));
-            vat = TwoDecimals(bills, QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
+            basic = SaleAmount(bills);
+            vat = SaleVat(bills);
         } catch (const UnreadableValue& value) {
-            generator.leaveOut(name, value);
+            generator.leaveOut(name, value,
+                               {ReadableAmount([&] { return SaleAmount(bills); }),
+                                ReadableAmount([&] { return SaleVat(bills); })});
             continue;
         }
         const QString& number = *name.number;
         const QString& date = *name.date;
         if (basic < kMinimumBasicAmount) {
-            generator.omit(number, date);
+            generator.omit({basic, vat}, number, date);
             continue;
         }
         generator.countTax(vat);
@@ -48,7 +58,8 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& sa
 
         generator.writeRecord({kDefaultTin, kind.purchaserName, kind.prefix + number, date,
                                AmountText(basic), AmountText(vat), QStringLiteral("0"),
-                               AmountText(basic + vat)});
+                               AmountText(basic + vat)},
+                              {basic, vat});
     }
 }
 

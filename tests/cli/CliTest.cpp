@@ -2,6 +2,7 @@
 #include "support/AprilMonth.h"
 #include "support/QtPrinters.h"
 #include "support/SettingsFile.h"
+#include "support/TallyMonth.h"
 #include "support/TestServer.h"
 
 #include <QJsonArray>
@@ -110,6 +111,32 @@ TEST_F(CliTest, JsonOfAMonthIsWhatTheWindowShows) {
         json.value("messages").toVariant().toStringList(),
         QStringList({"Validation failed for file " + month + "Refile_pur04.xml",
                      "Validation failed for file " + month + "Refile_sal_returns04.xml", "OVER"}));
+}
+
+// Every voucher or bill of the month falls into one group of its file's reconciliation, and the
+// label's VAT is the written VAT plus the counted VAT of the bills left out, to the paisa.
+TEST_F(CliTest, TheReconciliationOfAHandWorkedMonth) {
+    TestDataFile books(QStringLiteral("clitally"));
+    tally::Load(books);
+    const Result json = Cli(folder() + QStringList{"--json", books.name(), "APR"});
+    EXPECT_EQ(json.status, 1) << json.err.toStdString();
+    april::ExpectFiles(program.path(), "04", april::kAprilFiles);
+    const QJsonObject reconciliation = Json(json).value("reconciliation").toObject();
+    EXPECT_EQ(reconciliation.keys(),
+              QStringList({"credit_note", "debit_note", "purchase", "sales"}));
+    for (auto it = tally::kFigures.begin(); it != tally::kFigures.end(); ++it)
+        EXPECT_EQ(tally::FiguresOf(reconciliation.value(it.key()).toObject()), it.value())
+            << it.key().toStdString();
+
+    const QString text = QString::fromUtf8(Cli(folder() + QStringList{books.name(), "APR"}).out);
+    for (const char* expected :
+         {"\nReconciliation with the books:\n  Purchase Within State",
+          "\n    Left out for another reason              2           130.00          10.00\n",
+          "\n    VAT of the label 938.06 = 938.03 written + 0.03 left out below Rs.1\n",
+          "\n    Dropped: not in the stock book           1           100.00           5.00\n",
+          "\n    VAT of the label 120.60 = 120.60 written (the VAT of bills below Rs.1 does not "
+          "count)\n"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }
 
 TEST_F(CliTest, TheReadableReportAndItsProgressLines) {

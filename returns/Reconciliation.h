@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/Money.h"
+
+#include <QString>
+
+namespace quillon {
+
+struct ReturnKind;
+
+// A group of a file's vouchers or bills: how many, and the sums of their basic (net) amounts and
+// of their VAT, each amount counted as the VAT total counts it (to four decimals).
+struct TallyGroup {
+    int count = 0;
+    TaxTotal basic;
+    TaxTotal vat;
+
+    void add(double basicAmount, double vatAmount);
+    TallyGroup& operator+=(const TallyGroup& other);
+};
+
+// How one file's vouchers or bills of the month divide, so that the file can be tallied with the
+// books: every voucher or bill the file's list holds falls into exactly one group.
+struct Reconciliation {
+    TallyGroup written;
+    TallyGroup belowMinimum; // left out for a basic amount below Rs.1
+    TallyGroup leftOut;      // left out for another reason: no party, a value the file cannot carry
+    TallyGroup outOfState;   // dropped: a party of another state (purchases and debit notes)
+    TallyGroup notInStock;   // dropped: a debit note flagged vat_dn 0 that the stock book lacks
+
+    // Every voucher or bill of the month that the file's list holds: the sum of the groups.
+    TallyGroup books() const;
+    // The VAT of the left-out bills that the kind's summary label counts.
+    const TaxTotal& countedLeftOutVat(const ReturnKind& kind) const;
+    // What the label shows beyond the two-decimal texts of the written VAT and the counted
+    // left-out VAT, each rounded on its own (0.00, or a paisa either way).
+    QString roundingText(const ReturnKind& kind, const QString& labelText) const;
+};
+
+} // namespace quillon

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "returns/ReturnGenerator.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+
+namespace quillon {
+
+// One line of a file's reconciliation with the books, as every report shows it.
+struct TallyLine {
+    QString caption; // "Written to the file"
+    int count = 0;
+    QString basic; // two decimals
+    QString vat;
+};
+
+// A file's reconciliation as a table: the groups its vouchers or bills fall into, and how the VAT
+// of its summary label is made of them.
+struct TallyTable {
+    QString kind;    // "purchase", as quillon-cli names the file kind
+    QString caption; // "Purchase Within State"
+    QList<TallyLine> lines;
+    QString labelLine; // "VAT of the label 938.06 = 938.03 written + 0.03 left out below Rs.1"
+};
+
+// The four files' reconciliations, in the order the run writes them; a group that a kind never
+// has (another state's party for sales) is not shown.
+std::array<TallyTable, 4> TallyTables(const std::array<ReturnOutcome, 4>& files);
+
+} // namespace quillon
