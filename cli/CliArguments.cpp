@@ -15,13 +15,39 @@ std::optional<int> ParseMonth(const QString& text) {
     return std::nullopt;
 }
 
+namespace {
+
+// The month of a run, or the reason it is none.
+void TakeMonth(const QString& text, CliArguments& parsed) {
+    const std::optional<int> month = ParseMonth(text);
+    if (!month)
+        parsed.error = QStringLiteral("%1 is not a month: give APR ... MAR or 1 ... 12.").arg(text);
+    else
+        parsed.month = *month;
+}
+
+} // namespace
+
 CliArguments ParseArguments(const QStringList& arguments) {
     CliArguments parsed;
     QStringList positional;
+    int modes = 0;
+    bool options = true;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
-        if (argument == QLatin1String("--list")) {
-            parsed.list = true;
+        if (!options || !argument.startsWith(QLatin1String("--"))) {
+            positional << argument;
+        } else if (argument == QLatin1String("--")) {
+            options = false;
+        } else if (argument == QLatin1String("--list")) {
+            parsed.mode = CliArguments::List;
+            ++modes;
+        } else if (argument == QLatin1String("--all")) {
+            parsed.mode = CliArguments::All;
+            ++modes;
+        } else if (argument == QLatin1String("--check")) {
+            parsed.mode = CliArguments::Check;
+            ++modes;
         } else if (argument == QLatin1String("--json")) {
             parsed.json = true;
         } else if (argument == QLatin1String("--folder")) {
@@ -30,33 +56,45 @@ CliArguments ParseArguments(const QStringList& arguments) {
                 return parsed;
             }
             parsed.folder = arguments.at(i);
-        } else if (argument.startsWith(QLatin1String("--"))) {
+        } else {
             parsed.error = QStringLiteral("Unknown option %1.").arg(argument);
             return parsed;
-        } else {
-            positional << argument;
         }
     }
-    if (parsed.list) {
-        if (!positional.isEmpty() || parsed.json)
-            parsed.error = QStringLiteral("--list takes no data file, month or --json.");
+    if (modes > 1) {
+        parsed.error = QStringLiteral("Give only one of --list, --all and --check.");
         return parsed;
     }
-    if (positional.size() != 2) {
-        parsed.error = QStringLiteral("Give a data file and a month.");
-        return parsed;
+    for (const QString& argument : positional)
+        if (argument.isEmpty()) {
+            parsed.error = QStringLiteral("No argument may be empty.");
+            return parsed;
+        }
+    switch (parsed.mode) {
+    case CliArguments::List:
+        if (!positional.isEmpty())
+            parsed.error = QStringLiteral("--list takes no data file or month.");
+        break;
+    case CliArguments::All:
+        if (positional.size() != 1)
+            parsed.error = QStringLiteral("--all takes a month and nothing else.");
+        else
+            TakeMonth(positional.first(), parsed);
+        break;
+    case CliArguments::Check:
+        if (positional.isEmpty())
+            parsed.error = QStringLiteral("--check needs at least one file.");
+        parsed.files = positional;
+        break;
+    case CliArguments::Run:
+        if (positional.size() != 2) {
+            parsed.error = QStringLiteral("Give a data file and a month.");
+            break;
+        }
+        parsed.dataFile = positional.at(0);
+        TakeMonth(positional.at(1), parsed);
+        break;
     }
-    if (positional.at(0).isEmpty() || positional.at(1).isEmpty()) {
-        parsed.error = QStringLiteral("The data file and the month must not be empty.");
-        return parsed;
-    }
-    parsed.dataFile = positional.at(0);
-    const std::optional<int> month = ParseMonth(positional.at(1));
-    if (!month)
-        parsed.error = QStringLiteral("%1 is not a month: give APR ... MAR or 1 ... 12.")
-                           .arg(positional.at(1));
-    else
-        parsed.month = *month;
     return parsed;
 }
 

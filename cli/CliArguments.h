@@ -6,16 +6,17 @@
 
 namespace quillon {
 
-// The command line of quillon-cli:
-//   quillon-cli [--folder DIR] --list
-//   quillon-cli [--folder DIR] [--json] DATAFILE MONTH
+// The command line of quillon-cli (see kCliUsage). "--" ends the options: a file or data file
+// named like an option follows it.
 struct CliArguments {
+    enum Mode { Run, List, All, Check };
+    Mode mode = Run;
     QString folder; // the program folder; empty: the folder of the executable
-    bool list = false;
     bool json = false;
-    QString dataFile;
-    int month = 0; // 1 to 12
-    QString error; // why the command line is not usable; empty when it is
+    QString dataFile;  // Run
+    int month = 0;     // Run and All: 1 to 12
+    QStringList files; // Check
+    QString error;     // why the command line is not usable; empty when it is
 };
 
 CliArguments ParseArguments(const QStringList& arguments);
@@ -24,9 +25,12 @@ CliArguments ParseArguments(const QStringList& arguments);
 std::optional<int> ParseMonth(const QString& text);
 
 inline const QString kCliUsage = QStringLiteral(
-    "Usage: quillon-cli [--folder DIR] --list\n"
+    "Usage: quillon-cli [--folder DIR] [--json] --list\n"
     "       quillon-cli [--folder DIR] [--json] DATAFILE MONTH\n"
+    "       quillon-cli [--folder DIR] [--json] --all MONTH\n"
+    "       quillon-cli [--folder DIR] [--json] --check FILE...\n"
     "MONTH is APR ... MAR or 1 ... 12. DIR holds the XSD folder and receives the month folder;\n"
-    "it defaults to the folder of the program.\n");
+    "it defaults to the folder of the program. --all runs the month for every data file, each\n"
+    "into DIR/DATAFILE. --check checks upload files against their schemas in DIR/XSD.\n");
 
 } // namespace quillon

@@ -85,6 +85,39 @@ QJsonObject RecordJson(const FileRecord& record) {
             {QStringLiteral("line"), record.line}};
 }
 
+// The error rows under their heading, a validation row's record on a line under it.
+QString ErrorRowsText(const QList<ErrorList::Row>& rows) {
+    QString text = QStringLiteral("Validation errors:\n");
+    if (rows.isEmpty())
+        text += QStringLiteral("  (none)\n");
+    for (const ErrorList::Row& row : rows) {
+        text +=
+            QStringLiteral("  %1  %2\n").arg(Escaped(row.type), -24).arg(Indented(row.error, 28));
+        if (row.record)
+            text += QString(28, QLatin1Char(' ')) + QStringLiteral("Record: ") +
+                    Escaped(RecordLine(*row.record)) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString MessagesText(const QStringList& messages) {
+    QString text = QStringLiteral("\nMessages:\n");
+    for (const QString& message : messages)
+        text += QStringLiteral("  ") + Indented(message, 2) + QLatin1Char('\n');
+    return text;
+}
+
+QJsonArray ErrorsJson(const QList<ErrorList::Row>& rows) {
+    QJsonArray errors;
+    for (const ErrorList::Row& row : rows) {
+        QJsonObject entry{{QStringLiteral("type"), row.type}, {QStringLiteral("error"), row.error}};
+        if (row.record)
+            entry.insert(QStringLiteral("record"), RecordJson(*row.record));
+        errors.append(entry);
+    }
+    return errors;
+}
+
 } // namespace
 
 QString Escaped(const QString& text) {
@@ -108,17 +141,9 @@ QString Escaped(const QString& text) {
 
 QString TextReport(const CliOutcome& outcome) {
     const VatSummary& summary = outcome.summary;
-    QString report = QStringLiteral("Quillon: data file %1, month %2\n\nValidation errors:\n")
-                         .arg(Escaped(outcome.dataFile), MonthCode(outcome.month));
-    if (outcome.errors.isEmpty())
-        report += QStringLiteral("  (none)\n");
-    for (const ErrorList::Row& row : outcome.errors) {
-        report +=
-            QStringLiteral("  %1  %2\n").arg(Escaped(row.type), -24).arg(Indented(row.error, 28));
-        if (row.record)
-            report += QString(28, QLatin1Char(' ')) + QStringLiteral("Record: ") +
-                      Escaped(RecordLine(*row.record)) + QLatin1Char('\n');
-    }
+    QString report = QStringLiteral("Quillon: data file %1, month %2\n\n")
+                         .arg(Escaped(outcome.dataFile), MonthCode(outcome.month)) +
+                     ErrorRowsText(outcome.errors);
 
     const auto line = [](const char* caption, const QString& figure, const char* caption2,
                          const QString& figure2) {
@@ -157,10 +182,23 @@ QString TextReport(const CliOutcome& outcome) {
                           .arg(line.vat, 14);
         report += QStringLiteral("    ") + table.labelLine + QLatin1Char('\n');
     }
-    report += QStringLiteral("\nMessages:\n");
-    for (const QString& message : outcome.messages)
-        report += QStringLiteral("  ") + Indented(message, 2) + QLatin1Char('\n');
-    return report;
+    return report + MessagesText(outcome.messages);
+}
+
+QString TextReport(const CheckReport& checked) {
+    QString report = QStringLiteral("Quillon: check of %1 file(s)\n\n").arg(checked.checks.size()) +
+                     ErrorRowsText(checked.errors) + QStringLiteral("\nFiles:\n");
+    for (const FileCheck& check : checked.checks) {
+        const QString verdict = check.status == FileCheck::Valid ? QStringLiteral("valid")
+                                : check.status == FileCheck::Invalid
+                                    ? QStringLiteral("NOT valid")
+                                    : QStringLiteral("not checked");
+        report += QStringLiteral("  %1: %2%3\n")
+                      .arg(Escaped(check.path),
+                           check.kind ? check.kind->naming.kind + QStringLiteral(", ") : QString(),
+                           verdict);
+    }
+    return report + MessagesText(checked.messages);
 }
 
 QString ProgressLines(const CliOutcome& outcome) {
@@ -182,7 +220,7 @@ QString ProgressLines(const CliOutcome& outcome) {
     return lines;
 }
 
-QByteArray JsonReport(const CliOutcome& outcome) {
+QJsonObject JsonObject(const CliOutcome& outcome) {
     QJsonArray files;
     for (std::size_t i = 0; i < outcome.files.size(); ++i) {
         const ReturnOutcome& file = outcome.files[i];
@@ -192,26 +230,43 @@ QByteArray JsonReport(const CliOutcome& outcome) {
             {QStringLiteral("valid"), file.valid ? QJsonValue(*file.valid) : QJsonValue()},
         });
     }
-    QJsonArray errors;
-    for (const ErrorList::Row& row : outcome.errors) {
-        QJsonObject entry{{QStringLiteral("type"), row.type}, {QStringLiteral("error"), row.error}};
-        if (row.record)
-            entry.insert(QStringLiteral("record"), RecordJson(*row.record));
-        errors.append(entry);
-    }
     QJsonObject summary;
     for (const auto& [figure, key] : kSummaryKeys)
         summary.insert(QString::fromLatin1(key), outcome.summary.*figure);
-    const QJsonObject object{
+    return {
         {QStringLiteral("datafile"), outcome.dataFile},
         {QStringLiteral("month"), MonthCode(outcome.month)},
         {QStringLiteral("files"), files},
-        {QStringLiteral("errors"), errors},
+        {QStringLiteral("errors"), ErrorsJson(outcome.errors)},
         {QStringLiteral("summary"), summary},
         {QStringLiteral("reconciliation"), ReconciliationJson(outcome.files)},
         {QStringLiteral("messages"), QJsonArray::fromStringList(outcome.messages)},
     };
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QJsonObject JsonObject(const CheckReport& report) {
+    QJsonArray files;
+    for (const FileCheck& check : report.checks) {
+        const bool checked = check.status == FileCheck::Valid || check.status == FileCheck::Invalid;
+        files.append(QJsonObject{
+            {QStringLiteral("path"), check.path},
+            {QStringLiteral("kind"),
+             check.kind ? QJsonValue(check.kind->naming.kind) : QJsonValue()},
+            {QStringLiteral("valid"),
+             checked ? QJsonValue(check.status == FileCheck::Valid) : QJsonValue()},
+            {QStringLiteral("problem"), checked ? QJsonValue() : QJsonValue(check.problem)},
+        });
+    }
+    return {
+        {QStringLiteral("files"), files},
+        {QStringLiteral("errors"), ErrorsJson(report.errors)},
+        {QStringLiteral("messages"), QJsonArray::fromStringList(report.messages)},
+    };
+}
+
+QByteArray JsonText(const QJsonValue& value) {
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
 }
 
 } // namespace quillon

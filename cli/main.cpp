@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,13 +46,109 @@ int Fail(ExitStatus status, const QString& text) {
     return status;
 }
 
-void Report(const quillon::CliArguments& arguments, const quillon::CliOutcome& outcome) {
-    if (arguments.json) {
-        const QByteArray json = quillon::JsonReport(outcome);
-        std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
-        return;
+void PrintJson(const QJsonValue& value) {
+    const QByteArray json = quillon::JsonText(value);
+    std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+}
+
+// The exit status once the report is out: a report that did not reach its reader is a failure,
+// whatever the run gave.
+int Finished(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno ? errno : EIO;
+        return Fail(Failed, QStringLiteral("The report could not be written to standard output: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(error))));
     }
-    Print(stdout, quillon::TextReport(outcome));
+    return status;
+}
+
+// A run's report as the arguments ask for it.
+void Report(const quillon::CliArguments& arguments, const quillon::CliOutcome& outcome) {
+    if (arguments.json)
+        PrintJson(quillon::JsonObject(outcome));
+    else
+        Print(stdout, quillon::TextReport(outcome));
+}
+
+// Why a data file cannot be a folder of its own below the folder of --all, or nullopt.
+std::optional<QString> NoFolderName(const QString& dataFile) {
+    if (dataFile == QLatin1String(".") || dataFile == QLatin1String("..") ||
+        dataFile == QLatin1String("XSD") || dataFile.contains(QLatin1Char('/')) ||
+        dataFile.contains(QLatin1Char('\\')) || dataFile.contains(QChar(0)))
+        return QStringLiteral("The data file %1 cannot be a folder of its own: its name is \".\", "
+                              "\"..\" or XSD, or holds a slash; it was not run.")
+            .arg(quillon::Escaped(dataFile));
+    return std::nullopt;
+}
+
+// One month of one data file, into the program folder; the outcome is filled for its report.
+int RunMonth(quillon::DbSession& session, const QString& dataFile, int month,
+             const QString& programFolder, const QString& schemaFolder,
+             quillon::CliOutcome& outcome) {
+    using namespace quillon;
+    outcome.dataFile = dataFile;
+    outcome.month = month;
+    CollectedMessages messages(outcome.messages);
+    CompanySelection company;
+    SelectDataFile(session, dataFile, company, messages);
+    if (const std::optional<QString> refusal = RunRefusal(company)) {
+        outcome.messages.append(*refusal);
+        return Refused;
+    }
+    ErrorList errors;
+    const RunRequest request{
+        month, dataFile, company.companyTin, company.startDate.year(), programFolder, schemaFolder};
+    const RunResult result = GenerateReturns(session, request, errors, messages);
+    outcome.files = result.files;
+    outcome.summary = result.summary;
+    outcome.errors = errors.rows();
+    outcome.messages.append(kOver);
+    for (const ReturnOutcome& file : outcome.files)
+        if (file.valid == false)
+            return Invalid;
+    return Valid;
+}
+
+// The month for every data file, each into its own folder below the program folder, all of them
+// checked against the program folder's schemas. A run that fails is reported and the next goes on.
+int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
+           const QStringList& dataFiles, const QString& programFolder) {
+    using namespace quillon;
+    int highest = Valid;
+    QJsonArray reports;
+    for (const QString& dataFile : dataFiles) {
+        CliOutcome outcome;
+        outcome.dataFile = dataFile;
+        outcome.month = arguments.month;
+        int status = Valid;
+        const QString folder = QDir::toNativeSeparators(QDir(programFolder).filePath(dataFile));
+        if (const std::optional<QString> why = NoFolderName(dataFile)) {
+            outcome.messages << *why;
+            status = Usage;
+        } else if (const std::optional<QString> odbc = OdbcCannotCarry(QString(), dataFile)) {
+            outcome.messages << *odbc;
+            status = Usage;
+        } else if (!QDir().mkpath(folder)) {
+            outcome.messages << QStringLiteral("The folder %1 cannot be made.").arg(folder);
+            status = Failed;
+        } else {
+            try {
+                status = RunMonth(session, dataFile, arguments.month, folder,
+                                  SchemaFolder(programFolder), outcome);
+            } catch (const std::exception& error) {
+                outcome.messages << UnhandledErrorText(error);
+                status = Failed;
+            }
+        }
+        highest = std::max(highest, status);
+        if (arguments.json)
+            reports.append(JsonObject(outcome));
+        else
+            Print(stdout, TextReport(outcome) + QLatin1Char('\n'));
+    }
+    if (arguments.json)
+        PrintJson(reports);
+    return highest;
 }
 
 int Run(const quillon::CliArguments& arguments, const QString& password,
@@ -61,43 +159,49 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
     if (!session.ConnectServer(&reason))
         return Fail(Failed, UnableToConnectText(reason));
     const QStringList dataFiles = ListDataFiles(session);
-    if (arguments.list) {
-        for (const QString& name : dataFiles)
-            Print(stdout, quillon::Escaped(name) + QLatin1Char('\n'));
+    if (arguments.mode == CliArguments::List) {
+        if (arguments.json)
+            PrintJson(QJsonArray::fromStringList(dataFiles));
+        else
+            for (const QString& name : dataFiles)
+                Print(stdout, quillon::Escaped(name) + QLatin1Char('\n'));
         return Valid;
     }
+    if (arguments.mode == CliArguments::All)
+        return RunAll(session, arguments, dataFiles, programFolder);
     if (!dataFiles.contains(arguments.dataFile))
         return Fail(Usage,
                     QStringLiteral("%1 is not a data file of the server (see quillon-cli --list).")
                         .arg(arguments.dataFile));
 
     CliOutcome outcome;
-    outcome.dataFile = arguments.dataFile;
-    outcome.month = arguments.month;
-    CollectedMessages messages(outcome.messages);
-    CompanySelection company;
-    SelectDataFile(session, arguments.dataFile, company, messages);
-    if (const std::optional<QString> refusal = RunRefusal(company)) {
-        outcome.messages.append(*refusal);
-        Report(arguments, outcome);
-        return Refused;
-    }
-
-    ErrorList errors;
-    const RunRequest request{arguments.month, arguments.dataFile, company.companyTin,
-                             company.startDate.year(), programFolder};
-    const RunResult result = GenerateReturns(session, request, errors, messages);
-    outcome.files = result.files;
-    outcome.summary = result.summary;
-    outcome.errors = errors.rows();
-    outcome.messages.append(kOver);
+    const int status =
+        RunMonth(session, arguments.dataFile, arguments.month, programFolder, QString(), outcome);
     Report(arguments, outcome);
-    if (!arguments.json)
+    if (!arguments.json && status != Refused)
         Print(stderr, ProgressLines(outcome));
-    for (const ReturnOutcome& file : outcome.files)
-        if (file.valid == false)
-            return Invalid;
-    return Valid;
+    return status;
+}
+
+// Checks upload files against the program folder's schemas; needs no server.
+int Check(const quillon::CliArguments& arguments, const QString& programFolder) {
+    using namespace quillon;
+    ErrorList errors;
+    CheckReport report;
+    report.checks =
+        CheckUploadFiles(arguments.files, SchemaFolder(programFolder), errors, report.messages);
+    report.errors = errors.rows();
+    if (arguments.json)
+        PrintJson(JsonObject(report));
+    else
+        Print(stdout, TextReport(report));
+    int highest = Valid;
+    for (const FileCheck& check : report.checks)
+        highest = std::max(highest, int(check.status == FileCheck::Valid          ? Valid
+                                        : check.status == FileCheck::Invalid      ? Invalid
+                                        : check.status == FileCheck::SchemaFailed ? Failed
+                                                                                  : Usage));
+    return highest;
 }
 
 } // namespace
@@ -118,6 +222,9 @@ int main(int argc, char** argv) {
     if (!QFileInfo(programFolder).isDir())
         return Fail(Usage, QStringLiteral("The folder %1 does not exist.").arg(programFolder));
 
+    if (arguments.mode == quillon::CliArguments::Check)
+        return Finished(Check(arguments, programFolder));
+
     const quillon::PasswordSetting setting = quillon::ReadPasswordSetting();
     if (setting.status == quillon::PasswordSetting::Refused)
         return Fail(Usage, setting.message);
@@ -135,11 +242,5 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         status = Fail(Failed, quillon::UnhandledErrorText(error));
     }
-    // A report that did not reach its reader is a failure, whatever the run gave.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int error = errno ? errno : EIO;
-        return Fail(Failed, QStringLiteral("The report could not be written to standard output: %1")
-                                .arg(QString::fromLocal8Bit(std::strerror(error))));
-    }
-    return status;
+    return Finished(status);
 }

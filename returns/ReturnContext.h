@@ -27,6 +27,8 @@ struct ReturnContext {
     // Told, now and then while a file is written, how many bills of its list are done, of how many
     // (-1 where the driver cannot say).
     std::function<void(const ReturnKind& kind, int done, int of)> onProgress = {};
+    // Where the schemas are read; empty: the XSD folder of the program folder.
+    QString schemaFolder = {};
 };
 
 } // namespace quillon

@@ -53,7 +53,9 @@ Recordset& ReturnGenerator::list() {
 
 UploadFile& ReturnGenerator::start() {
     m_validator =
-        std::make_unique<StreamValidator>(SchemaPath(m_context.programFolder, m_kind),
+        std::make_unique<StreamValidator>(m_context.schemaFolder.isEmpty()
+                                              ? SchemaPath(m_context.programFolder, m_kind)
+                                              : SchemaPathIn(m_context.schemaFolder, m_kind),
                                           m_kind.recordElement, m_stagedPath, m_kind.naming);
     m_file.emplace(m_stagedPath);
     m_file->validateWith(*m_validator);

@@ -28,8 +28,16 @@ QString ReturnFilePath(const QString& programFolder, const QString& monthCode,
     return Joined(MonthFolder(programFolder, monthCode), ReturnFileName(monthCode, kind));
 }
 
+QString SchemaFolder(const QString& programFolder) {
+    return Joined(programFolder, QStringLiteral("XSD"));
+}
+
+QString SchemaPathIn(const QString& schemaFolder, const ReturnKind& kind) {
+    return Joined(schemaFolder, kind.schemaFile);
+}
+
 QString SchemaPath(const QString& programFolder, const ReturnKind& kind) {
-    return Joined(Joined(programFolder, QStringLiteral("XSD")), kind.schemaFile);
+    return SchemaPathIn(SchemaFolder(programFolder), kind);
 }
 
 } // namespace quillon

@@ -17,5 +17,8 @@ QString MonthFolder(const QString& programFolder, const QString& monthCode);
 QString ReturnFilePath(const QString& programFolder, const QString& monthCode,
                        const ReturnKind& kind);
 QString SchemaPath(const QString& programFolder, const ReturnKind& kind);
+// The folder of the schemas under a program folder (XSD), and a kind's schema in such a folder.
+QString SchemaFolder(const QString& programFolder);
+QString SchemaPathIn(const QString& schemaFolder, const ReturnKind& kind);
 
 } // namespace quillon

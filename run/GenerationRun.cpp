@@ -48,6 +48,7 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                               session,
                               errors,
                               messages};
+        context.schemaFolder = request.schemaFolder;
         if (show)
             context.onTotal = [&show](const ReturnKind& kind, const QString& total) {
                 VatSummary figures;

@@ -36,6 +36,7 @@ struct RunRequest {
     QString companyTin;
     int startYear; // of the financial year: RetPerdEnd in every file
     QString programFolder;
+    QString schemaFolder = {}; // empty: the XSD folder of the program folder
 };
 
 struct RunResult {

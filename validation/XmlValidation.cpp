@@ -155,10 +155,8 @@ bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const 
     return valid;
 }
 
-bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
-                           ErrorList& errors, const RecordNaming& naming) {
-    const xml::Schema schema = CompileSchema(xsdPath, baseNode);
-    const xml::SchemaValidator validator = NewValidator(schema.get());
+bool ValidateFile(const QString& xmlPath, xmlSchemaValidCtxt* validator, const QString& baseNode,
+                  const RecordNaming& naming, const FailureReport& report) {
     xml::RefuseExternalResources();
     QFile file(xmlPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -170,8 +168,15 @@ bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const
     if (!reader)
         throw ValidateError(ErrorCode::LoadFailed,
                             QStringLiteral("Load XML failed: the file cannot be read\n"));
-    return ValidateStream(
-        reader.get(), validator.get(), baseNode, naming,
+    return ValidateStream(reader.get(), validator, baseNode, naming, report);
+}
+
+bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
+                           ErrorList& errors, const RecordNaming& naming) {
+    const xml::Schema schema = CompileSchema(xsdPath, baseNode);
+    const xml::SchemaValidator validator = NewValidator(schema.get());
+    return ValidateFile(
+        xmlPath, validator.get(), baseNode, naming,
         [&errors](const FailedElement& failed) { errors.AddErrorRow(failed.text, failed.record); });
 }
 

@@ -48,6 +48,12 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
 bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const QString& baseNode,
                     const RecordNaming& naming, const FailureReport& report);
 
+// Checks a written file with a validator of its schema, as IsXMLValid does, reporting each failing
+// element. A file that cannot be opened or is not well-formed throws QuillonError ("Load XML
+// failed: ..."), after the failures found before the fault were reported.
+bool ValidateFile(const QString& xmlPath, xmlSchemaValidCtxt* validator, const QString& baseNode,
+                  const RecordNaming& naming, const FailureReport& report);
+
 // The schema of a file, able to validate each child of a block on its own. A schema that cannot be
 // loaded or used throws QuillonError ("Load XSD failed: ...").
 xml::Schema CompileSchema(const QString& xsdPath, const QString& baseNode);

@@ -1,54 +1,23 @@
-#include "db/PasswordSetting.h"
 #include "support/AprilMonth.h"
+#include "support/CliFixture.h"
 #include "support/QtPrinters.h"
-#include "support/SettingsFile.h"
 #include "support/TallyMonth.h"
-#include "support/TestServer.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-namespace {
-
-struct Result {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Result Cli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(QUILLON_CLI_PATH), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+// As JSON, a data file's name stays one entry whatever characters it holds.
+TEST_F(CliTest, TheDataFilesAsAJsonArray) {
+    const TestDatabase odd(UniqueDatabaseName(QStringLiteral("odd")) +
+                           QStringLiteral(", \"quoted\"\nsecond line"));
+    const Result result = Cli({"--list", "--json"});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    QStringList names;
+    for (const QJsonValue& name : JsonArrayOf(result))
+        names << name.toString();
+    EXPECT_TRUE(names.contains(odd.name())) << result.out.toStdString();
+    EXPECT_TRUE(names.contains("postgres"));
+    EXPECT_FALSE(names.contains("edb"));
 }
-
-class CliTest : public testing::Test {
-protected:
-    void SetUp() override {
-        WritePasswordSetting(TestPassword(), QFile::ReadOwner | QFile::WriteOwner);
-        InstallSampleSchemas(program.path());
-    }
-    void TearDown() override { QFile::remove(quillon::PasswordSettingFile()); }
-
-    QStringList folder() const { return {"--folder", program.path()}; }
-
-    QTemporaryDir program;
-};
-
-QJsonObject Json(const Result& result) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(result.out, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
-    return document.object();
-}
-
-} // namespace
 
 TEST_F(CliTest, ListsTheDataFilesAsTheWindowDoes) {
     TestDataFile books(QStringLiteral("clilist"));
@@ -199,7 +168,6 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
         {books.name(), "APRIL"},
         {books.name(), "13"},
         {"--list", books.name()},
-        {"--list", "--json"},
         {"--verbose", books.name(), "4"},
         {"--folder"},
         {"--folder", "", books.name(), "4"},

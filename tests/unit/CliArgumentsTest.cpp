@@ -25,16 +25,47 @@ INSTANTIATE_TEST_SUITE_P(
         return CaseName(info.param.first, info.index);
     });
 
-TEST(CliArgumentsTest, TheTwoForms) {
-    const quillon::CliArguments list =
-        quillon::ParseArguments({"quillon-cli", "--folder", "/x", "--list"});
+TEST(CliArgumentsTest, TheFourForms) {
+    using quillon::CliArguments;
+    const CliArguments list =
+        quillon::ParseArguments({"quillon-cli", "--folder", "/x", "--list", "--json"});
     EXPECT_TRUE(list.error.isEmpty());
-    EXPECT_TRUE(list.list);
+    EXPECT_EQ(list.mode, CliArguments::List);
+    EXPECT_TRUE(list.json);
     EXPECT_EQ(list.folder, "/x");
-    const quillon::CliArguments run =
-        quillon::ParseArguments({"quillon-cli", "shop;1", "--json", "nov"});
+    const CliArguments run = quillon::ParseArguments({"quillon-cli", "shop;1", "--json", "nov"});
     EXPECT_TRUE(run.error.isEmpty());
+    EXPECT_EQ(run.mode, CliArguments::Run);
     EXPECT_TRUE(run.json);
     EXPECT_EQ(run.dataFile, "shop;1");
     EXPECT_EQ(run.month, 11);
+    const CliArguments all = quillon::ParseArguments({"quillon-cli", "--all", "5"});
+    EXPECT_TRUE(all.error.isEmpty());
+    EXPECT_EQ(all.mode, CliArguments::All);
+    EXPECT_EQ(all.month, 5);
+    const CliArguments check =
+        quillon::ParseArguments({"quillon-cli", "--check", "a.xml", "--", "--b.xml"});
+    EXPECT_TRUE(check.error.isEmpty());
+    EXPECT_EQ(check.mode, CliArguments::Check);
+    EXPECT_EQ(check.files, QStringList({"a.xml", "--b.xml"}));
+}
+
+// Each command line that cannot be used says why.
+TEST(CliArgumentsTest, WhatIsRefused) {
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"--list", "shop"}, "--list takes no data file or month."},
+        {{"--all"}, "--all takes a month and nothing else."},
+        {{"--all", "shop", "APR"}, "--all takes a month and nothing else."},
+        {{"--all", "APRIL"}, "APRIL is not a month: give APR ... MAR or 1 ... 12."},
+        {{"--check"}, "--check needs at least one file."},
+        {{"--check", "--list", "a.xml"}, "Give only one of --list, --all and --check."},
+        {{"shop"}, "Give a data file and a month."},
+        {{"", "APR"}, "No argument may be empty."},
+        {{"--check", ""}, "No argument may be empty."},
+        {{"--folder"}, "--folder needs a folder."},
+        {{"--verbose", "shop", "APR"}, "Unknown option --verbose."},
+    };
+    for (const auto& [arguments, error] : cases)
+        EXPECT_EQ(quillon::ParseArguments(QStringList{"quillon-cli"} + arguments).error, error)
+            << arguments.join(' ').toStdString();
 }

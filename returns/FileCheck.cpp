@@ -1,0 +1,104 @@
+#include "returns/FileCheck.h"
+
+#include "base/ErrorList.h"
+#include "base/QuillonError.h"
+#include "returns/ClosingSequence.h"
+#include "returns/ReturnPaths.h"
+#include "validation/XmlValidation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <map>
+#include <memory>
+
+namespace quillon {
+
+namespace {
+
+// A kind's compiled schema, loaded once however many of its files are checked.
+struct LoadedSchema {
+    xml::Schema schema;
+    xml::SchemaValidator validator;
+    QString failure; // why it could not be loaded; empty when it was
+};
+
+LoadedSchema Load(const QString& schemaFolder, const ReturnKind& kind) {
+    LoadedSchema loaded;
+    const QString path = SchemaPathIn(schemaFolder, kind);
+    try {
+        loaded.schema = CompileSchema(path, kind.recordElement);
+        loaded.validator = NewValidator(loaded.schema.get());
+    } catch (const QuillonError& error) {
+        loaded.failure = QStringLiteral("%1: %2").arg(path, error.description().trimmed());
+    }
+    return loaded;
+}
+
+} // namespace
+
+const ReturnKind* KindOfFileName(const QString& fileName) {
+    static const QRegularExpression month(QStringLiteral("^(0[1-9]|1[0-2])\\.xml$"));
+    for (const ReturnKind* kind : FileKinds())
+        if (fileName.startsWith(kind->fileBaseName) &&
+            month.match(fileName.mid(kind->fileBaseName.size())).hasMatch())
+            return kind;
+    return nullptr;
+}
+
+std::vector<FileCheck> CheckUploadFiles(const QStringList& paths, const QString& schemaFolder,
+                                        ErrorList& errors, QStringList& messages) {
+    std::map<const ReturnKind*, LoadedSchema> schemas;
+    std::vector<FileCheck> checks;
+    for (const QString& path : paths) {
+        FileCheck& check = checks.emplace_back();
+        const QString given = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        check.path = given;
+        check.kind = KindOfFileName(QFileInfo(given).fileName());
+        const auto refuse = [&](FileCheck::Status status, const QString& problem) {
+            check.status = status;
+            check.problem = problem;
+            messages << problem;
+        };
+        if (!check.kind) {
+            refuse(FileCheck::UnknownName,
+                   QStringLiteral("%1 is not named as an upload file (Refile_pur, Refile_pur_rtn, "
+                                  "Refile_sal or Refile_sal_returns, a month 01 to 12, .xml).")
+                       .arg(given));
+            continue;
+        }
+        QFile file(given);
+        if (QFileInfo(given).isDir() || !file.open(QIODevice::ReadOnly)) {
+            refuse(FileCheck::Unreadable,
+                   QStringLiteral("Cannot read %1: %2")
+                       .arg(given, QFileInfo(given).isDir() ? QStringLiteral("it is a folder")
+                                                            : file.errorString()));
+            continue;
+        }
+        file.close();
+        auto loaded = schemas.find(check.kind);
+        if (loaded == schemas.end())
+            loaded = schemas.emplace(check.kind, Load(schemaFolder, *check.kind)).first;
+        if (!loaded->second.failure.isEmpty()) {
+            refuse(FileCheck::SchemaFailed, loaded->second.failure);
+            continue;
+        }
+        errors.setErrorType(check.kind->sectionCaption);
+        bool valid = false;
+        try {
+            valid = ValidateFile(given, loaded->second.validator.get(), check.kind->recordElement,
+                                 check.kind->naming, [&errors](const FailedElement& failed) {
+                                     errors.AddErrorRow(failed.text, failed.record);
+                                 });
+        } catch (const QuillonError& notWellFormed) {
+            errors.AddErrorRow(notWellFormed.description());
+        }
+        check.status = valid ? FileCheck::Valid : FileCheck::Invalid;
+        if (!valid)
+            messages << kValidationFailed + given;
+    }
+    return checks;
+}
+
+} // namespace quillon

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "returns/ReturnKind.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace quillon {
+
+class ErrorList;
+
+// The kind of an upload file by its name, as a run names its files (Refile_pur04.xml: the base
+// name, a month 01 to 12, ".xml"); null for any other name.
+const ReturnKind* KindOfFileName(const QString& fileName);
+
+// What the check of one upload file found.
+struct FileCheck {
+    enum Status {
+        Valid,
+        Invalid,      // an element failed its schema, or the file is not well-formed XML
+        UnknownName,  // the name is none a run writes
+        Unreadable,   // the file cannot be opened
+        SchemaFailed, // the kind's schema cannot be loaded or used
+    };
+    QString path;
+    const ReturnKind* kind = nullptr;
+    Status status = Valid;
+    QString problem; // why a file was not checked (the last three), as the user is told it
+};
+
+// Checks upload files as a run checks the files it writes: each against its kind's schema in the
+// schema folder, element by element, every failing element a row of the error list under
+// the kind's caption, with its record. A file that is not well-formed gets the parser's reason as
+// a row; the check goes on with the next file. Nothing of a file is changed. messages gets
+// "Validation failed for file <path>" for each file that is not valid, and the problem of each
+// file that could not be checked.
+std::vector<FileCheck> CheckUploadFiles(const QStringList& paths, const QString& schemaFolder,
+                                        ErrorList& errors, QStringList& messages);
+
+} // namespace quillon

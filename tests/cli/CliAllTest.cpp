@@ -1,0 +1,56 @@
+#include "support/AprilMonth.h"
+#include "support/CliFixture.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QJsonArray>
+
+namespace {
+
+// The entry of the data file in the array of --all, or an empty object.
+QJsonObject EntryOf(const QJsonArray& runs, const QString& dataFile) {
+    for (const QJsonValue& run : runs)
+        if (run.toObject().value("datafile").toString() == dataFile)
+            return run.toObject();
+    return {};
+}
+
+} // namespace
+
+// Every data file runs into its own folder below the program folder, against the program folder's
+// schemas; a data file whose name cannot be a folder is not run; the exit status is the highest.
+TEST_F(CliTest, AMonthForEveryDataFile) {
+    TestDataFile first(QStringLiteral("cliall")), second(QStringLiteral("cliall"));
+    april::Load(first);
+    april::Load(second);
+    TestDataFile wrongTin(QStringLiteral("clialltin"));
+    wrongTin.exec("insert into super values ('2014-04-01', '2015-03-31', '2971012345')");
+    TestDataFile slashed(UniqueDatabaseName(QStringLiteral("cliall")) + "/up", true);
+    april::Load(slashed);
+
+    const Result json = Cli(folder() + QStringList{"--json", "--all", "APR"});
+    EXPECT_EQ(json.status, 3) << "a refused run is the worst here: " << json.err.toStdString();
+    const QJsonArray runs = JsonArrayOf(json);
+    for (const TestDataFile* books : {&first, &second}) {
+        const QJsonObject run = EntryOf(runs, books->name());
+        EXPECT_EQ(run.value("messages").toVariant().toStringList().last(), "OVER");
+        EXPECT_EQ(run.value("summary").toObject().value("lbl_TaxAmt").toString(), "742.65");
+        april::ExpectFiles(program.filePath(books->name()), "04", april::kAprilFiles);
+    }
+    EXPECT_EQ(EntryOf(runs, wrongTin.name()).value("messages").toVariant().toStringList(),
+              QStringList({"YOUR TIN FOUND TO BE INCORRECT. CHECK THE SAME",
+                           "INCORRECT TIN CAN NOT PROCEED"}));
+    const QStringList refused =
+        EntryOf(runs, slashed.name()).value("messages").toVariant().toStringList();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains("cannot be a folder of its own"))
+        << refused.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(program.filePath(slashed.name()))) << "nothing is made for it";
+    EXPECT_FALSE(QFileInfo::exists(program.filePath(slashed.name().section('/', 0, 0))));
+
+    const Result text = Cli(folder() + QStringList{"--all", "4"});
+    EXPECT_EQ(text.status, 3);
+    const QString out = QString::fromUtf8(text.out);
+    EXPECT_EQ(out.count("Quillon: data file " + first.name() + ", month 04\n"), 1);
+    EXPECT_EQ(out.count("Quillon: data file " + second.name() + ", month 04\n"), 1);
+}
