@@ -1,5 +1,6 @@
 #include "app/ControlTable.h"
 
+#include "returns/FileCheck.h"
 #include "returns/ReturnKind.h"
 #include "run/GenerationRun.h"
 
@@ -31,6 +32,17 @@ QString FilesStatusText(const RunResult& result, const QString& monthFolder) {
     if (!nothing.isEmpty())
         text += QStringLiteral(" Nothing to write for %1.").arg(nothing.join(QStringLiteral(", ")));
     return text;
+}
+
+QString CheckStatusText(const std::vector<FileCheck>& checks) {
+    QStringList files;
+    for (const FileCheck& check : checks)
+        files << QStringLiteral("%1 %2").arg(
+            QFileInfo(check.path).fileName(),
+            check.status == FileCheck::Valid     ? QStringLiteral("valid")
+            : check.status == FileCheck::Invalid ? QStringLiteral("NOT valid")
+                                                 : QStringLiteral("not checked"));
+    return QStringLiteral("Checked: %1.").arg(files.join(QStringLiteral(", ")));
 }
 
 const QList<ControlSpec>& MainWindowControls() {
@@ -76,6 +88,8 @@ const QList<ControlSpec>& MainWindowControls() {
         {"Label12", C::Label, QStringLiteral("Validation Errors"), 240, 6360, 3075, 330,
          C::FormBack, true},
         {"grd_Errors", C::Grid, {}, 240, 6720, 8295, 4455},
+        {"btn_CheckFile", C::Button, QStringLiteral("Check &File..."), 2160, 11280, 1575, 375},
+        {"btn_Totals", C::Button, QStringLiteral("&Totals..."), 3840, 11280, 1575, 375},
         {"btn_SaveCsv", C::Button, QStringLiteral("Save &CSV..."), 5520, 11280, 1575, 375},
         {"btn_Print", C::Button, QStringLiteral("&Print"), 7200, 11280, 1335, 375},
     };

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace quillon {
 
@@ -53,6 +55,14 @@ QString NoteText(const QString& programFolder);
 // and whether it is valid.
 struct RunResult;
 QString FilesStatusText(const RunResult& result, const QString& monthFolder);
+
+// What the note says after a check of upload files: each file and what the check found.
+struct FileCheck;
+QString CheckStatusText(const std::vector<FileCheck>& checks);
+
+// The buttons under the error list, which keep their place at its foot.
+inline const QStringList kButtonsUnderTheList = {"btn_CheckFile", "btn_Totals", "btn_SaveCsv",
+                                                 "btn_Print"};
 
 // The message before "OVER" of a run whose written files are all valid.
 inline const QString kAllFilesValid = QStringLiteral("Every file of the month is valid.");

@@ -61,10 +61,14 @@ QString TitleHtml(const PrintHeading& heading, int page, int pages) {
             details += QStringLiteral("%1: %2&nbsp;&nbsp; ")
                            .arg(QString::fromLatin1(caption), value.toHtmlEscaped());
     };
-    add("Company TIN", heading.companyTin);
-    add("Data file", heading.dataFile);
-    add("Month", heading.month);
-    add("Financial year", heading.financialYear);
+    if (heading.checkedFiles.isEmpty()) {
+        add("Company TIN", heading.companyTin);
+        add("Data file", heading.dataFile);
+        add("Month", heading.month);
+        add("Financial year", heading.financialYear);
+    } else {
+        add("Checked", heading.checkedFiles);
+    }
     add("Printed", heading.printedAt);
     return QStringLiteral("<h2>Validation Errors</h2><p>%1</p><p align=\"right\">page %2 of %3</p>")
         .arg(details)
@@ -112,18 +116,19 @@ void LayRow(const ErrorList::Row& row, QPagedPaintDevice& printer, qreal width, 
     }
 }
 
-// The pieces on pages: a piece that does not fit the rest of a page moves to the next page whole.
-std::vector<std::vector<QTextDocument*>>
+// The pieces on pages, by their place in the list: a piece that does not fit the rest of a page
+// moves to the next page whole.
+std::vector<std::vector<std::size_t>>
 Paginate(const std::vector<std::unique_ptr<QTextDocument>>& pieces, qreal room) {
-    std::vector<std::vector<QTextDocument*>> pages(1);
+    std::vector<std::vector<std::size_t>> pages(1);
     qreal used = 0;
-    for (const auto& piece : pieces) {
-        const qreal height = piece->size().height();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const qreal height = pieces[i]->size().height();
         if (used + height > room && !pages.back().empty()) {
             pages.emplace_back();
             used = 0;
         }
-        pages.back().push_back(piece.get());
+        pages.back().push_back(i);
         used += height;
     }
     return pages;
@@ -131,8 +136,8 @@ Paginate(const std::vector<std::unique_ptr<QTextDocument>>& pieces, qreal room) 
 
 } // namespace
 
-void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer,
-                    const PrintHeading& heading) {
+void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer, const PrintHeading& heading,
+                    const QStringList& after) {
     const qreal width = printer.width(), height = printer.height();
     const auto header = Laid(HeaderHtml(), printer, width);
     // The title's height does not depend on the page numbers' digits enough to matter: it is laid
@@ -143,7 +148,10 @@ void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer,
     std::vector<std::unique_ptr<QTextDocument>> pieces;
     for (const ErrorList::Row& row : rows.rows())
         LayRow(row, printer, width, height - top, pieces);
-    const std::vector<std::vector<QTextDocument*>> pages = Paginate(pieces, height - top);
+    const std::size_t rowPieces = pieces.size();
+    for (const QString& html : after)
+        pieces.push_back(Laid(html, printer, width));
+    const std::vector<std::vector<std::size_t>> pages = Paginate(pieces, height - top);
 
     QPainter painter(&printer);
     for (std::size_t page = 0; page < pages.size(); ++page) {
@@ -154,11 +162,13 @@ void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer,
             Laid(TitleHtml(heading, int(page + 1), int(pages.size())), printer, width);
         title->drawContents(&painter);
         painter.translate(0, title->size().height());
-        header->drawContents(&painter);
+        // The header over the rows, and over an empty list; not over the pages after the rows.
+        if (rowPieces == 0 || pages[page].empty() || pages[page].front() < rowPieces)
+            header->drawContents(&painter);
         painter.translate(0, header->size().height());
-        for (QTextDocument* piece : pages[page]) {
-            piece->drawContents(&painter);
-            painter.translate(0, piece->size().height());
+        for (const std::size_t piece : pages[page]) {
+            pieces[piece]->drawContents(&painter);
+            painter.translate(0, pieces[piece]->size().height());
         }
         painter.restore();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QPagedPaintDevice;
 
@@ -12,16 +13,19 @@ class ErrorList;
 struct PrintHeading {
     QString companyTin;
     QString dataFile;
-    QString month;         // as the month list names it
-    QString financialYear; // "01/04/2014 - 31/03/2015"
-    QString printedAt;     // date and time of printing
+    QString month;             // as the month list names it
+    QString financialYear;     // "01/04/2014 - 31/03/2015"
+    QString printedAt = {};    // date and time of printing
+    QString checkedFiles = {}; // for the rows of a check of upload files: the files, instead of
+                               // the data file and month
 };
 
 // Prints the error list: on every page a title block (the heading and "page N of M") and the
 // header row, then the rows with their full text. A row is never split across a page break: it
-// moves to the next page whole, unless it is taller than a page. Works on any printer, a PDF file
-// included.
+// moves to the next page whole, unless it is taller than a page. After the rows come the pieces
+// of HTML given (the run's reconciliation), each kept whole on a page as a row is. Works on any
+// printer, a PDF file included.
 void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer,
-                    const PrintHeading& heading = {});
+                    const PrintHeading& heading = {}, const QStringList& after = {});
 
 } // namespace quillon

@@ -5,6 +5,8 @@
 #include "app/ErrorListPrinter.h"
 #include "app/RecordView.h"
 #include "app/SummaryLabels.h"
+#include "app/TallyHtml.h"
+#include "app/TotalsView.h"
 #include "app/WaitCursor.h"
 #include "base/ErrorListCsv.h"
 #include "base/Messages.h"
@@ -12,6 +14,7 @@
 #include "base/QuillonError.h"
 #include "db/DataFiles.h"
 #include "db/DbSession.h"
+#include "returns/FileCheck.h"
 #include "returns/MonthCode.h"
 #include "returns/ReturnPaths.h"
 #include "run/GenerationRun.h"
@@ -163,6 +166,9 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
     connect(m_print, &QPushButton::clicked, this, [this] { guarded([this] { printPreview(); }); });
     connect(m_saveCsv, &QPushButton::clicked, this,
             [this] { guarded([this] { chooseCsvFile(); }); });
+    connect(m_checkFile, &QPushButton::clicked, this,
+            [this] { guarded([this] { chooseFilesToCheck(); }); });
+    connect(m_totals, &QPushButton::clicked, this, [this] { guarded([this] { showTotals(); }); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { showRecord(index.row()); });
 }
@@ -206,8 +212,11 @@ void MainWindow::buildControls() {
     m_generate = control<QPushButton>("Command1");
     m_print = control<QPushButton>("btn_Print");
     m_saveCsv = control<QPushButton>("btn_SaveCsv");
+    m_checkFile = control<QPushButton>("btn_CheckFile");
+    m_totals = control<QPushButton>("btn_Totals");
+    m_totals->setEnabled(false);        // until a run has tallied its files
     m_grid->setTabKeyNavigation(false); // Tab enters the list once and leaves it with the next
-    for (QPushButton* button : {m_generate, m_print, m_saveCsv})
+    for (QPushButton* button : {m_generate, m_print, m_saveCsv, m_checkFile, m_totals})
         button->installEventFilter(this);
     for (const SummaryField& field : SummaryFields())
         for (const SummaryLabel& label : SummaryLabels())
@@ -216,7 +225,8 @@ void MainWindow::buildControls() {
     const bool allFound = std::all_of(m_summary.begin(), m_summary.end(),
                                       [](const auto& shown) { return shown.second; });
     if (!allFound || m_summary.size() != SummaryFields().size() || !m_months || !m_dataFiles ||
-        !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print || !m_saveCsv || !m_note)
+        !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print || !m_saveCsv || !m_note ||
+        !m_checkFile || !m_totals)
         throw std::logic_error("the window's control table lacks a control it uses");
     m_startDate->setProperty("Tag", QString());
 }
@@ -284,6 +294,9 @@ void MainWindow::generateFiles() {
     }
     WaitCursor wait;
     showNote(NoteText(m_programFolder)); // the last run's files are no longer shown
+    m_tally.reset();
+    m_totals->setEnabled(false);
+    m_listHeading = currentHeading();
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
     const RunResult result = GenerateReturns(
@@ -300,6 +313,8 @@ void MainWindow::generateFiles() {
             m_note->repaint();
         });
     showSummary(result.summary);
+    m_tally = TallyTables(result.files);
+    m_totals->setEnabled(true);
     // Where each file went and whether it is valid, until the next run.
     m_note->setText(
         FilesStatusText(result, MonthFolder(m_programFolder, MonthCode(request.month))));
@@ -340,17 +355,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     if (!m_grid)
         return; // the controls are not built yet
     // The error list takes the room beyond the layout's size, its Error column the width; the
-    // Print button stays below it at its right.
+    // buttons under it stay at its foot.
     const int dx = width() - Pixels(kWindowWidthTwips), dy = height() - Pixels(kWindowHeightTwips);
     for (const ControlSpec& spec : MainWindowControls()) {
         const QRect laid(Pixels(spec.left), Pixels(spec.top), Pixels(spec.width),
                          Pixels(spec.height));
         if (spec.kind == ControlSpec::Grid)
             m_grid->setGeometry(laid.adjusted(0, 0, dx, dy));
-        else if (spec.name == QLatin1String("btn_Print"))
-            m_print->move(laid.topLeft() + QPoint(dx, dy));
-        else if (spec.name == QLatin1String("btn_SaveCsv"))
-            m_saveCsv->move(laid.topLeft() + QPoint(dx, dy));
+        else if (kButtonsUnderTheList.contains(QLatin1String(spec.name)))
+            m_controls.value(QLatin1String(spec.name))->move(laid.topLeft() + QPoint(dx, dy));
     }
     if (m_grid->model())
         m_grid->setColumnWidth(ErrorList::ErrorColumn, std::max(kErrorColumnWidth + dx, 100));
@@ -363,15 +376,65 @@ void MainWindow::showSummary(const VatSummary& summary,
             label->setText(summary.*field.figure);
 }
 
+PrintHeading MainWindow::currentHeading() const {
+    return {m_company.recordRead ? m_company.companyTin : QString(), m_dataFiles->currentText(),
+            m_months->currentText(),
+            m_company.recordRead ? m_company.startText + QStringLiteral(" - ") + m_company.endText
+                                 : QString()};
+}
+
 void MainWindow::printErrors(QPagedPaintDevice& printer) const {
-    // What ties the printed pages to their return: the company, data file, month and year.
-    const PrintHeading heading{
-        m_company.recordRead ? m_company.companyTin : QString(), m_dataFiles->currentText(),
-        m_months->currentText(),
-        m_company.recordRead ? m_company.startText + QStringLiteral(" - ") + m_company.endText
-                             : QString(),
-        QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))};
-    PrintErrorList(m_errors, printer, heading);
+    // What ties the printed pages to their return: the company, data file, month and year of the
+    // run the rows come from (or the files checked), and the time of printing.
+    PrintHeading heading = m_listHeading.value_or(currentHeading());
+    heading.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    QStringList tally;
+    if (m_tally)
+        for (const TallyTable& table : *m_tally)
+            tally << (tally.isEmpty() ? QStringLiteral("<h3>%1</h3>").arg(kTallyHeading)
+                                      : QStringLiteral("<p></p>")) +
+                         TallyHtml(table);
+    PrintErrorList(m_errors, printer, heading, tally);
+}
+
+void MainWindow::checkFiles(const QStringList& paths) {
+    WaitCursor wait;
+    m_tally.reset();
+    m_totals->setEnabled(false);
+    m_errors.clear();
+    QStringList messages;
+    const std::vector<FileCheck> checks =
+        CheckUploadFiles(paths, SchemaFolder(m_programFolder), m_errors, messages);
+    QStringList checked;
+    for (const FileCheck& check : checks)
+        checked << check.path;
+    m_listHeading = PrintHeading{};
+    m_listHeading->checkedFiles = checked.join(QStringLiteral(", "));
+    showNote(CheckStatusText(checks));
+    repaint();
+    for (const QString& message : messages)
+        m_messages.critical(message);
+    if (messages.isEmpty())
+        m_messages.information(checks.size() == 1 ? QStringLiteral("The file is valid.")
+                                                  : QStringLiteral("Every file is valid."));
+}
+
+void MainWindow::chooseFilesToCheck() {
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("Check File"), m_programFolder,
+        QStringLiteral("Upload files (Refile_*.xml);;XML files (*.xml)"));
+    if (!paths.isEmpty())
+        checkFiles(paths);
+}
+
+QWidget* MainWindow::showTotals() {
+    if (!m_tally || !m_listHeading)
+        return nullptr;
+    auto* view = new TotalsView(
+        *m_tally, QStringLiteral("%1, %2").arg(m_listHeading->dataFile, m_listHeading->month),
+        this);
+    view->show();
+    return view;
 }
 
 bool MainWindow::saveErrorsCsv(const QString& path) {

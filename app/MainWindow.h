@@ -1,12 +1,16 @@
 #pragma once
 
+#include "app/ErrorListPrinter.h"
 #include "base/ErrorList.h"
 #include "db/DataFileSelection.h"
+#include "run/TallyTable.h"
 #include "run/VatSummary.h"
 
 #include <QHash>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -46,6 +50,12 @@ public:
     // Shows the lines of the record a row of the error list comes from, as a double click on the
     // row does; null for a row that has no record.
     QWidget* showRecord(int row);
+    // Checks upload files as Check File... does once they are chosen: the error list shows their
+    // rows, the note what was found, a message each file that is not valid or not checked.
+    void checkFiles(const QStringList& paths);
+    // The last run's reconciliation of each file with the books, as Totals... shows it; null
+    // before a run (or after a check).
+    QWidget* showTotals();
 
 signals:
     // An error that nothing handles was shown; the program must end with this exit status.
@@ -62,7 +72,10 @@ private:
     void generateFiles();
     void printPreview();
     void chooseCsvFile();
+    void chooseFilesToCheck();
     void showCompany();
+    // The heading of a printout of the selected data file and month.
+    PrintHeading currentHeading() const;
     // The note under the summary, in a font that fits it.
     void showNote(const QString& text);
     // Shows the summary in its labels: the figures named, or every one.
@@ -86,6 +99,12 @@ private:
     QPushButton* m_generate = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_saveCsv = nullptr;
+    QPushButton* m_checkFile = nullptr;
+    QPushButton* m_totals = nullptr;
+    // What the error list holds: the heading of its printout, and the reconciliation of the run
+    // it comes from (none for a check).
+    std::optional<PrintHeading> m_listHeading;
+    std::optional<std::array<TallyTable, 4>> m_tally;
     // Each figure of the summary with its label, found once.
     QList<std::pair<SummaryField, QLabel*>> m_summary;
     QTableView* m_grid = nullptr;

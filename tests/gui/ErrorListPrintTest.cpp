@@ -1,29 +1,16 @@
 #include "app/ErrorListPrinter.h"
 #include "base/ErrorList.h"
+#include "support/PdfText.h"
 
-#include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString PrintToPdf(const quillon::ErrorList& rows, const QTemporaryDir& dir,
                    const quillon::PrintHeading& heading = {}) {
-    const QString pdf = dir.filePath(QStringLiteral("errors.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    quillon::PrintErrorList(rows, printer, heading);
-    return pdf;
+    return PrintedPdf(dir,
+                      [&](QPrinter& printer) { quillon::PrintErrorList(rows, printer, heading); });
 }
 
 int Pages(const QString& pdf) {
@@ -51,7 +38,7 @@ TEST(ErrorListPrintTest, ThePdfHoldsEveryRowInFull) {
         std::make_shared<const quillon::FileRecord>(record));
 
     QTemporaryDir dir;
-    const QString text = Output("pdftotext", {"-layout", PrintToPdf(rows, dir), "-"});
+    const QString text = PdfText(PrintToPdf(rows, dir));
     const QString flat = text.simplified();
     for (const char* expected :
          {"Validation Errors", "Type", "Error", "Purchase Within State", "Sales Within State",
@@ -76,7 +63,7 @@ TEST(ErrorListPrintTest, ALongListRunsOverPages) {
     const QString pdf = PrintToPdf(rows, dir);
     const int pages = Pages(pdf);
     EXPECT_GE(pages, 2);
-    const QString text = Output("pdftotext", {"-layout", pdf, "-"});
+    const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains("Inv No.1 ") && text.contains("Inv No.150 "));
     EXPECT_GE(text.count("Sales Within State"), 150);
     // The header row repeats on every page.
@@ -100,11 +87,7 @@ TEST(ErrorListPrintTest, EveryPageTiedToItsReturnAndNoRowSplit) {
     const int pages = Pages(pdf);
     ASSERT_GE(pages, 2);
     for (int page = 1; page <= pages; ++page) {
-        // The font joins "fi" into one glyph, which the PDF's text gives back as U+FB01.
-        const QString text = Output("pdftotext", {"-layout", "-f", QString::number(page), "-l",
-                                                  QString::number(page), pdf, "-"})
-                                 .replace(QChar(0xFB01), QStringLiteral("fi"))
-                                 .simplified();
+        const QString text = PdfText(pdf, page, page).simplified();
         for (const QString& expected :
              {QStringLiteral("Company TIN: 29710123456"), QStringLiteral("Data file: shop2014"),
               QStringLiteral("Month: APR"),
@@ -141,11 +124,11 @@ TEST(ErrorListPrintTest, ARowTallerThanAPageRunsOnOverPages) {
     QStringList seen;
     const QRegularExpression shown(QStringLiteral("(TALL LINE \\d+|SHORT ROW \\w+)"));
     for (int page = 1; page <= pages; ++page) {
-        const QString text = Output("pdftotext", {"-layout", "-f", QString::number(page), "-l",
-                                                  QString::number(page), pdf, "-"});
+        const QString text = PdfText(pdf, page, page);
         EXPECT_TRUE(text.contains(QStringLiteral("page %1 of %2").arg(page).arg(pages)));
-        if (page > 2)
+        if (page > 2) {
             EXPECT_TRUE(text.contains("Purchase Within State (continued)")) << page;
+        }
         for (auto match = shown.globalMatch(text); match.hasNext();)
             seen << match.next().captured(1);
     }

@@ -50,6 +50,9 @@ const Caption kCaptions[] = {
     {"Label25", "VAT Amt"},
     {"lbl_Sal_URD_VAT_Amt", "0.00"},
     {"Label12", "Validation Errors"},
+    {"btn_CheckFile", "Check &File..."},
+    {"btn_Totals", "&Totals..."},
+    {"btn_SaveCsv", "Save &CSV..."},
     {"btn_Print", "&Print"},
 };
 
@@ -245,14 +248,19 @@ TEST_F(MainWindowTest, TheErrorListTakesAndGivesTheRoom) {
     window.show();
     auto* grid = find<QTableView>("grd_Errors");
     auto* print = find<QPushButton>("btn_Print");
-    const QRect grid0 = grid->geometry(), print0 = print->geometry();
+    QList<std::pair<QPushButton*, QRect>> buttons;
+    for (const char* name : {"btn_CheckFile", "btn_Totals", "btn_SaveCsv", "btn_Print"})
+        buttons.append({find<QPushButton>(name), find<QPushButton>(name)->geometry()});
+    const QRect grid0 = grid->geometry();
     const int error0 = grid->columnWidth(quillon::ErrorList::ErrorColumn);
     const QRect summary0 = find<QWidget>("lbl_TaxAmt")->geometry();
 
     window.resize(window.width() + 200, window.height() + 150);
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->geometry(), grid0.adjusted(0, 0, 200, 150));
-    EXPECT_EQ(print->geometry(), print0.translated(200, 150));
+    for (const auto& [button, laid] : buttons)
+        EXPECT_EQ(button->geometry(), laid.translated(200, 150))
+            << button->objectName().toStdString();
     EXPECT_EQ(grid->columnWidth(quillon::ErrorList::ErrorColumn), error0 + 200);
     EXPECT_EQ(find<QWidget>("lbl_TaxAmt")->geometry(), summary0) << "the rest keeps its place";
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "run/TallyTable.h"
+
+#include <QDialog>
+#include <array>
+
+namespace quillon {
+
+// The last run's reconciliation of each file with the books, on request.
+class TotalsView : public QDialog {
+    Q_OBJECT
+public:
+    TotalsView(const std::array<TallyTable, 4>& tables, const QString& title,
+               QWidget* parent = nullptr);
+};
+
+} // namespace quillon

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPrinter>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+// What a program printed on its standard output.
+inline QString Output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Prints into a PDF file in the folder, with a printer of the printing code's own resolution.
+inline QString PrintedPdf(const QTemporaryDir& dir, const std::function<void(QPrinter&)>& print) {
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    print(printer);
+    return pdf;
+}
+
+// The text of a PDF file (pages first to last, all where none is given), as laid out on its pages.
+// The font joins "fi" and "fl" into one glyph each, which the text gives back as U+FB01 and U+FB02.
+inline QString PdfText(const QString& pdf, int first = 0, int last = 0) {
+    QStringList arguments{QStringLiteral("-layout")};
+    if (first > 0)
+        arguments << "-f" << QString::number(first) << "-l" << QString::number(last);
+    return Output(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"))
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"));
+}
