@@ -6,9 +6,11 @@ namespace quillon {
 
 QString TallyHtml(const TallyTable& table) {
     const auto row = [](const QString& cell, const QString& tag, const QStringList& figures) {
-        QString html = QStringLiteral("<tr><%1 align=\"left\">%2</%1>").arg(tag, cell);
+        // The same widths in every table, so that the four line up.
+        QString html =
+            QStringLiteral("<tr><%1 align=\"left\" width=\"52%\">%2</%1>").arg(tag, cell);
         for (const QString& figure : figures)
-            html += QStringLiteral("<%1 align=\"right\">%2</%1>").arg(tag, figure);
+            html += QStringLiteral("<%1 align=\"right\" width=\"16%\">%2</%1>").arg(tag, figure);
         return html + QStringLiteral("</tr>");
     };
     QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
