@@ -1,7 +1,9 @@
 #include "app/ControlTable.h"
 
 #include "returns/FileCheck.h"
+#include "returns/ProgramFolder.h"
 #include "returns/ReturnKind.h"
+#include "returns/ReturnPaths.h"
 #include "run/GenerationRun.h"
 
 #include <QFileInfo>
@@ -13,6 +15,20 @@ QString NoteText(const QString& programFolder) {
                           "%1: Refile_pur, Refile_pur_rtn, Refile_sal and Refile_sal_returns, each "
                           "with the month and .xml. You can upload these files.")
         .arg(programFolder);
+}
+
+QString ProgramFolderNote(const QString& programFolder) {
+    const QStringList missing = MissingSchemas(programFolder);
+    if (missing.isEmpty())
+        return NoteText(programFolder);
+    const QString schemas = SchemaFolder(programFolder);
+    if (missing.size() == int(FileKinds().size()))
+        return QStringLiteral("Note : The folder %1 holds no schema yet: put the tax authority's "
+                              "%2 there. The month folders are written into %3.")
+            .arg(schemas, missing.join(QStringLiteral(", ")), programFolder);
+    return QStringLiteral("Note : The folder %1 lacks %2: put the tax authority's schema there. ")
+               .arg(schemas, missing.join(QStringLiteral(", "))) +
+           NoteText(programFolder).mid(QStringLiteral("Note : ").size());
 }
 
 QString FilesStatusText(const RunResult& result, const QString& monthFolder) {

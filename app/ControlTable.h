@@ -50,6 +50,9 @@ constexpr int kSmallestHeight = 660;
 
 // The note under the summary: what the program writes, and where.
 QString NoteText(const QString& programFolder);
+// The note as the window shows it for its program folder: it first says so, naming the folder,
+// where the XSD folder lacks schemas.
+QString ProgramFolderNote(const QString& programFolder);
 
 // What the note says after a run: where each file went, or that there was nothing to write for it,
 // and whether it is valid.

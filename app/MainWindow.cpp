@@ -199,7 +199,7 @@ void MainWindow::buildControls() {
             widget->setFont(own);
         }
         if (spec.name == QLatin1String("Label10"))
-            static_cast<QLabel*>(widget)->setText(NoteText(m_programFolder));
+            static_cast<QLabel*>(widget)->setText(ProgramFolderNote(m_programFolder));
         FitCaption(*widget);
         m_controls.insert(widget->objectName(), widget);
     }
@@ -293,7 +293,7 @@ void MainWindow::generateFiles() {
         return;
     }
     WaitCursor wait;
-    showNote(NoteText(m_programFolder)); // the last run's files are no longer shown
+    showNote(ProgramFolderNote(m_programFolder)); // the last run's files are no longer shown
     m_tally.reset();
     m_totals->setEnabled(false);
     m_listHeading = currentHeading();

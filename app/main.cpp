@@ -4,6 +4,7 @@
 #include "app/QuillonApplication.h"
 #include "base/NonDumpable.h"
 #include "db/DbSession.h"
+#include "returns/ProgramFolder.h"
 #include "returns/ReturnPaths.h"
 
 int main(int argc, char** argv) {
@@ -11,12 +12,18 @@ int main(int argc, char** argv) {
     quillon::QuillonApplication app(argc, argv);
     quillon::MessageBoxes messages;
 
+    const quillon::ProgramFolderChoice folder =
+        quillon::ChooseProgramFolder(quillon::ExecutableFolder());
+    if (folder.folder.isEmpty()) {
+        messages.critical(folder.problem);
+        return 2;
+    }
     const std::optional<QString> password = quillon::WindowPassword(messages);
     if (!password)
         return 2;
 
     quillon::DbSession session(*password);
-    quillon::MainWindow window(session, messages, quillon::ProgramFolder());
+    quillon::MainWindow window(session, messages, folder.folder);
     messages.setParent(&window);
     QObject::connect(&window, &quillon::MainWindow::failed, &app, &QApplication::exit);
     if (!window.StartUp())

@@ -11,6 +11,7 @@
 #include "db/DataFiles.h"
 #include "db/DbSession.h"
 #include "db/PasswordSetting.h"
+#include "returns/ProgramFolder.h"
 #include "returns/ReturnPaths.h"
 #include "run/GenerationRun.h"
 
@@ -215,10 +216,16 @@ int main(int argc, char** argv) {
     const quillon::CliArguments arguments = quillon::ParseArguments(app.arguments());
     if (!arguments.error.isEmpty())
         return Fail(Usage, arguments.error + QLatin1Char('\n') + quillon::kCliUsage);
-    const QString programFolder =
-        arguments.folder.isEmpty()
-            ? quillon::ProgramFolder()
-            : QDir::toNativeSeparators(QFileInfo(arguments.folder).absoluteFilePath());
+    QString programFolder;
+    if (arguments.folder.isEmpty()) {
+        const quillon::ProgramFolderChoice chosen =
+            quillon::ChooseProgramFolder(quillon::ExecutableFolder());
+        if (chosen.folder.isEmpty())
+            return Fail(Usage, chosen.problem);
+        programFolder = chosen.folder;
+    } else {
+        programFolder = QDir::toNativeSeparators(QFileInfo(arguments.folder).absoluteFilePath());
+    }
     if (!QFileInfo(programFolder).isDir())
         return Fail(Usage, QStringLiteral("The folder %1 does not exist.").arg(programFolder));
 

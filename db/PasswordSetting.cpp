@@ -1,8 +1,8 @@
 #include "db/PasswordSetting.h"
 
-#include <QDir>
+#include "db/UserSettings.h"
+
 #include <QFileInfo>
-#include <QSettings>
 
 namespace quillon {
 
@@ -10,15 +10,10 @@ namespace {
 
 const QString kKey = QStringLiteral("database/password");
 
-QSettings OpenSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillon"),
-                     QStringLiteral("Quillon"));
-}
-
 } // namespace
 
 QString PasswordSettingFile() {
-    return QDir::toNativeSeparators(OpenSettings().fileName());
+    return UserSettingsFile();
 }
 
 PasswordSetting ReadPasswordSetting() {
@@ -39,7 +34,7 @@ PasswordSetting ReadPasswordSetting() {
                     .arg(file, info.permissions() & shared ? QStringLiteral("read")
                                                            : QStringLiteral("changed"))};
 
-    QSettings settings = OpenSettings();
+    QSettings settings = OpenUserSettings();
     if (settings.status() != QSettings::NoError)
         return {PasswordSetting::Refused,
                 {},

@@ -52,11 +52,10 @@ Recordset& ReturnGenerator::list() {
 }
 
 UploadFile& ReturnGenerator::start() {
-    m_validator =
-        std::make_unique<StreamValidator>(m_context.schemaFolder.isEmpty()
-                                              ? SchemaPath(m_context.programFolder, m_kind)
-                                              : SchemaPathIn(m_context.schemaFolder, m_kind),
-                                          m_kind.recordElement, m_stagedPath, m_kind.naming);
+    m_validator = std::make_unique<StreamValidator>(
+        m_context.schemaFolder.isEmpty() ? SchemaPath(m_context.programFolder, m_kind)
+                                         : SchemaPathIn(m_context.schemaFolder, m_kind),
+        m_kind.recordElement, m_stagedPath, m_kind.naming);
     m_file.emplace(m_stagedPath);
     m_file->validateWith(*m_validator);
     m_file->writeHead(m_kind, m_context.companyTin, m_context.startYear, m_monthCode);

@@ -11,7 +11,7 @@ QString Joined(const QString& folder, const QString& name) {
 }
 } // namespace
 
-QString ProgramFolder() {
+QString ExecutableFolder() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 

@@ -6,8 +6,8 @@
 
 namespace quillon {
 
-// The folder of the program's executable: the XSD folder and the month folders are in it.
-QString ProgramFolder();
+// The folder of the program's executable.
+QString ExecutableFolder();
 
 // The name of a kind's file for a month: Refile_pur04.xml.
 QString ReturnFileName(const QString& monthCode, const ReturnKind& kind);

@@ -76,12 +76,6 @@ TEST_F(MainWindowTest, StartUpShowsEveryControlWithItsCaption) {
     }
     for (const char* name : {"Combo1", "Combo2"})
         EXPECT_NE(find<QComboBox>(name), nullptr);
-    // The note says what the program writes, and where.
-    EXPECT_EQ(TextOf(find<QWidget>("Label10")).toStdString(),
-              "Note : Four files are written into the month folder (04 for April) in " +
-                  programFolder.path().toStdString() +
-                  ": Refile_pur, Refile_pur_rtn, Refile_sal and Refile_sal_returns, each with the "
-                  "month and .xml. You can upload these files.");
     // Read-only, not disabled: black on white, and out of the Tab order.
     for (const char* name : {"Text1", "Text2"}) {
         EXPECT_TRUE(find<QLineEdit>(name)->isReadOnly()) << name;
@@ -239,6 +233,31 @@ TEST_F(MainWindowTest, EveryCaptionFitsItsControl) {
             EXPECT_LE(metrics.horizontalAdvance(text), widget->width())
                 << widget->objectName().toStdString();
     }
+}
+
+// The note says what the program writes, and where; first, naming the folder, that its XSD
+// folder holds no schema yet, or which it lacks.
+TEST_F(MainWindowTest, TheNoteNamesTheProgramFolderAndItsSchemas) {
+    const QString folder = QDir::toNativeSeparators(programFolder.path());
+    const QString xsd = QDir::toNativeSeparators(programFolder.filePath("XSD"));
+    const QString written = "Four files are written into the month folder (04 for April) in " +
+                            folder +
+                            ": Refile_pur, Refile_pur_rtn, Refile_sal and Refile_sal_returns, "
+                            "each with the month and .xml. You can upload these files.";
+    const auto note = [this] {
+        quillon::MainWindow shown(session, messages, programFolder.path());
+        return shown.findChild<QLabel*>("Label10")->text();
+    };
+    EXPECT_EQ(note(), "Note : The folder " + xsd +
+                          " holds no schema yet: put the tax authority's eval_pur.xsd, "
+                          "eval_dn.xsd, eval_sal.xsd, eval_cn.xsd there. The month folders are "
+                          "written into " +
+                          folder + ".");
+    InstallSampleSchemas(programFolder.path());
+    EXPECT_EQ(note(), "Note : " + written);
+    QFile::remove(programFolder.filePath("XSD/eval_cn.xsd"));
+    EXPECT_EQ(note(), "Note : The folder " + xsd +
+                          " lacks eval_cn.xsd: put the tax authority's schema there. " + written);
 }
 
 // Larger at will, the error list and its Error column taking the room; smaller down to a

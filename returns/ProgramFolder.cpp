@@ -1,0 +1,51 @@
+#include "returns/ProgramFolder.h"
+
+#include "db/UserSettings.h"
+#include "returns/ReturnKind.h"
+#include "returns/ReturnPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace quillon {
+
+ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder) {
+    const QString configured = OpenUserSettings().value(kProgramFolderKey).toString();
+    if (!configured.isEmpty()) {
+        // A folder named by a file that others can change could send the returns anywhere.
+        if (const std::optional<QString> unsafe = SettingsOthersCanChange())
+            return {{}, ProgramFolderChoice::Setting, *unsafe};
+        const QFileInfo info(configured);
+        if (!info.isDir())
+            return {{},
+                    ProgramFolderChoice::Setting,
+                    QStringLiteral("The program folder %1, set as %2 in %3, does not exist.")
+                        .arg(configured, kProgramFolderKey, UserSettingsFile())};
+        return {
+            QDir::toNativeSeparators(info.absoluteFilePath()), ProgramFolderChoice::Setting, {}};
+    }
+    const QFileInfo schemas(SchemaFolder(executableFolder));
+    if (schemas.isDir() && QFileInfo(executableFolder).isWritable())
+        return {QDir::toNativeSeparators(executableFolder), ProgramFolderChoice::Executable, {}};
+
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(SchemaFolder(data)))
+        return {
+            {},
+            ProgramFolderChoice::UserData,
+            QStringLiteral("The data folder %1 cannot be made; set a program folder as %2 in %3.")
+                .arg(data, kProgramFolderKey, UserSettingsFile())};
+    return {QDir::toNativeSeparators(data), ProgramFolderChoice::UserData, {}};
+}
+
+QStringList MissingSchemas(const QString& programFolder) {
+    QStringList missing;
+    for (const ReturnKind* kind : FileKinds())
+        if (!QFileInfo(SchemaPath(programFolder, *kind)).isFile())
+            missing << kind->schemaFile;
+    return missing;
+}
+
+} // namespace quillon

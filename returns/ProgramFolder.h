@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace quillon {
+
+// The program folder: where the schemas are read (its XSD folder) and the month folders written.
+struct ProgramFolderChoice {
+    enum Source {
+        Setting,    // paths/programFolder of the user's settings file
+        Executable, // the executable's own folder: it holds XSD and can be written (a build folder,
+                    // a copied folder)
+        UserData,   // the user's data folder for the application (an installed program)
+    };
+    QString folder; // empty when none can be used
+    Source source = Executable;
+    QString problem; // why none can be used
+};
+
+// The key of the setting that names the program folder.
+inline const QString kProgramFolderKey = QStringLiteral("paths/programFolder");
+
+// Chooses the program folder of a program whose executable is in that folder: the setting where
+// it is given (the folder must exist), else the executable's folder where it holds XSD and can be
+// written, else the user's data folder (Qt's location for application data), made with an empty
+// XSD folder on first use.
+ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder);
+
+// The schema files the program folder's XSD lacks, by name; empty when all four are there.
+QStringList MissingSchemas(const QString& programFolder);
+
+} // namespace quillon
