@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // The user's data folder, where a program without XSD beside it keeps its files.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
 
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef QUILLON_TEST_WIDGETS

@@ -12,7 +12,7 @@ using quillon::ProgramFolderChoice;
 
 namespace {
 
-// An executable's folder, a user data folder of the test's own, and no settings file.
+// An executable's folder, a user data folder of each test's own, and no settings file.
 class ProgramFolderTest : public testing::Test {
 protected:
     void SetUp() override {
