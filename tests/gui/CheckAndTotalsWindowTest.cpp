@@ -2,9 +2,12 @@
 #include "support/TallyMonth.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 
 namespace {
 
@@ -65,10 +68,17 @@ TEST_F(CheckAndTotalsWindowTest, TheTotalsOfTheRunOnRequestAndInThePrintout) {
 // note says what was found, a message for each file that is not valid; the totals of the run are
 // no longer those of the list.
 TEST_F(CheckAndTotalsWindowTest, CheckingFilesFromTheWindow) {
-    EXPECT_NE(find<QPushButton>("btn_CheckFile"), nullptr);
     const QString purchases = QDir(programFolder.filePath("04")).filePath("Refile_pur04.xml");
     const QString debitNotes = QDir(programFolder.filePath("04")).filePath("Refile_pur_rtn04.xml");
-    window.checkFiles({purchases, debitNotes});
+    // The button's file dialog, answered as the user answers it.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(programFolder.filePath("04"));
+        dialog->selectFile("\"Refile_pur04.xml\" \"Refile_pur_rtn04.xml\"");
+        QMetaObject::invokeMethod(dialog, "accept"); // the dialog's own, which takes the files
+    });
+    find<QPushButton>("btn_CheckFile")->click();
 
     ASSERT_EQ(window.errorList().rows().size(), 3);
     for (int i = 0; i < 3; ++i) {
