@@ -46,8 +46,8 @@ QString Indented(const QString& text, int width) {
 
 QJsonObject GroupJson(const TallyGroup& group) {
     return {{QStringLiteral("count"), group.count},
-            {QStringLiteral("basic"), group.basic.text()},
-            {QStringLiteral("vat"), group.vat.text()}};
+            {QStringLiteral("basic"), group.basicText()},
+            {QStringLiteral("vat"), group.vatText()}};
 }
 
 // Each file kind's groups by name, and how its label's VAT is made of them.
@@ -68,8 +68,8 @@ QJsonObject ReconciliationJson(const std::array<ReturnOutcome, 4>& files) {
                 {QStringLiteral("label"),
                  QJsonObject{
                      {QStringLiteral("vat"), files[i].totalText},
-                     {QStringLiteral("written_vat"), tally.written.vat.text()},
-                     {QStringLiteral("left_out_vat"), tally.countedLeftOutVat(kind).text()},
+                     {QStringLiteral("written_vat"), tally.written.vatText()},
+                     {QStringLiteral("left_out_vat"), tally.countedLeftOutVatText(kind)},
                      {QStringLiteral("rounding"), tally.roundingText(kind, files[i].totalText)},
                  }},
             });

@@ -1,12 +1,13 @@
 #include "returns/Reconciliation.h"
 
+#include "base/QuillonError.h"
 #include "returns/ReturnKind.h"
 
 namespace quillon {
 
 namespace {
 
-const TaxTotal kNothing;
+const QString kTooLarge = QStringLiteral("too large");
 
 // The hundredths of a label's text ("938.06" → 93806).
 std::int64_t Hundredths(const QString& text) {
@@ -18,15 +19,32 @@ std::int64_t Hundredths(const QString& text) {
 
 void TallyGroup::add(double basicAmount, double vatAmount) {
     ++count;
-    basic.add(basicAmount);
-    vat.add(vatAmount);
+    try {
+        basic.add(basicAmount);
+        vat.add(vatAmount);
+    } catch (const QuillonError&) {
+        tooLarge = true;
+    }
 }
 
 TallyGroup& TallyGroup::operator+=(const TallyGroup& other) {
     count += other.count;
-    basic += other.basic;
-    vat += other.vat;
+    tooLarge = tooLarge || other.tooLarge;
+    try {
+        basic += other.basic;
+        vat += other.vat;
+    } catch (const QuillonError&) {
+        tooLarge = true;
+    }
     return *this;
+}
+
+QString TallyGroup::basicText() const {
+    return tooLarge ? kTooLarge : basic.text();
+}
+
+QString TallyGroup::vatText() const {
+    return tooLarge ? kTooLarge : vat.text();
 }
 
 TallyGroup Reconciliation::books() const {
@@ -36,13 +54,15 @@ TallyGroup Reconciliation::books() const {
     return all;
 }
 
-const TaxTotal& Reconciliation::countedLeftOutVat(const ReturnKind& kind) const {
-    return kind.belowMinimumVatCounts ? belowMinimum.vat : kNothing;
+QString Reconciliation::countedLeftOutVatText(const ReturnKind& kind) const {
+    return kind.belowMinimumVatCounts ? belowMinimum.vatText() : TaxTotal().text();
 }
 
 QString Reconciliation::roundingText(const ReturnKind& kind, const QString& labelText) const {
-    const std::int64_t rest = Hundredths(labelText) - Hundredths(written.vat.text()) -
-                              Hundredths(countedLeftOutVat(kind).text());
+    if (written.tooLarge || belowMinimum.tooLarge)
+        return kTooLarge;
+    const std::int64_t rest = Hundredths(labelText) - Hundredths(written.vatText()) -
+                              Hundredths(countedLeftOutVatText(kind));
     return TotalText(double(rest) / 100);
 }
 

@@ -9,14 +9,19 @@ namespace quillon {
 struct ReturnKind;
 
 // A group of a file's vouchers or bills: how many, and the sums of their basic (net) amounts and
-// of their VAT, each amount counted as the VAT total counts it (to four decimals).
+// of their VAT, each amount counted as the VAT total counts it (to four decimals). A sum past what
+// its type holds makes the group's sums "too large", and the run goes on: the tally only explains.
 struct TallyGroup {
     int count = 0;
     TaxTotal basic;
     TaxTotal vat;
+    bool tooLarge = false;
 
     void add(double basicAmount, double vatAmount);
     TallyGroup& operator+=(const TallyGroup& other);
+    // The sums as the reports show them: two decimals, or "too large".
+    QString basicText() const;
+    QString vatText() const;
 };
 
 // How one file's vouchers or bills of the month divide, so that the file can be tallied with the
@@ -30,8 +35,8 @@ struct Reconciliation {
 
     // Every voucher or bill of the month that the file's list holds: the sum of the groups.
     TallyGroup books() const;
-    // The VAT of the left-out bills that the kind's summary label counts.
-    const TaxTotal& countedLeftOutVat(const ReturnKind& kind) const;
+    // The VAT of the left-out bills that the kind's summary label counts, as the reports show it.
+    QString countedLeftOutVatText(const ReturnKind& kind) const;
     // What the label shows beyond the two-decimal texts of the written VAT and the counted
     // left-out VAT, each rounded on its own (0.00, or a paisa either way).
     QString roundingText(const ReturnKind& kind, const QString& labelText) const;

@@ -5,22 +5,21 @@ namespace quillon {
 namespace {
 
 TallyLine Line(const char* caption, const TallyGroup& group) {
-    return {QString::fromLatin1(caption), group.count, group.basic.text(), group.vat.text()};
+    return {QString::fromLatin1(caption), group.count, group.basicText(), group.vatText()};
 }
 
 QString LabelLine(const ReturnKind& kind, const ReturnOutcome& file) {
     const Reconciliation& tally = file.tally;
     QString line = QStringLiteral("VAT of the label %1 = %2 written")
-                       .arg(file.totalText, tally.written.vat.text());
+                       .arg(file.totalText, tally.written.vatText());
     if (kind.belowMinimumVatCounts)
-        line +=
-            QStringLiteral(" + %1 left out below Rs.1").arg(tally.countedLeftOutVat(kind).text());
+        line += QStringLiteral(" + %1 left out below Rs.1").arg(tally.countedLeftOutVatText(kind));
     else
         line += QStringLiteral(" (the VAT of bills below Rs.1 does not count)");
     const QString rounding = tally.roundingText(kind, file.totalText);
     if (rounding.startsWith(QLatin1Char('-')))
         line += QStringLiteral(" - %1 rounding").arg(rounding.mid(1));
-    else if (rounding != QLatin1String("0.00"))
+    else if (rounding != QLatin1String("0.00") && rounding.front().isDigit())
         line += QStringLiteral(" + %1 rounding").arg(rounding);
     return line;
 }

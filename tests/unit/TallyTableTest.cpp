@@ -48,3 +48,16 @@ TEST(TallyTableTest, EachKindShowsTheGroupsItCanHave) {
     EXPECT_EQ(tables[0].lines.first().count, 2);
     EXPECT_EQ(tables[0].lines.first().basic, "10.50");
 }
+
+// Sums past what their type holds show as "too large"; the tally never ends the run.
+TEST(TallyTableTest, SumsTooLargeAreSaidSo) {
+    std::array<ReturnOutcome, 4> files;
+    files[2].tally.written.add(8e14, 1);
+    files[2].tally.written.add(8e14, 1);
+    files[2].totalText = QStringLiteral("2.00");
+    const TallyTable sales = TallyTables(files)[2];
+    EXPECT_EQ(sales.lines.at(1).count, 2);
+    EXPECT_EQ(sales.lines.at(1).basic, "too large");
+    EXPECT_EQ(sales.lines.at(0).basic, "too large") << "nor can the books' sum be shown";
+    EXPECT_EQ(sales.lines.at(2).basic, "0.00");
+}
