@@ -294,8 +294,7 @@ void MainWindow::generateFiles() {
     }
     WaitCursor wait;
     showNote(ProgramFolderNote(m_programFolder)); // the last run's files are no longer shown
-    m_tally.reset();
-    m_totals->setEnabled(false);
+    showTally(std::nullopt);
     m_listHeading = currentHeading();
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
@@ -313,8 +312,7 @@ void MainWindow::generateFiles() {
             m_note->repaint();
         });
     showSummary(result.summary);
-    m_tally = TallyTables(result.files);
-    m_totals->setEnabled(true);
+    showTally(TallyTables(result.files));
     // Where each file went and whether it is valid, until the next run.
     m_note->setText(
         FilesStatusText(result, MonthFolder(m_programFolder, MonthCode(request.month))));
@@ -399,8 +397,7 @@ void MainWindow::printErrors(QPagedPaintDevice& printer) const {
 
 void MainWindow::checkFiles(const QStringList& paths) {
     WaitCursor wait;
-    m_tally.reset();
-    m_totals->setEnabled(false);
+    showTally(std::nullopt);
     m_errors.clear();
     QStringList messages;
     const std::vector<FileCheck> checks =
@@ -425,6 +422,11 @@ void MainWindow::chooseFilesToCheck() {
         QStringLiteral("Upload files (Refile_*.xml);;XML files (*.xml)"));
     if (!paths.isEmpty())
         checkFiles(paths);
+}
+
+void MainWindow::showTally(std::optional<std::array<TallyTable, 4>> tally) {
+    m_tally = std::move(tally);
+    m_totals->setEnabled(m_tally.has_value());
 }
 
 QWidget* MainWindow::showTotals() {

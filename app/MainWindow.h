@@ -74,6 +74,8 @@ private:
     void chooseCsvFile();
     void chooseFilesToCheck();
     void showCompany();
+    // Keeps the run's reconciliation (none: Totals... is disabled).
+    void showTally(std::optional<std::array<TallyTable, 4>> tally);
     // The heading of a printout of the selected data file and month.
     PrintHeading currentHeading() const;
     // The note under the summary, in a font that fits it.

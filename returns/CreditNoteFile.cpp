@@ -23,12 +23,6 @@ double NoteVat(const Recordset& row) {
     return VoucherFigure(row, QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
 }
 
-// A left-out note's figures as far as they can be read.
-BillAmounts ReadableFigures(const Recordset& row) {
-    return {ReadableAmount([&] { return NetValue(row); }),
-            ReadableAmount([&] { return NoteVat(row); })};
-}
-
 } // namespace
 
 // The month's sales-return vouchers, each with its figures over all of its stock-book lines (its
@@ -73,13 +67,13 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
             if (party.status != PartyLookup::Found) {
                 generator.report(
                     MissingAccountText(generator.kind(), *name.number, *name.date, partyCode),
-                    ReadableFigures(vouchers));
+                    ReadableAmounts(vouchers, NetValue, NoteVat));
                 continue;
             }
             net = NetValue(vouchers);
             vat = NoteVat(vouchers);
         } catch (const UnreadableValue& value) {
-            generator.leaveOut(name, value, ReadableFigures(vouchers));
+            generator.leaveOut(name, value, ReadableAmounts(vouchers, NetValue, NoteVat));
             continue;
         }
         const QString& number = *name.number;

@@ -17,11 +17,16 @@ QString DaybookSumsJoin(const QString& voucherType, const QString& accountColumn
         .arg(voucherType, accountColumn);
 }
 
+double DaybookBasic(const Recordset& row) {
+    return AmountOf(row, QStringLiteral("basic"), QStringLiteral("amount"));
+}
+
+double DaybookTax(const Recordset& row) {
+    return AmountOf(row, QStringLiteral("tax"), QStringLiteral("amount"));
+}
+
 DaybookSums SumsOf(const Recordset& row) {
-    DaybookSums sums;
-    sums.basic = AmountOf(row, QStringLiteral("basic"), QStringLiteral("amount"));
-    sums.tax = AmountOf(row, QStringLiteral("tax"), QStringLiteral("amount"));
-    return sums;
+    return {DaybookBasic(row), DaybookTax(row)};
 }
 
 } // namespace quillon

@@ -19,7 +19,9 @@ struct DaybookSums {
 QString DaybookSumsJoin(const QString& voucherType, const QString& accountColumn);
 extern const QString kDaybookSumsColumns;
 
-// The sums of the current row; a sum that is not an amount throws UnreadableValue.
+// The sums of the current row, both or each; a sum that is not an amount throws UnreadableValue.
 DaybookSums SumsOf(const Recordset& row);
+double DaybookBasic(const Recordset& row);
+double DaybookTax(const Recordset& row);
 
 } // namespace quillon

@@ -76,7 +76,6 @@ std::vector<FileCheck> CheckUploadFiles(const QStringList& paths, const QString&
                                                             : file.errorString()));
             continue;
         }
-        file.close();
         auto loaded = schemas.find(check.kind);
         if (loaded == schemas.end())
             loaded = schemas.emplace(check.kind, Load(schemaFolder, *check.kind)).first;
@@ -87,7 +86,7 @@ std::vector<FileCheck> CheckUploadFiles(const QStringList& paths, const QString&
         errors.setErrorType(check.kind->sectionCaption);
         bool valid = false;
         try {
-            valid = ValidateFile(given, loaded->second.validator.get(), check.kind->recordElement,
+            valid = ValidateFile(file, loaded->second.validator.get(), check.kind->recordElement,
                                  check.kind->naming, [&errors](const FailedElement& failed) {
                                      errors.AddErrorRow(failed.text, failed.record);
                                  });

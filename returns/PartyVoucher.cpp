@@ -66,9 +66,7 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
     for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
         BillName name{QStringLiteral("pur_bill_no"), QStringLiteral("bill_dt")};
         // For the tally of a voucher that is not written: its sums as far as they can be read.
-        const BillAmounts readable{
-            ReadableAmount([&] { return AmountOf(vouchers, QStringLiteral("basic")); }),
-            ReadableAmount([&] { return AmountOf(vouchers, QStringLiteral("tax")); })};
+        const BillAmounts readable = ReadableAmounts(vouchers, DaybookBasic, DaybookTax);
         std::optional<PartyVoucher> voucher;
         DaybookSums sums;
         try {

@@ -17,12 +17,15 @@
 
 namespace quillon {
 
-double ReadableAmount(const std::function<double()>& read) {
-    try {
-        return read();
-    } catch (const UnreadableValue&) {
-        return 0;
-    }
+BillAmounts ReadableAmounts(const Recordset& row, AmountReader basic, AmountReader vat) {
+    const auto readable = [&row](AmountReader read) {
+        try {
+            return read(row);
+        } catch (const UnreadableValue&) {
+            return 0.0;
+        }
+    };
+    return {readable(basic), readable(vat)};
 }
 
 ReturnGenerator::ReturnGenerator(ReturnContext& context, const ReturnKind& kind)

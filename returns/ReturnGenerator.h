@@ -6,7 +6,6 @@
 #include "returns/ReturnKind.h"
 #include "returns/UploadFile.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,9 +31,10 @@ struct BillAmounts {
     double vat = 0;
 };
 
-// An amount of a bill as far as it can be read: 0 where it cannot (UnreadableValue), so that a
-// bill left out for such a value still counts in its group.
-double ReadableAmount(const std::function<double()>& read);
+// A bill's amounts of the current row as far as they can be read: each 0 where it cannot
+// (UnreadableValue), so that a bill left out for such a value still counts in its group.
+using AmountReader = double (*)(const Recordset& row);
+BillAmounts ReadableAmounts(const Recordset& row, AmountReader basic, AmountReader vat);
 
 // URD figures: the purchases or sales made with unregistered dealers.
 struct UrdFigures {

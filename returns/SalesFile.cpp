@@ -42,9 +42,7 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& sa
             basic = SaleAmount(bills);
             vat = SaleVat(bills);
         } catch (const UnreadableValue& value) {
-            generator.leaveOut(name, value,
-                               {ReadableAmount([&] { return SaleAmount(bills); }),
-                                ReadableAmount([&] { return SaleVat(bills); })});
+            generator.leaveOut(name, value, ReadableAmounts(bills, SaleAmount, SaleVat));
             continue;
         }
         const QString& number = *name.number;

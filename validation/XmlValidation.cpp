@@ -155,15 +155,10 @@ bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const 
     return valid;
 }
 
-bool ValidateFile(const QString& xmlPath, xmlSchemaValidCtxt* validator, const QString& baseNode,
+bool ValidateFile(QFile& file, xmlSchemaValidCtxt* validator, const QString& baseNode,
                   const RecordNaming& naming, const FailureReport& report) {
     xml::RefuseExternalResources();
-    QFile file(xmlPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ValidateError(ErrorCode::LoadFailed,
-                            QStringLiteral("Load XML failed: cannot open %1: %2\n")
-                                .arg(xmlPath, file.errorString()));
-    xml::Reader reader(xmlReaderForFd(file.handle(), QFile::encodeName(xmlPath).constData(),
+    xml::Reader reader(xmlReaderForFd(file.handle(), QFile::encodeName(file.fileName()).constData(),
                                       nullptr, xml::kReaderOptions));
     if (!reader)
         throw ValidateError(ErrorCode::LoadFailed,
@@ -175,8 +170,13 @@ bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const
                            ErrorList& errors, const RecordNaming& naming) {
     const xml::Schema schema = CompileSchema(xsdPath, baseNode);
     const xml::SchemaValidator validator = NewValidator(schema.get());
+    QFile file(xmlPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ValidateError(ErrorCode::LoadFailed,
+                            QStringLiteral("Load XML failed: cannot open %1: %2\n")
+                                .arg(xmlPath, file.errorString()));
     return ValidateFile(
-        xmlPath, validator.get(), baseNode, naming,
+        file, validator.get(), baseNode, naming,
         [&errors](const FailedElement& failed) { errors.AddErrorRow(failed.text, failed.record); });
 }
 

@@ -3,6 +3,7 @@
 #include "base/FileRecord.h"
 #include "validation/LibXml.h"
 
+#include <QFile>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -48,10 +49,10 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
 bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const QString& baseNode,
                     const RecordNaming& naming, const FailureReport& report);
 
-// Checks a written file with a validator of its schema, as IsXMLValid does, reporting each failing
-// element. A file that cannot be opened or is not well-formed throws QuillonError ("Load XML
-// failed: ..."), after the failures found before the fault were reported.
-bool ValidateFile(const QString& xmlPath, xmlSchemaValidCtxt* validator, const QString& baseNode,
+// Checks a written file, open for reading, with a validator of its schema, as IsXMLValid does,
+// reporting each failing element. A file that cannot be read or is not well-formed throws
+// QuillonError ("Load XML failed: ..."), after the failures found before the fault were reported.
+bool ValidateFile(QFile& file, xmlSchemaValidCtxt* validator, const QString& baseNode,
                   const RecordNaming& naming, const FailureReport& report);
 
 // The schema of a file, able to validate each child of a block on its own. A schema that cannot be
