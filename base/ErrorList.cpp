@@ -3,16 +3,17 @@
 namespace quillon {
 
 void ErrorList::AddErrorRow(const QString& message, std::shared_ptr<const FileRecord> record) {
-    const int row = int(m_rows.size());
-    beginInsertRows({}, row, row);
-    m_rows.append({m_errorType, message, std::move(record)});
-    endInsertRows();
+    append({m_errorType, message, std::move(record)});
 }
 
 void ErrorList::addRow(const QString& type, const QString& message) {
-    const int row = int(m_rows.size());
-    beginInsertRows({}, row, row);
-    m_rows.append({type, message, nullptr});
+    append({type, message, nullptr});
+}
+
+void ErrorList::append(Row row) {
+    const int at = int(m_rows.size());
+    beginInsertRows({}, at, at);
+    m_rows.append(std::move(row));
     endInsertRows();
 }
 

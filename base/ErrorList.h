@@ -48,6 +48,8 @@ public:
     static QString headerText(int column);
 
 private:
+    void append(Row row);
+
     QString m_errorType;
     QList<Row> m_rows;
 };
