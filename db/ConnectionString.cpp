@@ -28,15 +28,26 @@ QString LibpqValue(const QString& value) {
 // The PostgreSQL driver keeps the braces of a braced DATABASE value as part of the name, so the
 // database goes to libpq through the driver's pqopt attribute instead, where quoting keeps any name
 // whole; DATABASE stays empty because the driver refuses a dbname given twice.
-QString ConnectionString(const QString& password, const QString& database, Access access) {
+QString ConnectionString(const QString& password, const QString& database, Access access,
+                         const WaitLimits& limits) {
     const bool readOnly = access == Access::ReadOnly;
-    QString libpq = QStringLiteral("dbname=") + LibpqValue(database);
-    // Read-only on the server, and every transaction a repeatable read: the run's one transaction
-    // sees one state of the books. The server splits options at spaces unless escaped.
+    QString libpq = QStringLiteral("dbname=") + LibpqValue(database) +
+                    QStringLiteral(" connect_timeout=%1").arg(limits.connectSeconds);
+    // Options of the start-up packet outrank every setting of the database and its roles. Read-only
+    // on the server, every transaction a repeatable read (the run's one transaction sees one state
+    // of the books), and only the server's catalogue on the search path until the program sets the
+    // data file's own path inside a read-only transaction. A look-up's first row is the first the
+    // table holds: scans start at its beginning. The server splits options at spaces unless
+    // escaped.
     if (readOnly)
-        libpq += QStringLiteral(" options=") +
-                 LibpqValue(QStringLiteral("-cdefault_transaction_read_only=on "
-                                           "-cdefault_transaction_isolation=repeatable\\ read"));
+        libpq +=
+            QStringLiteral(" options=") +
+            LibpqValue(QStringLiteral("-cdefault_transaction_read_only=on "
+                                      "-cdefault_transaction_isolation=repeatable\\ read "
+                                      "-csearch_path=pg_catalog,pg_temp -csynchronize_seqscans=off "
+                                      "-clock_timeout=%1s -cstatement_timeout=%2s")
+                           .arg(limits.lockWaitSeconds)
+                           .arg(limits.statementSeconds));
     return QStringLiteral("DSN=%1;UID=%2;PWD=%3;DATABASE=;ReadOnly=%4;pqopt=%5")
         .arg(kDataSource, kUser, OdbcValue(password),
              readOnly ? QStringLiteral("1") : QStringLiteral("0"), Braced(libpq));
@@ -50,12 +61,13 @@ QString OdbcValue(const QString& value) {
     return braced ? Braced(value) : value;
 }
 
-QString ServerConnectionString(const QString& password) {
-    return ConnectionString(password, kDataSource, Access::ReadWrite);
+QString ServerConnectionString(const QString& password, const WaitLimits& limits) {
+    return ConnectionString(password, kDataSource, Access::ReadOnly, limits);
 }
 
-QString DataFileConnectionString(const QString& password, const QString& dataFile) {
-    return ConnectionString(password, dataFile, Access::ReadOnly);
+QString DataFileConnectionString(const QString& password, const QString& dataFile,
+                                 const WaitLimits& limits) {
+    return ConnectionString(password, dataFile, Access::ReadOnly, limits);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/WaitLimits.h"
+
 #include <QString>
 #include <optional>
 
@@ -14,14 +16,17 @@ enum class Access { ReadOnly, ReadWrite };
 
 // A connection through the data source edb as user SYSTEM to one database. ReadOnly is enforced by
 // the server: every transaction of the session starts read-only, so no statement of any form can
-// change the books.
-QString ConnectionString(const QString& password, const QString& database, Access access);
+// change the books; the search path holds the server's own catalogue alone, so that nothing the
+// driver sends at start-up can reach an object of the database; and the limits bound each wait.
+QString ConnectionString(const QString& password, const QString& database, Access access,
+                         const WaitLimits& limits = {});
 
-// The connection to the server catalogue (the database "edb") as user SYSTEM.
-QString ServerConnectionString(const QString& password);
+// The read-only connection to the server catalogue (the database "edb") as user SYSTEM.
+QString ServerConnectionString(const QString& password, const WaitLimits& limits = {});
 
 // The read-only connection to one data file.
-QString DataFileConnectionString(const QString& password, const QString& dataFile);
+QString DataFileConnectionString(const QString& password, const QString& dataFile,
+                                 const WaitLimits& limits = {});
 
 // Why a password or a data-file name cannot be passed through the ODBC layer unchanged, or nullopt:
 // a NUL character ends the connection string; ".dsn" makes Qt's driver read the text as the name of

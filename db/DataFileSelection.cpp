@@ -20,7 +20,7 @@ const QString kTinColumn = QStringLiteral("kst");
 QString CompanyValuesQuery(const Recordset& columns) {
     QStringList values;
     for (const QString& date : kDateColumns)
-        values << (columns.hasColumn(date) ? date + QStringLiteral("::text AS ") + date
+        values << (columns.hasColumn(date) ? date + QStringLiteral("::pg_catalog.text AS ") + date
                                            : QStringLiteral("NULL AS ") + date);
     values << (columns.hasColumn(kTinColumn) ? kTinColumn
                                              : QStringLiteral("NULL AS ") + kTinColumn);
@@ -64,20 +64,20 @@ QString ShownDate(const QDate& date) {
                          QStringLiteral("yyyy"));
 }
 
-void SelectDataFile(DbSession& session, const QString& dataFile, CompanySelection& company,
-                    Messages& messages) {
-    company.recordRead = false;
-    session.ConnectDataFile(dataFile);
+namespace {
 
+// Reads the company record of the data file the session is open on into company, as far as it
+// can be read; true where its TIN was found incorrect.
+bool ReadCompanyRecord(DbSession& session, CompanySelection& company) {
     Recordset& row = session.DbRecordset3;
     try {
         session.OpenQuery(row, session.DbSql3, QStringLiteral("select * from super limit 0"));
         session.OpenQuery(row, session.DbSql3, CompanyValuesQuery(row));
     } catch (const QuillonError&) {
-        return;
+        return false;
     }
     if (row.eof())
-        return;
+        return false;
 
     const std::optional<QDate> start = ReadDate(row, QStringLiteral("dt1"));
     if (start)
@@ -92,11 +92,24 @@ void SelectDataFile(DbSession& session, const QString& dataFile, CompanySelectio
     const std::optional<QString> tin = ReadTin(row);
     if (!tin || CharacterCount(*tin) != 11) {
         company.tinMarker = kIncorrectTinMarker;
-        messages.information(kIncorrectTinMessage);
-        return;
+        return true;
     }
     company.tinMarker.clear();
     company.companyTin = *tin;
+    return false;
+}
+
+} // namespace
+
+void SelectDataFile(DbSession& session, const QString& dataFile, CompanySelection& company,
+                    Messages& messages) {
+    company.recordRead = false;
+    session.ConnectDataFile(dataFile);
+    const bool incorrectTin = ReadCompanyRecord(session, company);
+    // No snapshot is held on the server while the window waits for the user.
+    session.EndTransaction();
+    if (incorrectTin)
+        messages.information(kIncorrectTinMessage);
 }
 
 } // namespace quillon

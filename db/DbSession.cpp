@@ -3,6 +3,7 @@
 #include "base/QuillonError.h"
 #include "db/ConnectionString.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -14,6 +15,65 @@ namespace {
 // The driver's own error code is not the number: it is the same for unrelated failures.
 QuillonError ErrorOf(const QSqlError& error, ErrorCode code, const QString& source) {
     return QuillonError(code, source, error.text().trimmed());
+}
+
+// The first statement of every transaction, while the search path still holds the server's
+// catalogue alone: the transaction is made read-only (whatever the session's defaults have become),
+// and the data file's own search path (as its database and role settings give it, else the
+// server's default) is put after the catalogue for this transaction only, so that the tables of the
+// books are found by their names while no function, operator or type of the data file can stand in
+// for one of the server's own.
+const QString kBeginReadOnly = QStringLiteral(
+    "select pg_catalog.set_config('transaction_read_only', 'on', true) as read_only, "
+    "pg_catalog.set_config('search_path', 'pg_catalog, ' || coalesce((select "
+    "pg_catalog.substr(c.setting, 13) from pg_catalog.pg_db_role_setting s cross join lateral "
+    "pg_catalog.unnest(s.setconfig) c(setting) where s.setdatabase in (0, (select d.oid from "
+    "pg_catalog.pg_database d where d.datname = pg_catalog.current_database())) and s.setrole "
+    "in (0, (select r.oid from pg_catalog.pg_roles r where r.rolname = current_user)) and "
+    "pg_catalog.starts_with(c.setting, 'search_path=') order by s.setrole <> 0 desc, "
+    "s.setdatabase <> 0 desc limit 1), '\"$user\", public'), true) as search_path");
+
+const QString kTransactionState =
+    QStringLiteral("select pg_catalog.current_setting('transaction_isolation') as isolation, "
+                   "pg_catalog.current_setting('transaction_read_only') as read_only");
+
+// The tables of the books a query names, for a message about a wait.
+QString TablesOf(const QString& sql) {
+    static const QStringList books = {QStringLiteral("super"),       QStringLiteral("daybok"),
+                                      QStringLiteral("ledger_acts"), QStringLiteral("city"),
+                                      QStringLiteral("bills"),       QStringLiteral("inventory")};
+    static const QRegularExpression named(QStringLiteral("\\b(?:from|join)\\s+(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const QRegularExpressionMatch& match : named.globalMatch(sql)) {
+        const QString table = match.captured(1).toLower();
+        if (books.contains(table) && !tables.contains(table))
+            tables << table;
+    }
+    return tables.isEmpty() ? QStringLiteral("the server's catalogue")
+                            : tables.join(QStringLiteral(", "));
+}
+
+// A query the server stopped because it waited past one of the limits: what waited, for how long,
+// and the setting that sets the limit; other failures as the server words them.
+QuillonError QueryError(const QSqlError& error, const QString& sql, const WaitLimits& limits) {
+    const QString reason = error.text().trimmed();
+    if (reason.contains(QLatin1String("lock timeout")))
+        return QuillonError(ErrorCode::LockWaitTooLong, QStringLiteral("Query"),
+                            QStringLiteral("Another session holds a lock on a table that the "
+                                           "query reads (%1), and the query waited %2 s for it, "
+                                           "the limit set as database/lockWaitSeconds: %3")
+                                .arg(TablesOf(sql))
+                                .arg(limits.lockWaitSeconds)
+                                .arg(reason));
+    if (reason.contains(QLatin1String("statement timeout")))
+        return QuillonError(ErrorCode::StatementTooLong, QStringLiteral("Query"),
+                            QStringLiteral("The query of %1 ran %2 s, the limit set as "
+                                           "database/statementSeconds: %3")
+                                .arg(TablesOf(sql))
+                                .arg(limits.statementSeconds)
+                                .arg(reason));
+    return ErrorOf(error, ErrorCode::QueryFailed, QStringLiteral("Query"));
 }
 
 } // namespace
@@ -64,13 +124,14 @@ void Recordset::close() {
     m_eof = true;
 }
 
-DbSession::DbSession(QString password, QString connectionName)
-    : m_password(std::move(password)), m_connectionName(std::move(connectionName)) {
+DbSession::DbSession(QString password, QString connectionName, WaitLimits limits)
+    : m_password(std::move(password)), m_connectionName(std::move(connectionName)),
+      m_limits(limits) {
     QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
 }
 
 DbSession::~DbSession() {
-    closeAll();
+    EndTransaction();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -85,7 +146,7 @@ void DbSession::closeAll() {
 }
 
 void DbSession::open(const QString& connectionString) {
-    closeAll();
+    EndTransaction();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isValid())
         throw QuillonError(ErrorCode::ConnectFailed, QStringLiteral("Connect"),
@@ -110,7 +171,7 @@ QString UnableToConnectText(const QString& reason) {
 
 bool DbSession::ConnectServer(QString* reason) {
     try {
-        open(ServerConnectionString(m_password));
+        open(ServerConnectionString(m_password, m_limits));
     } catch (const QuillonError& error) {
         if (reason)
             *reason = error.description();
@@ -122,30 +183,38 @@ bool DbSession::ConnectServer(QString* reason) {
 
 void DbSession::ConnectDataFile(const QString& dataFile) {
     m_dataFile.clear();
-    open(DataFileConnectionString(m_password, dataFile));
+    open(DataFileConnectionString(m_password, dataFile, m_limits));
     m_dataFile = dataFile;
 }
 
 void DbSession::BeginSnapshot() {
+    EndTransaction();
+    beginTransaction();
+}
+
+void DbSession::beginTransaction() {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.transaction())
         throw ErrorOf(db.lastError(), ErrorCode::SnapshotFailed, QStringLiteral("Query"));
+    m_inTransaction = true;
     // The driver begins the transaction at the next statement, with the session's read-only and
-    // repeatable-read defaults; the server confirms both before anything is read.
+    // repeatable-read defaults of the start-up packet; the server confirms both before anything
+    // of the books is read.
     Recordset check;
-    QString sql;
-    OpenQuery(check, sql,
-              QStringLiteral("select current_setting('transaction_isolation') as isolation, "
-                             "current_setting('transaction_read_only') as read_only"));
+    exec(check, kBeginReadOnly);
+    exec(check, kTransactionState);
     if (check.value(QStringLiteral("isolation")).toString() != QLatin1String("repeatable read") ||
         check.value(QStringLiteral("read_only")).toString() != QLatin1String("on"))
         throw QuillonError(ErrorCode::SnapshotFailed, QStringLiteral("Query"),
                            QStringLiteral("The server did not start a read-only repeatable-read "
-                                          "transaction for the run."));
+                                          "transaction."));
 }
 
-void DbSession::EndSnapshot() {
-    // Nothing was written: the transaction ends with a rollback.
+void DbSession::EndTransaction() {
+    closeAll();
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen())
         db.rollback();
@@ -158,11 +227,18 @@ bool DbSession::isOpen() const {
 void DbSession::OpenQuery(Recordset& recordset, QString& sql, const QString& text) {
     sql = text;
     recordset.close();
+    if (!m_inTransaction)
+        beginTransaction();
+    exec(recordset, sql);
+}
+
+void DbSession::exec(Recordset& recordset, const QString& sql) {
+    recordset.close();
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.exec(sql))
-        throw ErrorOf(query.lastError(), ErrorCode::QueryFailed, QStringLiteral("Query"));
+        throw QueryError(query.lastError(), sql, m_limits);
     recordset.m_columns = query.record();
     for (int i = 0; i < recordset.m_columns.count(); ++i)
         recordset.m_positions.insert(recordset.m_columns.fieldName(i), i);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/WaitLimits.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -45,10 +47,13 @@ inline const QString kUnableToConnect = QStringLiteral("UNABLE TO CONNECT");
 QString UnableToConnectText(const QString& reason);
 
 // The program's one connection to the database server, the three shared record sets and the
-// queries last run on them. Every query of the program runs through OpenQuery.
+// queries last run on them. Every query of the program runs through OpenQuery, and every query runs
+// inside a read-only transaction, never in autocommit: the first query after a connection is
+// opened, or after EndTransaction, begins one.
 class DbSession {
 public:
-    explicit DbSession(QString password, QString connectionName = QStringLiteral("quillon"));
+    explicit DbSession(QString password, QString connectionName = QStringLiteral("quillon"),
+                       WaitLimits limits = {});
     ~DbSession();
     DbSession(const DbSession&) = delete;
     DbSession& operator=(const DbSession&) = delete;
@@ -61,14 +66,17 @@ public:
     // Runs a query on a record set and keeps its text in the paired variable; the record set then
     // stands on the first row. Numbers of the types numeric and double precision are read as the
     // server writes them, as text, so that no value is rounded or changed on its way. A failing
-    // query throws QuillonError.
+    // query throws QuillonError; one that waited past a limit says what waited and for how long.
     void OpenQuery(Recordset& recordset, QString& sql, const QString& text);
 
-    // One read-only transaction with one snapshot of the books, from the next query until
-    // EndSnapshot: every query between sees the same state of the books, and nothing a function or
-    // view does can turn writing back on for it. Throws where the server does not confirm both.
+    // Begins the run's transaction afresh: one snapshot of the books from its first statement until
+    // EndTransaction, so every query between sees the same state of the books, and nothing a
+    // function or view does can turn writing back on for it. Throws where the server does not
+    // confirm it. The transactions OpenQuery begins by itself are the same.
     void BeginSnapshot();
-    void EndSnapshot();
+    // Ends the open transaction, if any, with a rollback (nothing was written), so that no
+    // snapshot is held on the server while the program waits for the user; the record sets close.
+    void EndTransaction();
 
     bool isOpen() const;
     // The data file the connection is open on; empty while it is on the server catalogue.
@@ -80,10 +88,14 @@ public:
 private:
     void open(const QString& connectionString);
     void closeAll();
+    void beginTransaction();
+    void exec(Recordset& recordset, const QString& sql);
 
     QString m_password;
     QString m_connectionName;
     QString m_dataFile;
+    WaitLimits m_limits;
+    bool m_inTransaction = false;
 };
 
 } // namespace quillon

@@ -10,8 +10,10 @@ const QString kDaybookSumsColumns =
 
 QString DaybookSumsJoin(const QString& voucherType, const QString& accountColumn) {
     return QStringLiteral(
-               " left join (select vno,coalesce(sum(amount) filter (where %2 in (16,17,18,19)),0) "
-               "as basic,coalesce(sum(amount) filter (where %2 in (20,21,22)),0) as tax from "
+               " left join (select vno,coalesce(pg_catalog.sum(amount) filter (where %2 in "
+               "(16,17,18,19)),0) "
+               "as basic,coalesce(pg_catalog.sum(amount) filter (where %2 in (20,21,22)),0) as tax "
+               "from "
                "daybok where v_type='%1' and vno in (select vn from list) group by vno) sums "
                "on sums.vno=list.vn")
         .arg(voucherType, accountColumn);

@@ -10,10 +10,11 @@ namespace quillon {
 // sums, its party and whether the stock book holds it come with it.
 QString DebitNoteVoucherQuery(int month) {
     return PartyVoucherQuery(
-        QStringLiteral(
-            "select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,max(dn_act) as dn_act,"
-            "max(bill_dt)::text as bill_date,max(vat_dn) as vat_dn from daybok where unact=0 and "
-            "v_type='DN' and extract(month from vdate)=%1 group by vno")
+        QStringLiteral("select vno as vn,pg_catalog.max(vdate) as b_dt,pg_catalog.max(pur_bill_no) "
+                       "as b_no,pg_catalog.max(dn_act) as dn_act,"
+                       "pg_catalog.max(bill_dt)::pg_catalog.text as "
+                       "bill_date,pg_catalog.max(vat_dn) as vat_dn from daybok where unact=0 and "
+                       "v_type='DN' and extract(month from vdate)=%1 group by vno")
             .arg(month),
         QStringLiteral(
             "case when exists (select 1 from inventory i where i.vno=list.vn) then 1 else 0 end "

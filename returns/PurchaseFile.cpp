@@ -11,10 +11,12 @@ namespace quillon {
 // party come with it; vouchers of one date are in the order of their numbers.
 QString PurchaseVoucherQuery(int month) {
     return PartyVoucherQuery(
-        QStringLiteral("select vno as vn,max(vdate) as b_dt,max(pur_bill_no) as b_no,"
-                       "max(pur_act) as pur_act,max(bill_dt)::text as bill_date from "
-                       "daybok where out_state=0 and unact=0 and v_type='PR' and "
-                       "extract(month from vdate)=%1 group by vno")
+        QStringLiteral(
+            "select vno as vn,pg_catalog.max(vdate) as b_dt,pg_catalog.max(pur_bill_no) as b_no,"
+            "pg_catalog.max(pur_act) as pur_act,pg_catalog.max(bill_dt)::pg_catalog.text as "
+            "bill_date from "
+            "daybok where out_state=0 and unact=0 and v_type='PR' and "
+            "extract(month from vdate)=%1 group by vno")
             .arg(month),
         QString(), QStringLiteral("PR"), QStringLiteral("recact"), QStringLiteral("pur_act"));
 }

@@ -67,10 +67,11 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& sa
 // never blanks out a bill's whole amount.
 QString CashBillQuery(int month) {
     return QStringLiteral(
-               "SELECT cash_no,MAX(inv_date)::text AS dt,COALESCE(SUM(COALESCE(sale4_amt,0)+"
-               "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0))-sum(COALESCE(disc_4,0)+"
+               "SELECT cash_no,pg_catalog.max(inv_date)::pg_catalog.text AS "
+               "dt,COALESCE(pg_catalog.sum(COALESCE(sale4_amt,0)+"
+               "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0))-pg_catalog.sum(COALESCE(disc_4,0)+"
                "COALESCE(disc_12,0)+COALESCE(disc_0,0)),0) AS "
-               "sal_amt,COALESCE(SUM(COALESCE(vat4_amt,0)+"
+               "sal_amt,COALESCE(pg_catalog.sum(COALESCE(vat4_amt,0)+"
                "COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE cash_no>0 AND extract(month "
                "from "
                "inv_date)=") +
@@ -79,8 +80,10 @@ QString CashBillQuery(int month) {
 
 QString CreditBillQuery(int month) {
     return QStringLiteral(
-               "SELECT credit_no,MAX(inv_date)::text AS dt,COALESCE(SUM(COALESCE(sale4_amt,0)+"
-               "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0)),0) AS sal_amt,COALESCE(SUM("
+               "SELECT credit_no,pg_catalog.max(inv_date)::pg_catalog.text AS "
+               "dt,COALESCE(pg_catalog.sum(COALESCE(sale4_amt,0)+"
+               "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0)),0) AS "
+               "sal_amt,COALESCE(pg_catalog.sum("
                "COALESCE(vat4_amt,0)+COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE "
                "credit_no>0 "
                "AND extract(month from inv_date)=") +

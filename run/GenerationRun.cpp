@@ -69,8 +69,9 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         result.files[1] = GenerateDebitNoteFile(context);
         result.files[2] = GenerateSalesFile(context, salesUrd);
         result.files[3] = GenerateCreditNoteFile(context);
-        session.EndSnapshot();
+        session.EndTransaction();
     } catch (const QuillonError& error) {
+        session.EndTransaction();
         throw error.withDescription(error.description().trimmed() + QLatin1Char('\n') +
                                     MonthFolderUnchanged(month.monthFolder()));
     }

@@ -142,6 +142,6 @@ TEST(DbSessionTest, ASnapshotSeesOneStateOfTheBooks) {
     EXPECT_EQ(count(), 1);
     file.exec("insert into bills (cash_no, inv_date) values (2, '2014-04-02')");
     EXPECT_EQ(count(), 1) << "a bill made during the run is not seen by it";
-    session.EndSnapshot();
+    session.EndTransaction();
     EXPECT_EQ(count(), 2);
 }

@@ -15,7 +15,7 @@ TEST(ListDataFilesTest, ServerOrderWithoutTheSystemsDatabases) {
     DbSession session(TestPassword());
     ASSERT_TRUE(session.ConnectServer());
     const QStringList listed = ListDataFiles(session);
-    EXPECT_EQ(session.DbSql1, QStringLiteral("select * from pg_database"));
+    EXPECT_EQ(session.DbSql1, QStringLiteral("select * from pg_catalog.pg_database"));
 
     for (const char* name : {"edb", "template0", "template1", "mgmtsvr", "old_template_x"})
         EXPECT_FALSE(listed.contains(QString::fromLatin1(name))) << name;
@@ -24,7 +24,7 @@ TEST(ListDataFilesTest, ServerOrderWithoutTheSystemsDatabases) {
     const QStringList wanted = {"postgres", "shop2013", "EDB", "Template1"};
     QStringList serverOrder;
     session.OpenQuery(session.DbRecordset1, session.DbSql1,
-                      QStringLiteral("select * from pg_database"));
+                      QStringLiteral("select * from pg_catalog.pg_database"));
     for (; !session.DbRecordset1.eof(); session.DbRecordset1.moveNext())
         if (wanted.contains(session.DbRecordset1.value("datname").toString()))
             serverOrder << session.DbRecordset1.value("datname").toString();

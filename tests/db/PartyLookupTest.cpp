@@ -33,6 +33,7 @@ protected:
 
     // The party of a list row whose account is that SQL value.
     PartyLookup lookup(const QString& code, PartyScope scope = PartyScope::InStateOnly) {
+        session.BeginSnapshot(); // the books as they are now
         session.OpenQuery(session.DbRecordset2, session.DbSql2,
                           "select " + kPartyColumns + " from (select " + code + " as acct) list" +
                               PartyJoin("list.acct"));

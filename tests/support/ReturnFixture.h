@@ -43,7 +43,9 @@ protected:
                                        session,
                                        errors,
                                        messages};
+        session.BeginSnapshot();
         const quillon::ReturnOutcome outcome = generator(context);
+        session.EndTransaction();
         staged.commit({{&kind, !outcome.path.isEmpty()}});
         return outcome;
     }

@@ -28,26 +28,31 @@ INSTANTIATE_TEST_SUITE_P(Values, OdbcValueTest,
                                          ValueCase{"50%41", "{50%41}"},
                                          ValueCase{"Qu;ll}on+1", "{Qu;ll}}on+1}"}));
 
-TEST(ConnectionStringTest, ServerCatalogue) {
+// What every connection asks of the server in its start-up packet, which outranks the settings of
+// the database and its roles.
+const char* const kSessionOptions =
+    " connect_timeout=5 options='-cdefault_transaction_read_only=on "
+    "-cdefault_transaction_isolation=repeatable\\\\ read -csearch_path=pg_catalog,pg_temp "
+    "-csynchronize_seqscans=off -clock_timeout=7s -cstatement_timeout=9s'}";
+
+TEST(ConnectionStringTest, TheServerCatalogueIsReadOnlyToo) {
     EXPECT_EQ(
-        ServerConnectionString(QStringLiteral("pw;1")),
-        QStringLiteral("DSN=edb;UID=SYSTEM;PWD={pw;1};DATABASE=;ReadOnly=0;pqopt={dbname='edb'}"));
+        ServerConnectionString(QStringLiteral("pw;1"), {7, 9, 5}).toStdString(),
+        std::string("DSN=edb;UID=SYSTEM;PWD={pw;1};DATABASE=;ReadOnly=1;pqopt={dbname='edb'") +
+            kSessionOptions);
 }
 
 TEST(ConnectionStringTest, DataFileIsReadOnlyOnTheServer) {
-    EXPECT_EQ(
-        DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("shop;2014")),
-        QStringLiteral("DSN=edb;UID=SYSTEM;PWD=pw;DATABASE=;ReadOnly=1;"
-                       "pqopt={dbname='shop;2014' options='-cdefault_transaction_read_only=on "
-                       "-cdefault_transaction_isolation=repeatable\\\\ read'}"));
+    EXPECT_EQ(DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("shop;2014"), {7, 9, 5})
+                  .toStdString(),
+              std::string("DSN=edb;UID=SYSTEM;PWD=pw;DATABASE=;ReadOnly=1;"
+                          "pqopt={dbname='shop;2014'") +
+                  kSessionOptions);
 }
 
 TEST(ConnectionStringTest, DataFileNameIsQuotedForLibpqAndBracedForOdbc) {
-    EXPECT_TRUE(
-        DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("it's}\\x"))
-            .endsWith(QStringLiteral("pqopt={dbname='it\\'s}}\\\\x' "
-                                     "options='-cdefault_transaction_read_only=on "
-                                     "-cdefault_transaction_isolation=repeatable\\\\ read'}")));
+    EXPECT_TRUE(DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("it's}\\x"))
+                    .contains(QStringLiteral("pqopt={dbname='it\\'s}}\\\\x' ")));
 }
 
 TEST(ConnectionStringTest, QtGetsTheDataSourceOnce) {
