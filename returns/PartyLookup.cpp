@@ -21,14 +21,18 @@ const QString kPartyColumns = QStringLiteral(
     "party.party_name,party.party_city,party.party_tin,party.party_found,party_city.city_code,"
     "party_city.city_name");
 
+// Each code's first row, numbered in the order the relation gives its rows (a table's from its
+// first block, a view's as it orders them), so that a table, a view over it and a partitioned
+// table all give the same party; no system column is named, since a view has none.
 QString PartyJoin(const QString& accountExpression) {
-    return QStringLiteral(" left join lateral (select l.name as party_name,l.city as "
-                          "party_city,l.tin as party_tin,"
-                          "1 as party_found from ledger_acts l where l.code=%1 order by l.ctid "
-                          "limit 1) party on true"
-                          " left join lateral (select c.code as city_code,c.name as city_name from "
-                          "city c where "
-                          "c.code=party.party_city order by c.ctid limit 1) party_city on true")
+    return QStringLiteral(
+               " left join (select distinct on (l.code) l.code as party_code,l.name as "
+               "party_name,l.city as party_city,l.tin as party_tin,1 as party_found from (select "
+               "code,name,city,tin,pg_catalog.row_number() over () as place from ledger_acts) l "
+               "order by l.code,l.place) party on party.party_code=%1"
+               " left join (select distinct on (c.code) c.code as city_code,c.name as city_name "
+               "from (select code,name,pg_catalog.row_number() over () as place from city) c "
+               "order by c.code,c.place) party_city on party_city.city_code=party.party_city")
         .arg(accountExpression);
 }
 
