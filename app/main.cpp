@@ -4,6 +4,7 @@
 #include "app/QuillonApplication.h"
 #include "base/NonDumpable.h"
 #include "db/DbSession.h"
+#include "db/UserSettings.h"
 #include "returns/ProgramFolder.h"
 #include "returns/ReturnPaths.h"
 
@@ -22,7 +23,12 @@ int main(int argc, char** argv) {
     if (!password)
         return 2;
 
-    quillon::DbSession session(*password);
+    const quillon::WaitLimitsSetting limits = quillon::ReadWaitLimits();
+    if (!limits.problem.isEmpty()) {
+        messages.critical(limits.problem);
+        return 2;
+    }
+    quillon::DbSession session(*password, QStringLiteral("quillon"), limits.limits);
     quillon::MainWindow window(session, messages, folder.folder);
     messages.setParent(&window);
     QObject::connect(&window, &quillon::MainWindow::failed, &app, &QApplication::exit);

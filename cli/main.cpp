@@ -11,6 +11,7 @@
 #include "db/DataFiles.h"
 #include "db/DbSession.h"
 #include "db/PasswordSetting.h"
+#include "db/UserSettings.h"
 #include "returns/ProgramFolder.h"
 #include "returns/ReturnPaths.h"
 #include "run/GenerationRun.h"
@@ -153,9 +154,9 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
 }
 
 int Run(const quillon::CliArguments& arguments, const QString& password,
-        const QString& programFolder) {
+        const quillon::WaitLimits& limits, const QString& programFolder) {
     using namespace quillon;
-    DbSession session(password);
+    DbSession session(password, QStringLiteral("quillon"), limits);
     QString reason;
     if (!session.ConnectServer(&reason))
         return Fail(Failed, UnableToConnectText(reason));
@@ -243,9 +244,12 @@ int main(int argc, char** argv) {
     if (const std::optional<QString> why =
             quillon::OdbcCannotCarry(setting.password, arguments.dataFile))
         return Fail(Usage, *why);
+    const quillon::WaitLimitsSetting limits = quillon::ReadWaitLimits();
+    if (!limits.problem.isEmpty())
+        return Fail(Usage, limits.problem);
     int status = Failed;
     try {
-        status = Run(arguments, setting.password, programFolder);
+        status = Run(arguments, setting.password, limits.limits, programFolder);
     } catch (const std::exception& error) {
         status = Fail(Failed, quillon::UnhandledErrorText(error));
     }

@@ -19,8 +19,10 @@ QString PasswordSettingFile() {
 PasswordSetting ReadPasswordSetting() {
     const QString file = PasswordSettingFile();
     const QFileInfo info(file);
-    if (!info.exists())
+    if (!info.exists() && !info.isSymLink())
         return {};
+    if (std::optional<QString> untrusted = UntrustedSettings())
+        return {PasswordSetting::Refused, {}, *untrusted};
 
     // A password that other users can read is no secret, and one they can write is not the
     // user's: refuse it rather than use it.

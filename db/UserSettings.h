@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/WaitLimits.h"
+
 #include <QSettings>
 #include <QString>
 #include <optional>
@@ -11,8 +13,18 @@ namespace quillon {
 QSettings OpenUserSettings();
 QString UserSettingsFile();
 
-// Why the settings file may not be trusted, or nullopt: a file that other users can change is not
-// the user's own.
-std::optional<QString> SettingsOthersCanChange();
+// Why the settings file may not be used, or nullopt (also where there is none): it names the
+// password and the program folder, so it must be the user's own regular file (a link is followed
+// only to a file the user owns), and neither the file nor its folder may be changed by other
+// users. The message names the path and the fix.
+std::optional<QString> UntrustedSettings();
+
+// The limits of the settings database/lockWaitSeconds and database/statementSeconds, each a whole
+// number of seconds from 1 to 86400, the defaults where not set; or why a value is not usable.
+struct WaitLimitsSetting {
+    WaitLimits limits;
+    QString problem; // empty where the limits are usable
+};
+WaitLimitsSetting ReadWaitLimits();
 
 } // namespace quillon

@@ -12,11 +12,12 @@
 namespace quillon {
 
 ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder) {
+    // A folder named by a file that others can change could send the returns anywhere; and a
+    // settings file that is not a regular file is not even read.
+    if (const std::optional<QString> unsafe = UntrustedSettings())
+        return {{}, ProgramFolderChoice::Setting, *unsafe};
     const QString configured = OpenUserSettings().value(kProgramFolderKey).toString();
     if (!configured.isEmpty()) {
-        // A folder named by a file that others can change could send the returns anywhere.
-        if (const std::optional<QString> unsafe = SettingsOthersCanChange())
-            return {{}, ProgramFolderChoice::Setting, *unsafe};
         const QFileInfo info(configured);
         if (!info.isDir())
             return {{},

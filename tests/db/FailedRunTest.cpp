@@ -7,6 +7,7 @@
 
 #include <QDirIterator>
 #include <functional>
+#include <optional>
 
 using namespace quillon;
 
@@ -182,4 +183,52 @@ create view bills as select * from bills_rows())");
     check.ConnectDataFile(hostile.name());
     check.OpenQuery(check.DbRecordset1, check.DbSql1, "select count(*) as n from written");
     EXPECT_EQ(check.DbRecordset1.value("n").toInt(), 0);
+}
+
+// A wait that would not end: another session holds a table of the books locked, or a query runs
+// on and on. The run ends when its limit runs out, says what waited, and changes nothing.
+TEST_F(FailedRunTest, AWaitEndsAtItsLimit) {
+    const std::string before = snapshot();
+    struct Wait {
+        const char* what;
+        WaitLimits limits;
+        ErrorCode code;
+        QStringList says;
+    };
+    const Wait waits[] = {
+        {"lock",
+         {1, 60, 30},
+         ErrorCode::LockWaitTooLong,
+         {"Another session holds a lock on a table that the query reads (bills)", "waited 1 s",
+          "database/lockWaitSeconds", "canceling statement due to lock timeout"}},
+        {"statement",
+         {30, 1, 30},
+         ErrorCode::StatementTooLong,
+         {"The query of bills ran 1 s", "database/statementSeconds",
+          "canceling statement due to statement timeout"}},
+    };
+    books.exec(R"(create function slow() returns boolean language plpgsql as $$ begin
+  perform pg_sleep(5); return true; end $$)");
+    for (const Wait& wait : waits) {
+        std::optional<HeldLock> lock;
+        if (wait.code == ErrorCode::LockWaitTooLong)
+            lock.emplace(books.name(), "lock table bills in access exclusive mode");
+        else
+            books.exec("alter table bills rename to bills_data;\n"
+                       "create view bills as select b.* from bills_data b, (select slow()) s");
+        DbSession limited(TestPassword(), QStringLiteral("limited"), wait.limits);
+        try {
+            GenerateReturns(limited,
+                            {4, books.name(), company.companyTin, company.startDate.year(),
+                             QDir::toNativeSeparators(program.path())},
+                            errors, messages);
+            ADD_FAILURE() << wait.what << ": the run did not end";
+        } catch (const QuillonError& error) {
+            EXPECT_EQ(error.code(), wait.code) << error.text().toStdString();
+            for (const QString& part : wait.says + QStringList{"was not changed"})
+                EXPECT_TRUE(error.description().contains(part))
+                    << wait.what << ": " << error.text().toStdString();
+        }
+        EXPECT_EQ(snapshot(), before) << wait.what;
+    }
 }

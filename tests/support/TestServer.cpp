@@ -50,6 +50,27 @@ void ExecOnDatabase(const QString& database, const QString& script) {
     QSqlDatabase::removeDatabase(connection);
 }
 
+HeldLock::HeldLock(const QString& database, const QString& lockStatement)
+    : m_connection(QUuid::createUuid().toString()) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connection);
+    db.setDatabaseName(quillon::QtOdbcDatabaseName(
+        quillon::ConnectionString(TestPassword(), database, quillon::Access::ReadWrite)));
+    if (!db.open() || !db.transaction())
+        throw std::runtime_error("test connection failed: " + db.lastError().text().toStdString());
+    QSqlQuery query(db);
+    if (!query.exec(lockStatement))
+        throw std::runtime_error("lock failed: " + query.lastError().text().toStdString());
+}
+
+HeldLock::~HeldLock() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
 namespace {
 
 void Create(const QString& name) {

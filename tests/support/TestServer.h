@@ -48,3 +48,16 @@ public:
 private:
     QString m_name;
 };
+
+// A session of its own, writable, that holds a lock on a table of a database until it is
+// destroyed: another session sharing the server, as the accounting application may be.
+class HeldLock {
+public:
+    HeldLock(const QString& database, const QString& lockStatement);
+    ~HeldLock();
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    QString m_connection;
+};

@@ -1,12 +1,16 @@
 #include "db/PasswordSetting.h"
 
+#include "db/UserSettings.h"
 #include "support/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using quillon::PasswordSetting;
 
@@ -28,6 +32,11 @@ TEST_F(PasswordSettingTest, TheFileIsInTheUsersConfigurationFolder) {
     EXPECT_TRUE(
         file().startsWith(QDir::toNativeSeparators(qEnvironmentVariable("XDG_CONFIG_HOME"))));
     EXPECT_TRUE(file().endsWith(QDir::toNativeSeparators("Quillon/Quillon.ini")));
+    EXPECT_EQ(
+        file(),
+        QDir::toNativeSeparators(
+            QSettings(QSettings::IniFormat, QSettings::UserScope, "Quillon", "Quillon").fileName()))
+        << "where QSettings reads it";
 }
 
 TEST_F(PasswordSettingTest, NoFileMeansAsk) {
@@ -66,4 +75,124 @@ TEST_F(PasswordSettingTest, AnEmptyPasswordIsRefusedWithItsOwnMessage) {
     EXPECT_EQ(setting.status, PasswordSetting::Refused);
     EXPECT_TRUE(setting.message.contains("is empty")) << setting.message.toStdString();
     EXPECT_TRUE(setting.message.contains(file()));
+}
+
+namespace {
+
+// A settings file that someone other than the user could have chosen: how it is made from the
+// private file the test wrote, and what the refusal says. Where making it needs root (a file of
+// another user), the case is skipped for other users.
+struct Untrusted {
+    const char* name;
+    std::function<bool(const QString& file)> make; // false: cannot be made by this user
+    const char* says;
+    friend void PrintTo(const Untrusted& u, std::ostream* os) { *os << u.name; }
+};
+
+const uid_t kNobody = 65534;
+
+bool GiveAway(const QString& path) {
+    return ::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
+}
+
+QString Elsewhere(const QString& file) {
+    return QFileInfo(file).absolutePath() + QStringLiteral("/elsewhere.ini");
+}
+
+const Untrusted kUntrusted[] = {
+    {"AnotherUsersFile", [](const QString& file) { return GiveAway(file); },
+     "belongs to another user"},
+    {"ALinkToAnotherUsersFile",
+     [](const QString& file) {
+         QFile::rename(file, Elsewhere(file));
+         QFile::link(Elsewhere(file), file);
+         return GiveAway(Elsewhere(file));
+     },
+     "which belongs to another user"},
+    {"AFolderOthersCanWrite",
+     [](const QString& file) {
+         return QFile::setPermissions(QFileInfo(file).absolutePath(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+     },
+     "can be changed by other users, so the file is not used. Make it private with: chmod 700"},
+    {"AFifo",
+     [](const QString& file) {
+         QFile::remove(file);
+         return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0;
+     },
+     "is a FIFO"},
+    {"AFolder",
+     [](const QString& file) {
+         QFile::remove(file);
+         return QDir().mkdir(file);
+     },
+     "is a folder"},
+    {"ALinkToNothing",
+     [](const QString& file) {
+         QFile::remove(file);
+         return QFile::link(Elsewhere(file), file);
+     },
+     "is a link to nothing"},
+};
+
+class UntrustedSettingsTest : public testing::TestWithParam<Untrusted> {
+protected:
+    void TearDown() override {
+        QFile::setPermissions(QFileInfo(file()).absolutePath(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().rmdir(file());
+        QFile::remove(file());
+        QFile::remove(Elsewhere(file()));
+    }
+    static QString file() { return quillon::PasswordSettingFile(); }
+};
+
+} // namespace
+
+// Neither the password nor the program folder is taken from such a file, and the message names the
+// path and what is wrong.
+TEST_P(UntrustedSettingsTest, IsNotUsed) {
+    WritePasswordSetting(QStringLiteral("chosen-by-someone-else"), kPrivate);
+    if (!GetParam().make(file()))
+        GTEST_SKIP() << "needs root";
+    const PasswordSetting setting = quillon::ReadPasswordSetting();
+    EXPECT_EQ(setting.status, PasswordSetting::Refused);
+    EXPECT_TRUE(setting.password.isEmpty());
+    EXPECT_TRUE(setting.message.contains(file())) << setting.message.toStdString();
+    EXPECT_TRUE(setting.message.contains(QString::fromUtf8(GetParam().says)))
+        << setting.message.toStdString();
+    EXPECT_EQ(quillon::ReadWaitLimits().problem, setting.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UntrustedSettingsTest, testing::ValuesIn(kUntrusted),
+                         [](const testing::TestParamInfo<Untrusted>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PasswordSettingTest, ALinkToTheUsersOwnFileIsFollowed) {
+    WritePasswordSetting(QStringLiteral("mine"), kPrivate);
+    QFile::rename(file(), Elsewhere(file()));
+    QFile::link(Elsewhere(file()), file());
+    EXPECT_EQ(quillon::ReadPasswordSetting().password, "mine");
+    QFile::remove(Elsewhere(file()));
+}
+
+// The wait limits: a whole number of seconds from 1 to 86400 each, else the setting is refused.
+TEST_F(PasswordSettingTest, WaitLimits) {
+    EXPECT_EQ(quillon::ReadWaitLimits().limits.lockWaitSeconds,
+              quillon::WaitLimits{}.lockWaitSeconds)
+        << "no file: the defaults";
+    WriteSetting("database/lockWaitSeconds", "5", kPrivate);
+    WriteSetting("database/statementSeconds", "86400", kPrivate);
+    const quillon::WaitLimitsSetting read = quillon::ReadWaitLimits();
+    EXPECT_TRUE(read.problem.isEmpty()) << read.problem.toStdString();
+    EXPECT_EQ(read.limits.lockWaitSeconds, 5);
+    EXPECT_EQ(read.limits.statementSeconds, 86400);
+    for (const char* bad : {"0", "-3", "86401", "ten", "1.5", ""}) {
+        WriteSetting("database/statementSeconds", bad, kPrivate);
+        const QString problem = quillon::ReadWaitLimits().problem;
+        EXPECT_TRUE(problem.contains("database/statementSeconds") && problem.contains(file()))
+            << bad << ": " << problem.toStdString();
+    }
 }
