@@ -5,7 +5,7 @@
 #include <QList>
 #include <QLockFile>
 #include <QString>
-#include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -13,13 +13,16 @@ namespace quillon {
 
 // The way a run reaches its month folder. The run holds the month's lock for its whole length, so
 // that one run at a time works on a month folder; it writes and validates its files in a staging
-// folder beside the month folder, on the same file system, and only when every file is done are
-// they put in place together. A run that ends before that leaves the month folder as it was.
+// folder beside the month folder, on the same file system, and only when every file is done does
+// the staging folder, completed with whatever else the month folder holds, take the month folder's
+// place in one step. A run that ends before that, or is killed at any moment, leaves the month
+// folder as it was or as the run made it, never a mixture.
 class StagedMonth {
 public:
-    // Takes the lock (a lock left by a dead process is taken over), clears what a killed run left
-    // behind, and makes the staging folder. A month folder in use by another run throws, naming the
-    // folder and the other run.
+    // Takes the lock (a lock left by a process that is gone is taken over, and so is a lock file
+    // that is empty, cannot be read as a lock, or is a link), clears what a killed run left behind,
+    // and makes the staging folder. A month folder in use by another run throws, naming the folder
+    // and the other run.
     StagedMonth(const QString& programFolder, const QString& monthCode);
     ~StagedMonth();
     StagedMonth(const StagedMonth&) = delete;
@@ -28,18 +31,27 @@ public:
     const QString& monthFolder() const { return m_monthFolder; }
     const QString& stagingFolder() const { return m_stagingFolder; }
 
-    // Puts the run's files in place: each written file replaces the older one by rename, and the
-    // older file of a kind that had nothing this month is removed. A symbolic link in the month
-    // folder is replaced or removed itself; what it points at is never touched.
+    // Puts the run's files in place: the staging folder receives every entry of the month folder
+    // that is not one of the month's four upload files (files as hard links, symbolic links as
+    // links, never followed), is flushed to the disk, and is swapped with the month folder in one
+    // rename; then the old set is removed. The older file of a kind that had nothing this month is
+    // thus gone. A month folder that is a link to a folder stays that link.
     void commit(const QList<std::pair<const ReturnKind*, bool>>& written);
 
+    // Called with the name of each step of commit as it is done ("carried", "synced", "swapped",
+    // "cleared"), for a caller that watches it.
+    std::function<void(const char* step)> onStep;
+
 private:
+    void step(const char* name) const;
+
     QString m_monthCode;
     QString m_programFolder;
     QString m_monthFolder;
+    QString m_realMonthFolder; // where the month folder is, a link to it followed
     QString m_stagingFolder;
     std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<QTemporaryDir> m_staging;
+    bool m_stagingLeft = false;
 };
 
 // The sentence every message of a run that ended early closes with.

@@ -4,11 +4,14 @@
 #include "returns/ReturnKind.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,4 +170,142 @@ TEST_F(StagedMonthTest, WhatAKilledRunLeftIsCleared) {
     }
     EXPECT_EQ(Read(outside.filePath("elsewhere/data.txt")), "not ours") << "a link is not followed";
     EXPECT_EQ(Read(at(".quillon-05-d4e5f6/Refile_pur05.xml")), "another month's run");
+}
+
+namespace {
+
+// April's old set beside what is not the program's: a note, a folder with a file, a link.
+void OldMonth(const QString& month, const QString& outsideFile) {
+    for (const ReturnKind* kind : FileKinds())
+        Write(month + "/" + kind->fileBaseName + "04.xml", "old " + kind->fileBaseName.toLatin1());
+    Write(month + "/notes.txt", "the accountant's");
+    Write(month + "/receipts/april.pdf", "a receipt");
+    Write(outsideFile, "linked");
+    QFile::link(outsideFile, month + "/linked.txt");
+}
+
+// What a month folder holds, as "name content" lines; "old" or "new" where the four upload files
+// are all of one set, with the others listed as they are.
+std::string MonthState(const QString& month) {
+    QStringList sets, others;
+    for (const ReturnKind* kind : FileKinds()) {
+        const QByteArray content = Read(month + "/" + kind->fileBaseName + "04.xml");
+        sets << QString::fromLatin1(content.left(content.indexOf(' ')));
+    }
+    sets.removeDuplicates();
+    QDirIterator it(month, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.contains("Refile_"))
+            others << QDir(month).relativeFilePath(path) + "=" +
+                          (QFileInfo(path).isSymLink() ? "link" : QString::fromLatin1(Read(path)));
+    }
+    others.sort();
+    return (sets.join('+') + " | " + others.join(", ")).toStdString();
+}
+
+const char* const kOthers =
+    " | linked.txt=link, notes.txt=the accountant's, receipts/april.pdf=a receipt, "
+    "receipts=<missing>";
+
+} // namespace
+
+// The run is killed at each step of putting its files in place: the month folder holds the old
+// complete set or the new one, never a mixture, with what is not the program's kept; the next run
+// clears what the killed one left.
+TEST_F(StagedMonthTest, AKillAtAnyStepLeavesTheOldSetOrTheNew) {
+    for (const char* step : {"carried", "synced", "swapped", "cleared"}) {
+        QTemporaryDir folder;
+        const QString month = folder.filePath("04");
+        OldMonth(month, outside.filePath("linked.txt"));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StagedMonth staged(folder.path(), "04");
+            QList<std::pair<const ReturnKind*, bool>> written;
+            for (const ReturnKind* kind : FileKinds()) {
+                Write(staged.stagingFolder() + "/" + kind->fileBaseName + "04.xml",
+                      "new " + kind->fileBaseName.toLatin1());
+                written.append({kind, true});
+            }
+            staged.onStep = [step](const char* done) {
+                if (std::strcmp(done, step) == 0)
+                    _exit(0); // killed right after this step
+            };
+            staged.commit(written);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(WEXITSTATUS(status), 0) << step;
+        const bool swapped = std::strcmp(step, "carried") != 0 && std::strcmp(step, "synced") != 0;
+        EXPECT_EQ(MonthState(month), std::string(swapped ? "new" : "old") + kOthers) << step;
+        {
+            StagedMonth next(folder.path(), "04");
+            EXPECT_EQ(
+                QDir(folder.path()).entryList({".quillon-04-*"}, QDir::AllEntries | QDir::Hidden),
+                QStringList{QFileInfo(next.stagingFolder()).fileName()})
+                << step << ": only the next run's own staging folder";
+        }
+        EXPECT_EQ(MonthState(month), std::string(swapped ? "new" : "old") + kOthers) << step;
+        EXPECT_EQ(Read(outside.filePath("linked.txt")), "linked");
+    }
+}
+
+// A month folder that is a link to a folder elsewhere stays that link; the new set is where it
+// points, and the folder's mode is kept.
+TEST_F(StagedMonthTest, AMonthFolderThatIsALinkStaysALink) {
+    const QString real = outside.filePath("returns/04");
+    OldMonth(real, outside.filePath("linked.txt"));
+    QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup);
+    ASSERT_TRUE(QFile::link(real, at("04")));
+    {
+        StagedMonth staged(program.path(), "04");
+        QList<std::pair<const ReturnKind*, bool>> written;
+        for (const ReturnKind* kind : FileKinds()) {
+            const bool any = kind != &DebitNoteFileKind();
+            if (any)
+                Write(staged.stagingFolder() + "/" + kind->fileBaseName + "04.xml",
+                      "new " + kind->fileBaseName.toLatin1());
+            written.append({kind, any});
+        }
+        staged.commit(written);
+    }
+    EXPECT_TRUE(QFileInfo(at("04")).isSymLink());
+    EXPECT_EQ(QFileInfo(at("04")).symLinkTarget(), real);
+    EXPECT_EQ(Read(real + "/Refile_pur04.xml"), "new Refile_pur");
+    EXPECT_FALSE(QFileInfo::exists(real + "/Refile_pur_rtn04.xml")) << "the empty kind's old file";
+    EXPECT_EQ(QFile::permissions(real) & 0x0077, QFile::ReadGroup | QFile::ExeGroup);
+    EXPECT_EQ(QDir(outside.filePath("returns"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"04"});
+}
+
+// A lock file that no run holds is taken over; what it pointed at is never touched.
+TEST_F(StagedMonthTest, ABrokenLockFileIsTakenOver) {
+    const QString lockPath = at(".quillon-04.lock");
+    const std::pair<const char*, std::function<void()>> broken[] = {
+        {"empty", [&] { Write(lockPath, ""); }},
+        {"garbage", [&] { Write(lockPath, "\x01\x02 not a lock\n"); }},
+        {"a link",
+         [&] {
+             Write(outside.filePath("precious"), "keep");
+             QFile::link(outside.filePath("precious"), lockPath);
+         }},
+        {"an empty folder", [&] { QDir().mkdir(lockPath); }},
+    };
+    for (const auto& [what, make] : broken) {
+        make();
+        const QDateTime long_ago = QDateTime::currentDateTime().addSecs(-60);
+        if (!QFileInfo(lockPath).isSymLink()) {
+            QFile touched(lockPath);
+            touched.open(QIODevice::ReadOnly);
+            touched.setFileTime(long_ago, QFileDevice::FileModificationTime);
+        }
+        EXPECT_NO_THROW(StagedMonth(program.path(), "04")) << what;
+        EXPECT_FALSE(QFileInfo::exists(lockPath) || QFileInfo(lockPath).isSymLink()) << what;
+    }
+    EXPECT_EQ(Read(outside.filePath("precious")), "keep");
 }
