@@ -72,13 +72,20 @@ void Report(const quillon::CliArguments& arguments, const quillon::CliOutcome& o
         Print(stdout, quillon::TextReport(outcome));
 }
 
-// Why a data file cannot be a folder of its own below the folder of --all, or nullopt.
+// Why a data file cannot be a folder of its own below the folder of --all, or nullopt. The
+// program folder's own names (XSD, the month folders' locks and staging folders, which begin with
+// a dot) must not be taken by a data file, whose runs would then clear or block another's.
 std::optional<QString> NoFolderName(const QString& dataFile) {
-    if (dataFile == QLatin1String(".") || dataFile == QLatin1String("..") ||
-        dataFile == QLatin1String("XSD") || dataFile.contains(QLatin1Char('/')) ||
+    if (dataFile.startsWith(QLatin1Char('.')))
+        return QStringLiteral(
+                   "The data file %1 cannot be a folder of its own: its name begins "
+                   "with a dot, as the program folder's own names do (.quillon-04.lock); "
+                   "it was not run.")
+            .arg(quillon::Escaped(dataFile));
+    if (dataFile == QLatin1String("XSD") || dataFile.contains(QLatin1Char('/')) ||
         dataFile.contains(QLatin1Char('\\')) || dataFile.contains(QChar(0)))
-        return QStringLiteral("The data file %1 cannot be a folder of its own: its name is \".\", "
-                              "\"..\" or XSD, or holds a slash; it was not run.")
+        return QStringLiteral("The data file %1 cannot be a folder of its own: its name is the "
+                              "schemas' folder XSD or holds a slash; it was not run.")
             .arg(quillon::Escaped(dataFile));
     return std::nullopt;
 }

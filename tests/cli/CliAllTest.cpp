@@ -27,6 +27,10 @@ TEST_F(CliTest, AMonthForEveryDataFile) {
     wrongTin.exec("insert into super values ('2014-04-01', '2015-03-31', '2971012345')");
     TestDataFile slashed(UniqueDatabaseName(QStringLiteral("cliall")) + "/up", true);
     april::Load(slashed);
+    // Names of the program folder's own: a staging folder another run would clear, a lock.
+    TestDataFile staging(QStringLiteral(".quillon-04-zz"), true), lock(".quillon-04.lock", true);
+    april::Load(staging);
+    april::Load(lock);
 
     const Result json = Cli(folder() + QStringList{"--json", "--all", "APR"});
     EXPECT_EQ(json.status, 3) << "a refused run is the worst here: " << json.err.toStdString();
@@ -47,6 +51,13 @@ TEST_F(CliTest, AMonthForEveryDataFile) {
         << refused.first().toStdString();
     EXPECT_FALSE(QFileInfo::exists(program.filePath(slashed.name()))) << "nothing is made for it";
     EXPECT_FALSE(QFileInfo::exists(program.filePath(slashed.name().section('/', 0, 0))));
+    for (const TestDataFile* dotted : {&staging, &lock}) {
+        const QStringList says =
+            EntryOf(runs, dotted->name()).value("messages").toVariant().toStringList();
+        EXPECT_TRUE(says.join("").contains("its name begins with a dot"))
+            << says.join("").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(program.filePath(dotted->name())));
+    }
 
     const Result text = Cli(folder() + QStringList{"--all", "4"});
     EXPECT_EQ(text.status, 3);
