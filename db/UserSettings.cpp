@@ -1,5 +1,7 @@
 #include "db/UserSettings.h"
 
+#include "base/RegularFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -30,19 +32,6 @@ QString UserSettingsFile() {
 namespace {
 
 #ifndef _WIN32
-// What a path that is not a regular file is, in words.
-QString KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
-}
-
 // Why a folder that holds the settings file lets others change what the file says, or nullopt.
 std::optional<QString> FolderProblem(const QString& folder, const QString& file) {
     struct stat info {};
@@ -91,7 +80,7 @@ std::optional<QString> UntrustedSettings() {
     if (!S_ISREG(info.st_mode))
         return QStringLiteral("The settings file %1 is %2, so it is not used. Put your settings "
                               "into a regular file there.")
-            .arg(file, KindOf(info.st_mode));
+            .arg(file, FileTypeName(info.st_mode));
     if (info.st_uid != ::geteuid())
         return QStringLiteral("The settings file %1 belongs to another user, so it is not used. "
                               "Remove it and write your settings into a file of your own.")

@@ -2,6 +2,7 @@
 
 #include "base/ErrorList.h"
 #include "base/QuillonError.h"
+#include "base/RegularFile.h"
 #include "returns/ClosingSequence.h"
 #include "returns/ReturnPaths.h"
 #include "validation/XmlValidation.h"
@@ -68,12 +69,10 @@ std::vector<FileCheck> CheckUploadFiles(const QStringList& paths, const QString&
                        .arg(given));
             continue;
         }
-        QFile file(given);
-        if (QFileInfo(given).isDir() || !file.open(QIODevice::ReadOnly)) {
-            refuse(FileCheck::Unreadable,
-                   QStringLiteral("Cannot read %1: %2")
-                       .arg(given, QFileInfo(given).isDir() ? QStringLiteral("it is a folder")
-                                                            : file.errorString()));
+        QFile file;
+        QString problem;
+        if (!OpenRegularFile(file, given, 0, problem)) {
+            refuse(FileCheck::Unreadable, QStringLiteral("Cannot read %1: %2").arg(given, problem));
             continue;
         }
         auto loaded = schemas.find(check.kind);

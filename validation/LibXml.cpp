@@ -1,5 +1,7 @@
 #include "validation/LibXml.h"
 
+#include "base/RegularFile.h"
+
 #include <QFile>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -39,9 +41,10 @@ void ParserMessages::collect(void* messages, xmlError* error) {
 
 Doc ReadDocument(const QString& path, QString& reason) {
     RefuseExternalResources();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = QStringLiteral("cannot open %1: %2\n").arg(path, file.errorString());
+    QFile file;
+    QString problem;
+    if (!OpenRegularFile(file, path, kLargestSchema, problem)) {
+        reason = QStringLiteral("cannot open %1: %2\n").arg(path, problem);
         return nullptr;
     }
     const QByteArray content = file.readAll();

@@ -40,6 +40,10 @@ struct ParserMessages {
 // kept from opening any other file or address (an external DTD or entity, a schema's include or
 // import), so a document can never make the program read anything but itself. Returns null and the
 // parser's reason when the file cannot be read or is not well-formed.
+// The largest schema that is read: the tax authority's are some KiB; a file far larger is not one.
+inline constexpr qint64 kLargestSchema = 16 * 1024 * 1024;
+
+// A schema document, read whole from a regular file of at most kLargestSchema bytes.
 Doc ReadDocument(const QString& path, QString& reason);
 
 // How every upload file is read: no network, no warnings, and line numbers past 65535 kept, for

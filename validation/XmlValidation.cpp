@@ -2,6 +2,7 @@
 
 #include "base/ErrorList.h"
 #include "base/QuillonError.h"
+#include "base/RegularFile.h"
 #include "validation/ChildDeclarations.h"
 #include "validation/FailedRecord.h"
 
@@ -170,11 +171,12 @@ bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const
                            ErrorList& errors, const RecordNaming& naming) {
     const xml::Schema schema = CompileSchema(xsdPath, baseNode);
     const xml::SchemaValidator validator = NewValidator(schema.get());
-    QFile file(xmlPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ValidateError(ErrorCode::LoadFailed,
-                            QStringLiteral("Load XML failed: cannot open %1: %2\n")
-                                .arg(xmlPath, file.errorString()));
+    QFile file;
+    QString problem;
+    if (!OpenRegularFile(file, xmlPath, 0, problem))
+        throw ValidateError(
+            ErrorCode::LoadFailed,
+            QStringLiteral("Load XML failed: cannot open %1: %2\n").arg(xmlPath, problem));
     return ValidateFile(
         file, validator.get(), baseNode, naming,
         [&errors](const FailedElement& failed) { errors.AddErrorRow(failed.text, failed.record); });

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <sys/stat.h>
 
 namespace {
 
@@ -135,4 +136,59 @@ TEST_F(CliCheckTest, EachFileItsVerdict) {
     EXPECT_EQ(unloadable.status, 4);
     EXPECT_TRUE(QString::fromUtf8(unloadable.out).contains("eval_dn.xsd: Load XSD failed: "))
         << unloadable.out.toStdString();
+}
+
+// What is not a regular file is refused as what it is, at once: a FIFO without a writer, a device,
+// a folder, as a file to check (status 2) or as a schema (status 4), and a schema far too large.
+TEST_F(CliTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+    QTemporaryDir files;
+    const auto fifo = [](const QString& path) {
+        QFile::remove(path);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    const auto zero = [](const QString& path) {
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link("/dev/zero", path));
+    };
+    fifo(files.filePath("Refile_pur04.xml"));
+    zero(files.filePath("Refile_sal04.xml"));
+    QDir().mkdir(files.filePath("Refile_pur_rtn04.xml"));
+    const Result checked =
+        Cli(folder() + QStringList{"--json", "--check", files.filePath("Refile_pur04.xml"),
+                                   files.filePath("Refile_sal04.xml"),
+                                   files.filePath("Refile_pur_rtn04.xml")});
+    EXPECT_EQ(checked.status, 2) << checked.err.toStdString();
+    EXPECT_EQ(Json(checked).value("messages").toVariant().toStringList(),
+              QStringList(
+                  {"Cannot read " + files.filePath("Refile_pur04.xml") + ": it is a FIFO",
+                   "Cannot read " + files.filePath("Refile_sal04.xml") + ": it is a device",
+                   "Cannot read " + files.filePath("Refile_pur_rtn04.xml") + ": it is a folder"}));
+
+    // Regular files to check, against schemas that are not.
+    for (const char* name : {"Refile_pur04.xml", "Refile_sal04.xml", "Refile_sal_returns04.xml"}) {
+        QFile::remove(files.filePath(name));
+        QFile file(files.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<x/>");
+    }
+    fifo(program.filePath("XSD/eval_pur.xsd"));
+    zero(program.filePath("XSD/eval_sal.xsd"));
+    QFile large(program.filePath("XSD/eval_cn.xsd"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly | QIODevice::Append));
+    large.write(QByteArray(17 * 1024 * 1024, ' '));
+    large.close();
+    const Result schemas =
+        Cli(folder() + QStringList{"--json", "--check", files.filePath("Refile_pur04.xml"),
+                                   files.filePath("Refile_sal04.xml"),
+                                   files.filePath("Refile_sal_returns04.xml")});
+    EXPECT_EQ(schemas.status, 4) << schemas.err.toStdString();
+    const QStringList messages = Json(schemas).value("messages").toVariant().toStringList();
+    ASSERT_EQ(messages.size(), 3) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].contains("Load XSD failed: cannot open " +
+                                     program.filePath("XSD/eval_pur.xsd") + ": it is a FIFO"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains("eval_sal.xsd: it is a device")) << messages[1].toStdString();
+    EXPECT_TRUE(messages[2].contains("eval_cn.xsd: it is ") &&
+                messages[2].contains("bytes long, more than the 16 MiB a schema may be"))
+        << messages[2].toStdString();
 }

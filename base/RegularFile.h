@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+namespace quillon {
+
+// What a path that is not a regular file is, in words ("a FIFO", "a device", "a folder"), from its
+// st_mode.
+QString FileTypeName(unsigned mode);
+
+// Opens path for reading into file where it is a regular file of at most largest bytes (0: any
+// size), without ever blocking: a FIFO without a writer or a device is refused as what it is, not
+// waited on or read without end. False with the reason in problem otherwise.
+bool OpenRegularFile(QFile& file, const QString& path, qint64 largest, QString& problem);
+
+} // namespace quillon
