@@ -135,9 +135,11 @@ QString LockReason(const QString& lockPath) {
         ::open(Bytes(lockPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return Reason();
+    const bool written = ::write(fd, "0\n", 2) == 2 && ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
     ::unlink(Bytes(lockPath).constData());
-    return QStringLiteral("the lock file cannot be made");
+    return written ? QStringLiteral("the lock file cannot be made") : Reason(error);
 }
 
 QString LockHolder(const QLockFile& lock) {

@@ -55,8 +55,11 @@ UploadFile::UploadFile(const QString& path) : m_path(path), m_file(path) {
     if (error)
         FileError(QStringLiteral("Cannot make the folder"), QDir::toNativeSeparators(folder),
                   QString::fromLocal8Bit(error.message().c_str()));
-    if (!m_file.open(QIODevice::WriteOnly))
+    // Unbuffered, with a buffer of its own: a write that fails then fails in the call that says
+    // why ("No space left on device"), not in a later flush that has lost the reason.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         FileError(QStringLiteral("Cannot create"), path, m_file.errorString());
+    m_buffer.reserve(kBufferSize);
 }
 
 void UploadFile::writeLine(const QString& line) {
@@ -66,8 +69,15 @@ void UploadFile::writeLine(const QString& line) {
 void UploadFile::writeBytes(const QByteArray& bytes) {
     if (m_validator)
         m_validator->write(bytes);
-    if (m_file.write(bytes) != bytes.size())
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= kBufferSize)
+        flush();
+}
+
+void UploadFile::flush() {
+    if (m_file.write(m_buffer) != m_buffer.size())
         FileError(QStringLiteral("Cannot write"), m_path, m_file.errorString());
+    m_buffer.clear();
 }
 
 void UploadFile::writeHead(const ReturnKind& kind, const QString& companyTin, int startYear,
@@ -116,6 +126,7 @@ void UploadFile::writeValue(const char* element, const QString& value, bool trai
 
 void UploadFile::close(const ReturnKind& kind) {
     writeLine(kind.closingLine);
+    flush();
     if (!m_file.commit())
         FileError(QStringLiteral("Cannot finish"), m_path, m_file.errorString());
 }

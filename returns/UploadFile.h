@@ -43,9 +43,13 @@ public:
 private:
     void writeLine(const QString& line);
     void writeBytes(const QByteArray& bytes);
+    void flush();
+
+    static constexpr qsizetype kBufferSize = 64 * 1024;
 
     QString m_path;
     QSaveFile m_file;
+    QByteArray m_buffer;
     StreamValidator* m_validator = nullptr;
     int m_records = 0;
 };

@@ -266,7 +266,10 @@ TEST_F(CliTest, AFailedRunGivesItsErrorAndStatusFour) {
 // A full disk: the operating system's reason and the path, and a month folder left as it was. The
 // program folder is a small file system of its own, made in a private mount namespace where the
 // machine allows one.
-TEST_F(CliTest, AFullDiskSaysSoAndChangesNothing) {
+// A file system that fails the run: its reason is the operating system's, for the path whose call
+// failed, and the month folder stays as it was. Each case prepares a 32 KiB tmpfs in a private
+// mount namespace ($1, already holding XSD and an older 04/Refile_pur04.xml).
+TEST_F(CliTest, AFileSystemThatFailsSaysWhyAndChangesNothing) {
     if (QProcess::execute("unshare", {"-rm", "true"}) != 0)
         GTEST_SKIP() << "no private mount namespace here";
     TestDataFile books(QStringLiteral("clidisk"));
@@ -276,23 +279,40 @@ TEST_F(CliTest, AFullDiskSaysSoAndChangesNothing) {
         many << QStringLiteral("(%1, '2014-04-20', 100, 4)").arg(bill);
     books.exec("insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values " +
                many.join(','));
-    const QString script =
-        QStringLiteral("mount -t tmpfs -o size=32k tmpfs \"$1\" && mkdir \"$1/XSD\" && cp "
-                       "\"$2\"/*.xsd \"$1/XSD/\" && "
-                       "mkdir \"$1/04\" && echo old > \"$1/04/Refile_pur04.xml\" && "
-                       "\"$3\" --folder \"$1\" \"$4\" 4; status=$?; ls -A \"$1\" \"$1/04\"; cat "
-                       "\"$1/04/Refile_pur04.xml\"; "
-                       "exit $status");
-    QProcess process;
-    process.start("unshare", {"-rm", "sh", "-c", script, "sh", program.path(),
-                              QUILLON_FIXTURES_DIR "/XSD", QUILLON_CLI_PATH, books.name()});
-    process.waitForFinished(120000);
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_EQ(process.exitCode(), 4) << err.toStdString();
-    EXPECT_TRUE(err.contains("No space left on device")) << err.toStdString();
-    EXPECT_TRUE(err.contains("Refile_sal04.xml")) << "the path is named: " << err.toStdString();
-    EXPECT_TRUE(err.contains(" was not changed.")) << err.toStdString();
-    EXPECT_TRUE(out.endsWith(":\nRefile_pur04.xml\nold\n")) << "only the older file, as it was:\n"
-                                                            << out.toStdString();
+    const struct {
+        const char* name;
+        const char* prepare;
+        const char* reason;
+        const char* path;
+    } cases[] = {
+        {"full while the sales file is written", "true", "No space left on device",
+         "Refile_sal04.xml"},
+        {"full from the start", "head -c 64k /dev/zero > \"$1/fill\" 2>/dev/null; true",
+         "No space left on device", ""},
+        {"read-only", "mount -o remount,ro \"$1\"", "Read-only file system", ".quillon-04.lock"},
+    };
+    for (const auto& c : cases) {
+        const QString script =
+            QStringLiteral("mount -t tmpfs -o size=32k tmpfs \"$1\" && mkdir \"$1/XSD\" && cp "
+                           "\"$2\"/*.xsd \"$1/XSD/\" && "
+                           "mkdir \"$1/04\" && echo old > \"$1/04/Refile_pur04.xml\" && %1 && "
+                           "\"$3\" --folder \"$1\" \"$4\" 4; status=$?; ls -A \"$1/04\"; cat "
+                           "\"$1/04/Refile_pur04.xml\"; "
+                           "exit $status")
+                .arg(QString::fromLatin1(c.prepare));
+        QProcess process;
+        process.start("unshare", {"-rm", "sh", "-c", script, "sh", program.path(),
+                                  QUILLON_FIXTURES_DIR "/XSD", QUILLON_CLI_PATH, books.name()});
+        process.waitForFinished(120000);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), 4) << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(c.reason)) << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(c.path)) << c.name << ": the path is named: " << err.toStdString();
+        EXPECT_TRUE(err.contains("was not changed.") || err.contains("Nothing was changed."))
+            << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(out.endsWith("Refile_pur04.xml\nold\n"))
+            << c.name << ": only the older file, as it was:\n"
+            << out.toStdString();
+    }
 }
