@@ -22,8 +22,16 @@ enum class ErrorCode : long {
     SnapshotFailed = 104,   // the run's read-only snapshot of the books could not be had
     LockWaitTooLong = 105,  // a query waited past its limit for a lock another session holds
     StatementTooLong = 106, // a query ran past its time limit
+    Interrupted = 108,      // SIGINT or SIGTERM asked the run to stop
+    Usage = 200,            // the command line cannot be used
+    Configuration = 201,    // the settings, the password or the program folder cannot be used
+    NotADataFile = 202,     // the data file named is not one of the server's
+    RunRefused = 203,       // the company record is unreadable or its TIN incorrect
     NoCurrentRecord = 3021,
     NoSuchColumn = 3265,
 };
+
+// The code's name as scripts read it ("MonthInUse").
+const char* ErrorCodeName(ErrorCode code);
 
 } // namespace quillon

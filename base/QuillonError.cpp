@@ -17,6 +17,60 @@ QString QuillonError::text() const {
     return text + QStringLiteral(": ") + m_description;
 }
 
+const char* ErrorCodeName(ErrorCode code) {
+    switch (code) {
+    case ErrorCode::LoadFailed:
+        return "LoadFailed";
+    case ErrorCode::NoDocument:
+        return "NoDocument";
+    case ErrorCode::NoNodes:
+        return "NoNodes";
+    case ErrorCode::NoSchema:
+        return "NoSchema";
+    case ErrorCode::BadMonth:
+        return "BadMonth";
+    case ErrorCode::Overflow:
+        return "Overflow";
+    case ErrorCode::RecordLayout:
+        return "RecordLayout";
+    case ErrorCode::ElementNotChecked:
+        return "ElementNotChecked";
+    case ErrorCode::DateNotText:
+        return "DateNotText";
+    case ErrorCode::MonthInUse:
+        return "MonthInUse";
+    case ErrorCode::FileFailed:
+        return "FileFailed";
+    case ErrorCode::ConnectFailed:
+        return "ConnectFailed";
+    case ErrorCode::Uncarriable:
+        return "Uncarriable";
+    case ErrorCode::QueryFailed:
+        return "QueryFailed";
+    case ErrorCode::SnapshotFailed:
+        return "SnapshotFailed";
+    case ErrorCode::LockWaitTooLong:
+        return "LockWaitTooLong";
+    case ErrorCode::StatementTooLong:
+        return "StatementTooLong";
+    case ErrorCode::Interrupted:
+        return "Interrupted";
+    case ErrorCode::Usage:
+        return "Usage";
+    case ErrorCode::Configuration:
+        return "Configuration";
+    case ErrorCode::NotADataFile:
+        return "NotADataFile";
+    case ErrorCode::RunRefused:
+        return "RunRefused";
+    case ErrorCode::NoCurrentRecord:
+        return "NoCurrentRecord";
+    case ErrorCode::NoSuchColumn:
+        return "NoSuchColumn";
+    }
+    return "Unknown";
+}
+
 QString UnhandledErrorText(const std::exception& error) {
     if (const auto* own = dynamic_cast<const QuillonError*>(&error))
         return own->text();

@@ -30,6 +30,10 @@ void TakeMonth(const QString& text, CliArguments& parsed) {
 
 CliArguments ParseArguments(const QStringList& arguments) {
     CliArguments parsed;
+    // Known before anything else, so that even a command line that cannot be used is answered in
+    // JSON where JSON was asked for.
+    const qsizetype end = arguments.indexOf(QStringLiteral("--"));
+    parsed.json = arguments.mid(1, end < 0 ? -1 : end - 1).contains(QStringLiteral("--json"));
     QStringList positional;
     int modes = 0;
     bool options = true;

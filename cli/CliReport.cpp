@@ -220,6 +220,31 @@ QString ProgressLines(const CliOutcome& outcome) {
     return lines;
 }
 
+namespace {
+
+QJsonObject ErrorJson(const CliError& error) {
+    return {{QStringLiteral("code"), qint64(error.code)},
+            {QStringLiteral("name"), QLatin1String(ErrorCodeName(error.code))},
+            {QStringLiteral("message"), error.message}};
+}
+
+const QString kVersion = QStringLiteral(QUILLON_VERSION);
+
+} // namespace
+
+bool Complete(const std::array<ReturnOutcome, 4>& files) {
+    for (const ReturnOutcome& file : files)
+        if (file.tally.leftOut.count > 0)
+            return false;
+    return true;
+}
+
+QJsonObject JsonObject(const CliError& error, int exit) {
+    return {{QStringLiteral("version"), kVersion},
+            {QStringLiteral("error"), ErrorJson(error)},
+            {QStringLiteral("exit"), exit}};
+}
+
 QJsonObject JsonObject(const CliOutcome& outcome) {
     QJsonArray files;
     for (std::size_t i = 0; i < outcome.files.size(); ++i) {
@@ -233,7 +258,8 @@ QJsonObject JsonObject(const CliOutcome& outcome) {
     QJsonObject summary;
     for (const auto& [figure, key] : kSummaryKeys)
         summary.insert(QString::fromLatin1(key), outcome.summary.*figure);
-    return {
+    QJsonObject run{
+        {QStringLiteral("version"), kVersion},
         {QStringLiteral("datafile"), outcome.dataFile},
         {QStringLiteral("month"), MonthCode(outcome.month)},
         {QStringLiteral("files"), files},
@@ -241,7 +267,12 @@ QJsonObject JsonObject(const CliOutcome& outcome) {
         {QStringLiteral("summary"), summary},
         {QStringLiteral("reconciliation"), ReconciliationJson(outcome.files)},
         {QStringLiteral("messages"), QJsonArray::fromStringList(outcome.messages)},
+        {QStringLiteral("complete"), !outcome.error && Complete(outcome.files)},
+        {QStringLiteral("exit"), outcome.exit},
     };
+    if (outcome.error)
+        run.insert(QStringLiteral("error"), ErrorJson(*outcome.error));
+    return run;
 }
 
 QJsonObject JsonObject(const CheckReport& report) {
@@ -258,9 +289,11 @@ QJsonObject JsonObject(const CheckReport& report) {
         });
     }
     return {
+        {QStringLiteral("version"), kVersion},
         {QStringLiteral("files"), files},
         {QStringLiteral("errors"), ErrorsJson(report.errors)},
         {QStringLiteral("messages"), QJsonArray::fromStringList(report.messages)},
+        {QStringLiteral("exit"), report.exit},
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ErrorCode.h"
 #include "base/ErrorList.h"
 #include "returns/FileCheck.h"
 #include "returns/ReturnGenerator.h"
@@ -9,10 +10,18 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace quillon {
 
-// What a run of quillon-cli reports: the same files, rows, labels and messages as the window.
+// A failure that ended what quillon-cli did, as its JSON names it.
+struct CliError {
+    ErrorCode code;
+    QString message;
+};
+
+// What a run of quillon-cli reports: the same files, rows, labels and messages as the window,
+// and how it ended.
 struct CliOutcome {
     QString dataFile;
     int month = 0;
@@ -20,13 +29,21 @@ struct CliOutcome {
     QList<ErrorList::Row> errors;
     VatSummary summary = InitialSummary();
     QStringList messages;
+    std::optional<CliError> error; // the run failed or was refused
+    int exit = 0;                  // the exit status it gives
 };
+
+// Whether a run's files hold every bill of the month but those the rules leave out (below Rs.1,
+// a party of another state, not in the stock book): a bill left out for a value its file cannot
+// carry or for want of a party account makes the return incomplete.
+bool Complete(const std::array<ReturnOutcome, 4>& files);
 
 // What quillon-cli --check reports: each file's check, the rows and the messages.
 struct CheckReport {
     std::vector<FileCheck> checks;
     QList<ErrorList::Row> errors;
     QStringList messages;
+    int exit = 0;
 };
 
 // A text from the books as the text report shows it: every control character escaped (\t, \r, \n,
@@ -41,9 +58,12 @@ QString TextReport(const CheckReport& report);
 // One line per file for standard error: records written, bills left out, valid or not.
 QString ProgressLines(const CliOutcome& outcome);
 
-// The JSON object of a run, of a check, and the array of the runs of --all.
+// The JSON object of a run, of a check, and the array of the runs of --all. Every object carries
+// the program's version and the exit status.
 QJsonObject JsonObject(const CliOutcome& outcome);
 QJsonObject JsonObject(const CheckReport& report);
+// The JSON object of a failure before any run or check could report: version, error, exit.
+QJsonObject JsonObject(const CliError& error, int exit);
 QByteArray JsonText(const QJsonValue& value);
 
 } // namespace quillon

@@ -4,6 +4,7 @@
 #include "base/Messages.h"
 #include "base/NonDumpable.h"
 #include "base/QuillonError.h"
+#include "base/StopSignals.h"
 #include "cli/CliArguments.h"
 #include "cli/CliReport.h"
 #include "db/ConnectionString.h"
@@ -27,7 +28,10 @@
 
 namespace {
 
-enum ExitStatus { Valid = 0, Invalid = 1, Usage = 2, Refused = 3, Failed = 4 };
+using quillon::ErrorCode;
+
+// 128 and more: stopped by the signal of that number less 128.
+enum ExitStatus { Valid = 0, Invalid = 1, Usage = 2, Refused = 3, Failed = 4, InUse = 5 };
 
 class CollectedMessages : public quillon::Messages {
 public:
@@ -43,14 +47,38 @@ void Print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-int Fail(ExitStatus status, const QString& text) {
-    Print(stderr, text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n'));
-    return status;
-}
-
 void PrintJson(const QJsonValue& value) {
     const QByteArray json = quillon::JsonText(value);
     std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+}
+
+void PrintError(const QString& text) {
+    Print(stderr, text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n'));
+}
+
+// An end before any report: the text on standard error and, where JSON was asked for, the error
+// object on standard output, so that a script always has one object to read.
+int Fail(const quillon::CliArguments& arguments, ExitStatus status, ErrorCode code,
+         const QString& text) {
+    PrintError(text);
+    if (arguments.json)
+        PrintJson(quillon::JsonObject(quillon::CliError{code, text.trimmed()}, status));
+    return status;
+}
+
+// The exit status of a failure: a month in use can be tried again later, a stop asked by a
+// signal says which.
+int StatusOf(ErrorCode code) {
+    if (code == ErrorCode::MonthInUse)
+        return InUse;
+    if (code == ErrorCode::Interrupted)
+        return 128 + quillon::StopSignal();
+    return Failed;
+}
+
+quillon::CliError ErrorOf(const std::exception& error) {
+    const auto* own = dynamic_cast<const quillon::QuillonError*>(&error);
+    return {own ? own->code() : ErrorCode::QueryFailed, quillon::UnhandledErrorText(error)};
 }
 
 // The exit status once the report is out: a report that did not reach its reader is a failure,
@@ -58,18 +86,11 @@ void PrintJson(const QJsonValue& value) {
 int Finished(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno ? errno : EIO;
-        return Fail(Failed, QStringLiteral("The report could not be written to standard output: %1")
-                                .arg(QString::fromLocal8Bit(std::strerror(error))));
+        PrintError(QStringLiteral("The report could not be written to standard output: %1")
+                       .arg(QString::fromLocal8Bit(std::strerror(error))));
+        return Failed;
     }
     return status;
-}
-
-// A run's report as the arguments ask for it.
-void Report(const quillon::CliArguments& arguments, const quillon::CliOutcome& outcome) {
-    if (arguments.json)
-        PrintJson(quillon::JsonObject(outcome));
-    else
-        Print(stdout, quillon::TextReport(outcome));
 }
 
 // Why a data file cannot be a folder of its own below the folder of --all, or nullopt. The
@@ -77,10 +98,9 @@ void Report(const quillon::CliArguments& arguments, const quillon::CliOutcome& o
 // a dot) must not be taken by a data file, whose runs would then clear or block another's.
 std::optional<QString> NoFolderName(const QString& dataFile) {
     if (dataFile.startsWith(QLatin1Char('.')))
-        return QStringLiteral(
-                   "The data file %1 cannot be a folder of its own: its name begins "
-                   "with a dot, as the program folder's own names do (.quillon-04.lock); "
-                   "it was not run.")
+        return QStringLiteral("The data file %1 cannot be a folder of its own: its name begins "
+                              "with a dot, as the program folder's own names do "
+                              "(.quillon-04.lock); it was not run.")
             .arg(quillon::Escaped(dataFile));
     if (dataFile == QLatin1String("XSD") || dataFile.contains(QLatin1Char('/')) ||
         dataFile.contains(QLatin1Char('\\')) || dataFile.contains(QChar(0)))
@@ -90,7 +110,8 @@ std::optional<QString> NoFolderName(const QString& dataFile) {
     return std::nullopt;
 }
 
-// One month of one data file, into the program folder; the outcome is filled for its report.
+// One month of one data file, into the program folder; the outcome is filled for its report,
+// a failure included.
 int RunMonth(quillon::DbSession& session, const QString& dataFile, int month,
              const QString& programFolder, const QString& schemaFolder,
              quillon::CliOutcome& outcome) {
@@ -98,28 +119,35 @@ int RunMonth(quillon::DbSession& session, const QString& dataFile, int month,
     outcome.dataFile = dataFile;
     outcome.month = month;
     CollectedMessages messages(outcome.messages);
-    CompanySelection company;
-    SelectDataFile(session, dataFile, company, messages);
-    if (const std::optional<QString> refusal = RunRefusal(company)) {
-        outcome.messages.append(*refusal);
-        return Refused;
+    try {
+        CompanySelection company;
+        SelectDataFile(session, dataFile, company, messages);
+        if (const std::optional<QString> refusal = RunRefusal(company)) {
+            outcome.messages.append(*refusal);
+            outcome.error = CliError{ErrorCode::RunRefused, *refusal};
+            return outcome.exit = Refused;
+        }
+        ErrorList errors;
+        const RunRequest request{
+            month,         dataFile,    company.companyTin, company.startDate.year(),
+            programFolder, schemaFolder};
+        const RunResult result = GenerateReturns(session, request, errors, messages);
+        outcome.files = result.files;
+        outcome.summary = result.summary;
+        outcome.errors = errors.rows();
+        outcome.messages.append(kOver);
+    } catch (const std::exception& failure) {
+        outcome.error = ErrorOf(failure);
+        return outcome.exit = StatusOf(outcome.error->code);
     }
-    ErrorList errors;
-    const RunRequest request{
-        month, dataFile, company.companyTin, company.startDate.year(), programFolder, schemaFolder};
-    const RunResult result = GenerateReturns(session, request, errors, messages);
-    outcome.files = result.files;
-    outcome.summary = result.summary;
-    outcome.errors = errors.rows();
-    outcome.messages.append(kOver);
-    for (const ReturnOutcome& file : outcome.files)
-        if (file.valid == false)
-            return Invalid;
-    return Valid;
+    const bool invalid = std::any_of(outcome.files.begin(), outcome.files.end(),
+                                     [](const ReturnOutcome& file) { return file.valid == false; });
+    return outcome.exit = invalid || !Complete(outcome.files) ? Invalid : Valid;
 }
 
 // The month for every data file, each into its own folder below the program folder, all of them
-// checked against the program folder's schemas. A run that fails is reported and the next goes on.
+// checked against the program folder's schemas. A run that fails is reported and the next goes on;
+// a signal stops them all.
 int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
            const QStringList& dataFiles, const QString& programFolder) {
     using namespace quillon;
@@ -129,31 +157,33 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
         CliOutcome outcome;
         outcome.dataFile = dataFile;
         outcome.month = arguments.month;
-        int status = Valid;
         const QString folder = QDir::toNativeSeparators(QDir(programFolder).filePath(dataFile));
+        const auto refuse = [&outcome](ExitStatus status, ErrorCode code, const QString& why) {
+            outcome.messages << why;
+            outcome.error = CliError{code, why};
+            outcome.exit = status;
+        };
         if (const std::optional<QString> why = NoFolderName(dataFile)) {
-            outcome.messages << *why;
-            status = Usage;
+            refuse(Usage, ErrorCode::Usage, *why);
         } else if (const std::optional<QString> odbc = OdbcCannotCarry(QString(), dataFile)) {
-            outcome.messages << *odbc;
-            status = Usage;
+            refuse(Usage, ErrorCode::Uncarriable, *odbc);
         } else if (!QDir().mkpath(folder)) {
-            outcome.messages << QStringLiteral("The folder %1 cannot be made.").arg(folder);
-            status = Failed;
+            refuse(Failed, ErrorCode::FileFailed,
+                   QStringLiteral("The folder %1 cannot be made: %2.")
+                       .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
         } else {
-            try {
-                status = RunMonth(session, dataFile, arguments.month, folder,
-                                  SchemaFolder(programFolder), outcome);
-            } catch (const std::exception& error) {
-                outcome.messages << UnhandledErrorText(error);
-                status = Failed;
-            }
+            RunMonth(session, dataFile, arguments.month, folder, SchemaFolder(programFolder),
+                     outcome);
+            if (outcome.error && outcome.exit != Refused)
+                outcome.messages << outcome.error->message;
         }
-        highest = std::max(highest, status);
+        highest = std::max(highest, outcome.exit);
         if (arguments.json)
             reports.append(JsonObject(outcome));
         else
             Print(stdout, TextReport(outcome) + QLatin1Char('\n'));
+        if (StopSignal())
+            break;
     }
     if (arguments.json)
         PrintJson(reports);
@@ -166,7 +196,7 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
     DbSession session(password, QStringLiteral("quillon"), limits);
     QString reason;
     if (!session.ConnectServer(&reason))
-        return Fail(Failed, UnableToConnectText(reason));
+        return Fail(arguments, Failed, ErrorCode::ConnectFailed, UnableToConnectText(reason));
     const QStringList dataFiles = ListDataFiles(session);
     if (arguments.mode == CliArguments::List) {
         if (arguments.json)
@@ -179,15 +209,21 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
     if (arguments.mode == CliArguments::All)
         return RunAll(session, arguments, dataFiles, programFolder);
     if (!dataFiles.contains(arguments.dataFile))
-        return Fail(Usage,
+        return Fail(arguments, Usage, ErrorCode::NotADataFile,
                     QStringLiteral("%1 is not a data file of the server (see quillon-cli --list).")
                         .arg(arguments.dataFile));
 
     CliOutcome outcome;
     const int status =
         RunMonth(session, arguments.dataFile, arguments.month, programFolder, QString(), outcome);
-    Report(arguments, outcome);
-    if (!arguments.json && status != Refused)
+    const bool reported = status == Valid || status == Invalid || status == Refused;
+    if (!reported)
+        PrintError(outcome.error->message);
+    if (arguments.json)
+        PrintJson(JsonObject(outcome));
+    else if (reported)
+        Print(stdout, TextReport(outcome));
+    if (!arguments.json && reported && status != Refused)
         Print(stderr, ProgressLines(outcome));
     return status;
 }
@@ -200,65 +236,67 @@ int Check(const quillon::CliArguments& arguments, const QString& programFolder) 
     report.checks =
         CheckUploadFiles(arguments.files, SchemaFolder(programFolder), errors, report.messages);
     report.errors = errors.rows();
+    for (const FileCheck& check : report.checks)
+        report.exit = std::max(report.exit, int(check.status == FileCheck::Valid          ? Valid
+                                                : check.status == FileCheck::Invalid      ? Invalid
+                                                : check.status == FileCheck::SchemaFailed ? Failed
+                                                                                          : Usage));
     if (arguments.json)
         PrintJson(JsonObject(report));
     else
         Print(stdout, TextReport(report));
-    int highest = Valid;
-    for (const FileCheck& check : report.checks)
-        highest = std::max(highest, int(check.status == FileCheck::Valid          ? Valid
-                                        : check.status == FileCheck::Invalid      ? Invalid
-                                        : check.status == FileCheck::SchemaFailed ? Failed
-                                                                                  : Usage));
-    return highest;
+    return report.exit;
+}
+
+int Main(const quillon::CliArguments& arguments) {
+    using namespace quillon;
+    if (!arguments.error.isEmpty())
+        return Fail(arguments, Usage, ErrorCode::Usage,
+                    arguments.error + QLatin1Char('\n') + kCliUsage);
+    QString programFolder;
+    if (arguments.folder.isEmpty()) {
+        const ProgramFolderChoice chosen = ChooseProgramFolder(ExecutableFolder());
+        if (chosen.folder.isEmpty())
+            return Fail(arguments, Usage, ErrorCode::Configuration, chosen.problem);
+        programFolder = chosen.folder;
+    } else {
+        programFolder = QDir::toNativeSeparators(QFileInfo(arguments.folder).absoluteFilePath());
+    }
+    if (!QFileInfo(programFolder).isDir())
+        return Fail(arguments, Usage, ErrorCode::Configuration,
+                    QStringLiteral("The folder %1 does not exist.").arg(programFolder));
+
+    if (arguments.mode == CliArguments::Check)
+        return Check(arguments, programFolder);
+
+    const PasswordSetting setting = ReadPasswordSetting();
+    if (setting.status == PasswordSetting::Refused)
+        return Fail(arguments, Usage, ErrorCode::Configuration, setting.message);
+    if (setting.status == PasswordSetting::Missing)
+        return Fail(arguments, Usage, ErrorCode::Configuration,
+                    QStringLiteral("No database password is configured. Put it under [database] "
+                                   "password= in %1 and make the file private (chmod 600 %1).")
+                        .arg(PasswordSettingFile()));
+    if (const std::optional<QString> why = OdbcCannotCarry(setting.password, arguments.dataFile))
+        return Fail(arguments, Usage, ErrorCode::Uncarriable, *why);
+    const WaitLimitsSetting limits = ReadWaitLimits();
+    if (!limits.problem.isEmpty())
+        return Fail(arguments, Usage, ErrorCode::Configuration, limits.problem);
+    try {
+        return Run(arguments, setting.password, limits.limits, programFolder);
+    } catch (const std::exception& failure) {
+        const CliError error = ErrorOf(failure);
+        return Fail(arguments, ExitStatus(StatusOf(error.code)), error.code, error.message);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     quillon::MakeNonDumpable();
+    quillon::InstallStopSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
-
-    const quillon::CliArguments arguments = quillon::ParseArguments(app.arguments());
-    if (!arguments.error.isEmpty())
-        return Fail(Usage, arguments.error + QLatin1Char('\n') + quillon::kCliUsage);
-    QString programFolder;
-    if (arguments.folder.isEmpty()) {
-        const quillon::ProgramFolderChoice chosen =
-            quillon::ChooseProgramFolder(quillon::ExecutableFolder());
-        if (chosen.folder.isEmpty())
-            return Fail(Usage, chosen.problem);
-        programFolder = chosen.folder;
-    } else {
-        programFolder = QDir::toNativeSeparators(QFileInfo(arguments.folder).absoluteFilePath());
-    }
-    if (!QFileInfo(programFolder).isDir())
-        return Fail(Usage, QStringLiteral("The folder %1 does not exist.").arg(programFolder));
-
-    if (arguments.mode == quillon::CliArguments::Check)
-        return Finished(Check(arguments, programFolder));
-
-    const quillon::PasswordSetting setting = quillon::ReadPasswordSetting();
-    if (setting.status == quillon::PasswordSetting::Refused)
-        return Fail(Usage, setting.message);
-    if (setting.status == quillon::PasswordSetting::Missing)
-        return Fail(Usage,
-                    QStringLiteral("No database password is configured. Put it under [database] "
-                                   "password= in %1 and make the file private (chmod 600 %1).")
-                        .arg(quillon::PasswordSettingFile()));
-    if (const std::optional<QString> why =
-            quillon::OdbcCannotCarry(setting.password, arguments.dataFile))
-        return Fail(Usage, *why);
-    const quillon::WaitLimitsSetting limits = quillon::ReadWaitLimits();
-    if (!limits.problem.isEmpty())
-        return Fail(Usage, limits.problem);
-    int status = Failed;
-    try {
-        status = Run(arguments, setting.password, limits.limits, programFolder);
-    } catch (const std::exception& error) {
-        status = Fail(Failed, quillon::UnhandledErrorText(error));
-    }
-    return Finished(status);
+    return Finished(Main(quillon::ParseArguments(app.arguments())));
 }

@@ -2,6 +2,7 @@
 
 #include "base/ErrorList.h"
 #include "base/QuillonError.h"
+#include "base/StopSignals.h"
 #include "db/BookValues.h"
 #include "db/DbSession.h"
 #include "returns/ClosingSequence.h"
@@ -44,6 +45,7 @@ bool ReturnGenerator::openList(const QString& query) {
 }
 
 void ReturnGenerator::billDone() {
+    StopIfAsked();
     // Often enough to move, seldom enough to cost nothing.
     constexpr int kEvery = 250;
     if (m_context.onProgress && (++m_done % kEvery == 1 || m_done == m_listed))

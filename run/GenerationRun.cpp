@@ -2,6 +2,7 @@
 
 #include "base/ErrorList.h"
 #include "base/QuillonError.h"
+#include "base/StopSignals.h"
 #include "db/DataFileSelection.h"
 #include "db/DbSession.h"
 #include "returns/CreditNoteFile.h"
@@ -70,6 +71,7 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         result.files[2] = GenerateSalesFile(context, salesUrd);
         result.files[3] = GenerateCreditNoteFile(context);
         session.EndTransaction();
+        StopIfAsked(); // the last chance to leave the month folder as it was
     } catch (const QuillonError& error) {
         session.EndTransaction();
         throw error.withDescription(error.description().trimmed() + QLatin1Char('\n') +

@@ -3,7 +3,14 @@
 #include "support/QtPrinters.h"
 #include "support/TallyMonth.h"
 
+#include <QElapsedTimer>
+#include <QLockFile>
 #include <QSettings>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <tuple>
 
 // As JSON, a data file's name stays one entry whatever characters it holds.
 TEST_F(CliTest, TheDataFilesAsAJsonArray) {
@@ -314,5 +321,152 @@ TEST_F(CliTest, AFileSystemThatFailsSaysWhyAndChangesNothing) {
         EXPECT_TRUE(out.endsWith("Refile_pur04.xml\nold\n"))
             << c.name << ": only the older file, as it was:\n"
             << out.toStdString();
+    }
+}
+
+// With --json every end of quillon-cli is one JSON object on standard output, its version, its
+// exit status and, where it failed, the error: code, name and message.
+TEST_F(CliTest, WithJsonEveryEndIsOneObject) {
+    TestDataFile books(QStringLiteral("clijson"));
+    april::Load(books);
+    TestDataFile wrongTin(QStringLiteral("clijsontin"));
+    wrongTin.exec("insert into super values ('2014-04-01', '2015-03-31', '2971012345')");
+    QTemporaryDir noSchemas;
+    std::optional<QLockFile> held;
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        QStringList arguments;
+        int status;
+        const char* error;
+        const char* says;
+    } cases[] = {
+        {"an unknown option", {}, {"--verbose", "--json"}, 2, "Usage", "Unknown option --verbose"},
+        {"an empty argument", {}, {"--json", "", "4"}, 2, "Usage", "No argument may be empty."},
+        {"a folder that is not there",
+         {},
+         {"--json", "--folder", "/no/such/folder", "x", "4"},
+         2,
+         "Configuration",
+         "does not exist"},
+        {"no data file of that name",
+         {},
+         {"--json", "no_such_data_file", "4"},
+         2,
+         "NotADataFile",
+         "is not a data file of the server"},
+        {"a refused run",
+         {},
+         {"--json", wrongTin.name(), "4"},
+         3,
+         "RunRefused",
+         "INCORRECT TIN CAN NOT PROCEED"},
+        {"a failed run",
+         {},
+         {"--json", "--folder", noSchemas.path(), books.name(), "4"},
+         4,
+         "LoadFailed",
+         "Load XSD failed"},
+        {"a month in use",
+         [&] {
+             held.emplace(program.filePath(".quillon-04.lock"));
+             held->tryLock(0);
+         },
+         {"--json", books.name(), "4"},
+         5,
+         "MonthInUse",
+         "is in use by another run"},
+        {"a wrong password",
+         [] { WritePasswordSetting(TestPassword() + "x", QFile::ReadOwner | QFile::WriteOwner); },
+         {"--json", "--list"},
+         4,
+         "ConnectFailed",
+         "UNABLE TO CONNECT"},
+        {"no password",
+         [] { QFile::remove(quillon::PasswordSettingFile()); },
+         {"--json", books.name(), "4"},
+         2,
+         "Configuration",
+         "No database password"},
+    };
+    for (const auto& c : cases) {
+        if (c.prepare)
+            c.prepare();
+        const Result result =
+            Cli(c.arguments.contains("--folder") ? c.arguments : folder() + c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err.toStdString();
+        const QJsonObject json = Json(result);
+        EXPECT_EQ(json.value("version").toString(), "0.1") << c.name;
+        EXPECT_EQ(json.value("exit").toInt(), c.status) << c.name;
+        const QJsonObject error = json.value("error").toObject();
+        EXPECT_EQ(error.value("name").toString(), c.error) << c.name;
+        EXPECT_GT(error.value("code").toInt(), 0) << c.name;
+        EXPECT_TRUE(error.value("message").toString().contains(c.says))
+            << c.name << ": " << error.value("message").toString().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(program.filePath("04"))) << "the month in use was not touched";
+}
+
+// A month whose files are valid but hold less than the books: a bill left out for a value its
+// file cannot carry makes the return incomplete, and a scheduled run must not take it for a
+// success.
+TEST_F(CliTest, AnIncompleteReturnIsNoSuccess) {
+    TestDataFile books(QStringLiteral("clipart"));
+    april::Load(books);
+    const Result whole = Cli(folder() + QStringList{"--json", books.name(), "JAN"});
+    EXPECT_EQ(whole.status, 0) << whole.err.toStdString();
+    EXPECT_TRUE(Json(whole).value("complete").toBool());
+    books.exec("insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
+               "(900, '2015-01-20', 'NaN', 4)");
+    const Result part = Cli(folder() + QStringList{"--json", books.name(), "JAN"});
+    EXPECT_EQ(part.status, 1) << part.err.toStdString();
+    const QJsonObject json = Json(part);
+    EXPECT_FALSE(json.value("complete").toBool());
+    EXPECT_EQ(json.value("exit").toInt(), 1);
+    for (const QJsonValue& file : json.value("files").toArray())
+        EXPECT_NE(file.toObject().value("valid"), QJsonValue(false)) << "every file is valid";
+}
+
+// SIGINT or SIGTERM: the run stops at its next bill, leaves the month folder as it was and no
+// staging folder or lock, says so, and exits 128 plus the signal; a second signal ends it at once.
+TEST_F(CliTest, ASignalStopsTheRunAndChangesNothing) {
+    TestDataFile books(QStringLiteral("clisignal"));
+    april::Load(books);
+    ASSERT_EQ(Cli(folder() + QStringList{books.name(), "4"}).status, 1);
+    const QStringList before = QDir(program.filePath("04")).entryList(QDir::Files | QDir::Hidden);
+    books.exec("create function slow() returns boolean language plpgsql as $$ begin perform "
+               "pg_sleep(2); return true; end $$;\n"
+               "alter table bills rename to bills_data;\n"
+               "create view bills as select b.* from bills_data b, (select slow()) s");
+    for (const auto& [signal, twice, status] :
+         {std::tuple{SIGINT, false, 130}, {SIGTERM, false, 143}, {SIGINT, true, 130}}) {
+        QProcess process;
+        process.start(QUILLON_CLI_PATH, folder() + QStringList{books.name(), "4"});
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(700); // in the sales file's query
+        ::kill(pid_t(process.processId()), signal);
+        if (twice) {
+            QThread::msleep(100); // two at once would be one
+            ::kill(pid_t(process.processId()), signal);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        process.waitForFinished(60000);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), status) << err.toStdString();
+        if (twice) {
+            EXPECT_LT(timer.elapsed(), 1000) << "the second signal ends it at once";
+            QThread::msleep(6000); // the server's side of the queries ends
+        } else {
+            EXPECT_TRUE(
+                err.contains(signal == SIGINT ? "Stopped by SIGINT." : "Stopped by SIGTERM."))
+                << err.toStdString();
+            EXPECT_TRUE(err.contains("was not changed.")) << err.toStdString();
+            EXPECT_EQ(
+                QDir(program.path()).entryList({".quillon-*"}, QDir::AllEntries | QDir::Hidden),
+                QStringList())
+                << "no staging folder and no lock";
+        }
+        EXPECT_EQ(QDir(program.filePath("04")).entryList(QDir::Files | QDir::Hidden), before);
     }
 }

@@ -1,0 +1,54 @@
+#include "base/StopSignals.h"
+
+#include "base/QuillonError.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace quillon {
+
+namespace {
+
+std::atomic<int> g_signal{0};
+
+extern "C" void NoteStop(int signal) {
+    int none = 0;
+    if (!g_signal.compare_exchange_strong(none, signal))
+        _exit(128 + signal);
+}
+
+const char* SignalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
+}
+
+} // namespace
+
+void InstallStopSignals() {
+#ifdef _WIN32
+    std::signal(SIGINT, NoteStop);
+    std::signal(SIGTERM, NoteStop);
+#else
+    struct sigaction action {};
+    action.sa_handler = NoteStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART; // a query under way goes on; the run stops after it
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#endif
+}
+
+int StopSignal() {
+    return g_signal.load();
+}
+
+void StopIfAsked() {
+    if (const int signal = StopSignal())
+        throw QuillonError(ErrorCode::Interrupted, QStringLiteral("Run"),
+                           QStringLiteral("Stopped by %1.").arg(QLatin1String(SignalName(signal))));
+}
+
+} // namespace quillon
