@@ -88,7 +88,7 @@ std::optional<QDate> StrictDate(const QString& text) {
     };
     const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
     const QDate date(year, month, day);
-    if (year < 1000 || month < 0 || day < 0 || !date.isValid())
+    if (year < 1 || month < 0 || day < 0 || !date.isValid())
         return std::nullopt;
     return date;
 }

@@ -56,7 +56,8 @@ const Case kCases[] = {
     {Date, "'-infinity'::date::text", nullptr},
     {Date, "'0044-03-15 BC'::date::text", nullptr},
     {Date, "'10000-01-01'::date::text", nullptr},
-    {Date, "'0999-12-31'::date::text", nullptr},
+    {Date, "'0999-12-31'::date::text", "0999-12-31"},
+    {Date, "'0001-01-01'::date::text", "0001-01-01"},
 
     {Amount, "1250.50::numeric", "1250.5"},
     {Amount, "1250.5::float8", "1250.5"},

@@ -233,3 +233,14 @@ TEST_F(PurchaseFileTest, FailingElementsAreReportedAndTheFileStays) {
     EXPECT_TRUE(errors.rows().at(1).error.startsWith("<TotCh> (8) is not valid : \r\nReason :"));
     EXPECT_EQ(errors.errorType(), "Purchase Within State");
 }
+
+// A date of the years 1 to 999 is a date of the file's type, written with its four digits.
+TEST_F(PurchaseFileTest, DatesOfTheFirstMillenniumAreWritten) {
+    purchase(7, "1000", "50", "B1", 1, "0999-04-05");
+    purchase(8, "1000", "50", "B2", 1, "0001-04-06");
+    generate();
+    const QByteArray file = read("04/Refile_pur04.xml");
+    EXPECT_TRUE(file.contains("<InvDate>0999-04-05</InvDate>")) << file.toStdString();
+    EXPECT_TRUE(file.contains("<InvDate>0001-04-06</InvDate>")) << file.toStdString();
+    EXPECT_TRUE(errors.rows().isEmpty());
+}

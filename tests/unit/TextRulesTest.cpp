@@ -162,8 +162,9 @@ TEST_P(StrictDateTest, OnlyYearsThatAFileCanCarry) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, StrictDateTest,
                          testing::Values(DateCase{"2014-04-05", true}, DateCase{"1000-01-01", true},
-                                         DateCase{"9999-12-31", true},
-                                         DateCase{"0999-12-31", false},
+                                         DateCase{"9999-12-31", true}, DateCase{"0999-12-31", true},
+                                         DateCase{"0001-01-01", true},
+                                         DateCase{"0000-01-01", false},
                                          DateCase{"10000-01-01", false},
                                          DateCase{"0044-03-15 BC", false},
                                          DateCase{"infinity", false}, DateCase{"-infinity", false},
