@@ -2,6 +2,7 @@
 
 #include "base/QuillonError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -64,6 +65,43 @@ QString ScaledText(std::int64_t count, int places) {
 }
 
 } // namespace
+
+std::optional<double> RoundedDecimal(const QString& text, int places, Rounding rounding) {
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString unsigned_ = text.mid(negative || text.startsWith(QLatin1Char('+')) ? 1 : 0);
+    const qsizetype point = unsigned_.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? unsigned_ : unsigned_.left(point);
+    const QString fraction = point < 0 ? QString() : unsigned_.mid(point + 1);
+    const auto digits = [](const QString& part) {
+        return std::all_of(part.begin(), part.end(),
+                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    if (whole.isEmpty() || !digits(whole) || !digits(fraction))
+        return std::nullopt;
+    if (fraction.size() <= places)
+        return DecimalValue(text);
+    // The kept digits as one string, the first dropped digit and whether any after it is not 0.
+    QString kept = whole + fraction.left(places);
+    const int next = fraction.at(places).unicode() - '0';
+    const bool beyond = std::any_of(fraction.begin() + places + 1, fraction.end(),
+                                    [](QChar c) { return c != QLatin1Char('0'); });
+    const bool odd = (kept.back().unicode() - '0') % 2 == 1;
+    const bool up = rounding == Rounding::HalfAwayFromZero
+                        ? next >= 5
+                        : next > 5 || (next == 5 && (beyond || odd));
+    if (up) {
+        qsizetype i = kept.size() - 1;
+        for (; i >= 0 && kept.at(i) == QLatin1Char('9'); --i)
+            kept[i] = QLatin1Char('0');
+        if (i < 0)
+            kept.prepend(QLatin1Char('1'));
+        else
+            kept[i] = QChar(kept.at(i).unicode() + 1);
+    }
+    const QString rounded = kept.left(kept.size() - places) +
+                            (places > 0 ? QLatin1Char('.') + kept.right(places) : QString());
+    return DecimalValue(negative ? QLatin1Char('-') + rounded : rounded);
+}
 
 std::optional<double> DecimalValue(const QString& text) {
     // std::from_chars is correctly rounded, as Qt's own conversion is, at a fraction of its cost.

@@ -22,6 +22,11 @@ std::optional<double> DecimalValue(const QString& text);
 // The value rounded to `places` decimals, as the double nearest to that decimal.
 double RoundedDouble(double value, int places, Rounding rounding);
 
+// A decimal text as the server writes a numeric (an optional sign, digits, an optional point and
+// digits) rounded to `places` decimals as the exact decimal it is, not its 15-digit form, and read
+// as the double nearest to the result; nullopt for any other text.
+std::optional<double> RoundedDecimal(const QString& text, int places, Rounding rounding);
+
 // An amount as written into an upload file: at most 15 significant digits in plain decimal, no
 // trailing zeros, no point for a whole number, "0" before the point below 1 (1250.5, 0.75, 100).
 QString AmountText(double value);

@@ -10,9 +10,12 @@ namespace quillon {
 
 namespace {
 
-// One figure of a voucher, at two decimals, halves to even.
+// One figure of a voucher, at two decimals, halves to even, rounded from the server's exact
+// decimal text: its 15-digit form can lie on the other side of a half.
 double VoucherFigure(const Recordset& row, const QString& column, const QString& shownAs) {
-    return RoundedDouble(AmountOf(row, column, shownAs), 2, Rounding::HalfEven);
+    const double amount = AmountOf(row, column, shownAs);
+    return RoundedDecimal(row.value(column).toString(), 2, Rounding::HalfEven)
+        .value_or(RoundedDouble(amount, 2, Rounding::HalfEven));
 }
 
 double NetValue(const Recordset& row) {

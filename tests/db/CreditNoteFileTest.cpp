@@ -129,6 +129,16 @@ TEST_F(CreditNoteFileTest, NetAndVatRoundHalvesToEven) {
     EXPECT_EQ(outcome.totalText, "0.12");
 }
 
+// The exact value decides the half: 99999999911.97499 is below .975, though its 15-digit form
+// (99999999911.9750) is not.
+TEST_F(CreditNoteFileTest, RoundingStartsFromTheServersExactValue) {
+    line(1, "2014-04-10", "1", "1", "99999999911.97499", "1", "0", "0.00499");
+    generate();
+    EXPECT_TRUE(read("04/Refile_sal_returns04.xml")
+                    .contains("<NetVal>99999999911.97</NetVal> \r\n           <TaxCh>0</TaxCh>"))
+        << read("04/Refile_sal_returns04.xml").toStdString();
+}
+
 TEST_F(CreditNoteFileTest, NoPartyOrAnUnknownOneIsReportedNotWritten) {
     line(1, "2014-04-10", "NULL", "1", "100", "1", "0", "4");
     line(2, "2014-04-11", "404", "2", "100", "1", "0", "4");

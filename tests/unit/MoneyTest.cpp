@@ -111,3 +111,31 @@ INSTANTIATE_TEST_SUITE_P(Texts, NotADecimalTest,
                          [](const testing::TestParamInfo<const char*>& info) {
                              return CaseName(info.param, info.index);
                          });
+
+// The exact decimal decides: a text is rounded digit by digit, not through its 15-digit form.
+TEST(RoundedDecimalTest, RoundsTheExactDecimal) {
+    const struct {
+        const char* text;
+        Rounding rounding;
+        std::optional<double> rounded;
+    } cases[] = {
+        {"99999999911.97499", Rounding::HalfEven, 99999999911.97},
+        {"99999999911.97500", Rounding::HalfEven, 99999999911.98},
+        {"2.675", Rounding::HalfEven, 2.68},
+        {"2.665", Rounding::HalfEven, 2.66},
+        {"2.66501", Rounding::HalfEven, 2.67},
+        {"-0.125", Rounding::HalfEven, -0.12},
+        {"-0.125", Rounding::HalfAwayFromZero, -0.13},
+        {"9.995", Rounding::HalfEven, 10.0},
+        {"-99.999", Rounding::HalfAwayFromZero, -100.0},
+        {"12", Rounding::HalfEven, 12.0},
+        {"12.5", Rounding::HalfEven, 12.5},
+        {"+0.004", Rounding::HalfEven, 0.0},
+        {"1.5e3", Rounding::HalfEven, std::nullopt},
+        {"NaN", Rounding::HalfEven, std::nullopt},
+        {"", Rounding::HalfEven, std::nullopt},
+        {".5", Rounding::HalfEven, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundedDecimal(c.text, 2, c.rounding), c.rounded) << c.text;
+}
