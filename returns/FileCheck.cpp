@@ -20,8 +20,7 @@ namespace {
 
 // A kind's compiled schema, loaded once however many of its files are checked.
 struct LoadedSchema {
-    xml::Schema schema;
-    xml::SchemaValidator validator;
+    FileSchema schema;
     QString failure; // why it could not be loaded; empty when it was
 };
 
@@ -29,8 +28,7 @@ LoadedSchema Load(const QString& schemaFolder, const ReturnKind& kind) {
     LoadedSchema loaded;
     const QString path = SchemaPathIn(schemaFolder, kind);
     try {
-        loaded.schema = CompileSchema(path, kind.recordElement);
-        loaded.validator = NewValidator(loaded.schema.get());
+        loaded.schema = LoadFileSchema(path, kind.recordElement);
     } catch (const QuillonError& error) {
         loaded.failure = QStringLiteral("%1: %2").arg(path, error.description().trimmed());
     }
@@ -85,7 +83,7 @@ std::vector<FileCheck> CheckUploadFiles(const QStringList& paths, const QString&
         errors.setErrorType(check.kind->sectionCaption);
         bool valid = false;
         try {
-            valid = ValidateFile(file, loaded->second.validator.get(), check.kind->recordElement,
+            valid = ValidateFile(file, loaded->second.schema, check.kind->recordElement,
                                  check.kind->naming, [&errors](const FailedElement& failed) {
                                      errors.AddErrorRow(failed.text, failed.record);
                                  });

@@ -59,7 +59,7 @@ QString ValueOf(const xmlNode& block, const QString& name) {
 
 // The block written out again. The reader has let go of the text before the block, so its start
 // tag takes the indentation of its end tag.
-QStringList LinesOf(const xmlNode& block) {
+QStringList BlockLines(const xmlNode& block) {
     QString indent;
     if (const xmlNode* last = block.last; last && last->type == XML_TEXT_NODE)
         indent = xml::Text(last->content).section(QLatin1Char('\n'), -1);
@@ -79,9 +79,29 @@ int PlaceIn(const xmlNode& child) {
 
 } // namespace
 
-std::shared_ptr<const FileRecord> RecordReader::recordOf(const xmlNode& failing) {
-    if (!m_block || failing.parent != m_block) {
-        m_block = failing.parent;
+std::pair<long, long> LinesOf(const xmlNode& element) {
+    long start = LineOf(element);
+    // Past line 65535, of a block whose text before it the reader has let go: its first text
+    // keeps the line where it ends.
+    if (element.line == kLastKeptLine && !element.prev && element.children &&
+        element.children->type == XML_TEXT_NODE && element.children->psvi)
+        start = long(reinterpret_cast<std::ptrdiff_t>(element.children->psvi)) -
+                LineBreaks(*element.children);
+    return {start, start + LineBreaks(element)};
+}
+
+std::shared_ptr<const FileRecord> RecordReader::recordOfBlock(const xmlNode& block, long line) {
+    read(&block);
+    auto record = std::make_shared<FileRecord>(m_record);
+    record->line = int(line);
+    const long place = line - LinesOf(block).first;
+    record->failing = place >= 0 && place < record->lines.size() ? int(place) : -1;
+    return record;
+}
+
+void RecordReader::read(const xmlNode* block) {
+    if (!m_block || block != m_block) {
+        m_block = block;
         m_record = FileRecord();
         m_record.kind = m_naming.kind;
         m_record.label = m_naming.label;
@@ -89,9 +109,13 @@ std::shared_ptr<const FileRecord> RecordReader::recordOf(const xmlNode& failing)
             m_record.number = ValueOf(*m_block, m_naming.number);
             m_record.date = ValueOf(*m_block, m_naming.date);
             m_record.party = ValueOf(*m_block, m_naming.party);
-            m_record.lines = LinesOf(*m_block);
+            m_record.lines = BlockLines(*m_block);
         }
     }
+}
+
+std::shared_ptr<const FileRecord> RecordReader::recordOf(const xmlNode& failing) {
+    read(failing.parent);
     // The copy shares the texts of the block's record; only the lines are the element's own.
     auto record = std::make_shared<FileRecord>(m_record);
     record->line = int(LineOf(failing));

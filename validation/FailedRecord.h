@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 #include <memory>
+#include <utility>
 
 namespace quillon {
 
@@ -15,11 +16,18 @@ class RecordReader {
 public:
     explicit RecordReader(const RecordNaming& naming) : m_naming(naming) {}
     std::shared_ptr<const FileRecord> recordOf(const xmlNode& failing);
+    // The record of a block for a failure of the block itself, found at that line of the file.
+    std::shared_ptr<const FileRecord> recordOfBlock(const xmlNode& block, long line);
 
 private:
+    void read(const xmlNode* block);
+
     const RecordNaming& m_naming;
     const xmlNode* m_block = nullptr;
     FileRecord m_record; // of m_block
 };
+
+// The lines of the file an element spans: where it starts and where it ends.
+std::pair<long, long> LinesOf(const xmlNode& element);
 
 } // namespace quillon

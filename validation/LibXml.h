@@ -36,19 +36,21 @@ struct ParserMessages {
     static void collect(void* messages, xmlError* error);
 };
 
-// Parses a file with the network off, no DTD loading and no entity substitution; libxml2 is also
-// kept from opening any other file or address (an external DTD or entity, a schema's include or
-// import), so a document can never make the program read anything but itself. Returns null and the
-// parser's reason when the file cannot be read or is not well-formed.
 // The largest schema that is read: the tax authority's are some KiB; a file far larger is not one.
 inline constexpr qint64 kLargestSchema = 16 * 1024 * 1024;
 
-// A schema document, read whole from a regular file of at most kLargestSchema bytes.
+// Parses a schema, read whole from a regular file of at most kLargestSchema bytes, with the network
+// off, no DTD loading and no entity substitution; libxml2 is also kept from opening any other file
+// or address (an external DTD or entity, a schema's include or import), so a document can never
+// make the program read anything but itself. Returns null and the parser's reason when the file
+// cannot be read or is not well-formed.
 Doc ReadDocument(const QString& path, QString& reason);
 
-// How every upload file is read: no network, no warnings, and line numbers past 65535 kept, for
-// the rows' records.
-constexpr int kReaderOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+// How every upload file is read: no network, no warnings, line numbers past 65535 kept for the
+// rows' records, and internal entities replaced by their text (external ones are never loaded:
+// RefuseExternalResources), so that a value written as an entity is checked as the value it is.
+constexpr int kReaderOptions =
+    XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES | XML_PARSE_NOENT;
 
 // Keeps libxml2 from opening any other file or address than the one it is given.
 void RefuseExternalResources();

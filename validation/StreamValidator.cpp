@@ -19,7 +19,7 @@ constexpr qsizetype kChunk = 64 << 10;
 StreamValidator::StreamValidator(const QString& xsdPath, const QString& baseNode,
                                  const QString& fileName, const RecordNaming& naming)
     : m_baseNode(baseNode), m_naming(naming), m_url(QFile::encodeName(fileName)),
-      m_schema(CompileSchema(xsdPath, baseNode)), m_validator(NewValidator(m_schema.get())) {
+      m_schema(LoadFileSchema(xsdPath, baseNode)) {
     xml::RefuseExternalResources();
     m_thread = std::thread([this] { run(); });
 }
@@ -97,7 +97,7 @@ void StreamValidator::run() {
             throw QuillonError(ErrorCode::LoadFailed, QStringLiteral("Validate"),
                                QStringLiteral("Load XML failed: the file cannot be read\n"));
         m_outcome.valid =
-            ValidateStream(reader.get(), m_validator.get(), m_baseNode, m_naming,
+            ValidateStream(reader.get(), m_schema, m_baseNode, m_naming,
                            [this](const FailedElement& failed) { m_outcome.rows << failed; });
     } catch (...) {
         m_failure = std::current_exception();

@@ -46,8 +46,7 @@ private:
     QString m_baseNode;
     RecordNaming m_naming;
     QByteArray m_url;
-    xml::Schema m_schema;
-    xml::SchemaValidator m_validator;
+    FileSchema m_schema;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -15,20 +15,22 @@ class ErrorList;
 
 // Checks a written upload file against its schema, element by element: every child element of
 // every element named baseNode is validated on its own against its declaration, in document order,
-// and each one that fails adds a row to the error list (carrying the list's current error type).
-// The envelope around the blocks is not checked. Each row carries the record (the block) it comes
-// from, named as the naming says. True when no element failed. A schema or file that cannot be
-// loaded or used throws QuillonError (number 1, source "Validate").
+// and each one that fails adds a row to the error list (carrying the list's current error type);
+// then what the whole file's validation finds besides adds rows of its own (see ValidateStream).
+// Each row carries the record (the block) it comes from, named as the naming says. True when
+// nothing failed. A schema or file that cannot be loaded or used throws QuillonError (number 1,
+// source "Validate").
 bool IsXMLValid(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
                 ErrorList& errors, const RecordNaming& naming = {});
 
 bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const QString& baseNode,
                            ErrorList& errors, const RecordNaming& naming = {});
 
-// One element that failed: its error-list text and the record it belongs to.
+// One element that failed: its error-list text, the record it belongs to, and its name.
 struct FailedElement {
     QString text;
     std::shared_ptr<const FileRecord> record;
+    QString element;
 };
 using FailureReport = std::function<void(const FailedElement&)>;
 
@@ -43,16 +45,31 @@ bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
 bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
                   const RecordNaming& naming, const FailureReport& report);
 
+// A file's schema, twice: made able to validate each child of a block on its own, and as it stands,
+// to validate the whole file, as the tax portal does.
+struct FileSchema {
+    xml::Schema elementSchema;
+    xml::SchemaValidator elements;
+    xml::Schema wholeSchema;
+    xml::SchemaValidator whole;
+};
+// A schema that cannot be loaded or used throws QuillonError ("Load XSD failed: ...").
+FileSchema LoadFileSchema(const QString& xsdPath, const QString& baseNode);
+
 // Reads an upload file as a stream, one block at a time: each block is expanded, its children are
 // validated with ValidateEach, and it is freed as the reader moves on, so no tree of the whole file
-// is ever built. A file that is not well-formed throws QuillonError ("Load XML failed: ...").
-bool ValidateStream(xmlTextReader* reader, xmlSchemaValidCtxt* validator, const QString& baseNode,
+// is ever built. In the same pass the reader validates the whole file against the schema as it
+// stands: what that finds and no element's row did (an element missing, repeated, out of order or
+// not allowed where it is, in a record or in the envelope) is reported after the elements' rows,
+// in the same form and with the record it belongs to. A file that is not well-formed throws
+// QuillonError ("Load XML failed: ...").
+bool ValidateStream(xmlTextReader* reader, FileSchema& schema, const QString& baseNode,
                     const RecordNaming& naming, const FailureReport& report);
 
-// Checks a written file, open for reading, with a validator of its schema, as IsXMLValid does,
-// reporting each failing element. A file that cannot be read or is not well-formed throws
-// QuillonError ("Load XML failed: ..."), after the failures found before the fault were reported.
-bool ValidateFile(QFile& file, xmlSchemaValidCtxt* validator, const QString& baseNode,
+// Checks a written file, open for reading, against its schema, as IsXMLValid does, reporting each
+// failure. A file that cannot be read or is not well-formed throws QuillonError ("Load XML failed:
+// ..."), after the failures found before the fault were reported.
+bool ValidateFile(QFile& file, FileSchema& schema, const QString& baseNode,
                   const RecordNaming& naming, const FailureReport& report);
 
 // The schema of a file, able to validate each child of a block on its own. A schema that cannot be

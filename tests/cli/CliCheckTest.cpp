@@ -192,3 +192,79 @@ TEST_F(CliTest, WhatIsNotARegularFileIsRefusedAtOnce) {
                 messages[2].contains("bytes long, more than the 16 MiB a schema may be"))
         << messages[2].toStdString();
 }
+
+// A file is checked as a whole too, as the portal checks it: a record with an element missing,
+// repeated, out of order, not allowed, nested in another or in a namespace makes the file not
+// valid, with a row of the record it belongs to; a value written as an internal entity is checked
+// as the value it stands for.
+TEST_F(CliCheckTest, TheWholeFileIsWhatItsSchemaAsks) {
+    QByteArray valid = Read(written("Refile_pur04.xml"));
+    valid.replace("<NetVal>3000.125</NetVal>", "<NetVal>3000.13</NetVal>")
+        .replace("<TaxCh>150.006</TaxCh>", "<TaxCh>150.01</TaxCh>")
+        .replace("<TotCh>3150.131</TotCh>", "<TotCh>3150.14</TotCh>");
+    const QByteArray invDate = "           <InvDate>2014-04-01</InvDate>\r\n";
+    const QByteArray invNo = "           <InvNo>SG1122</InvNo> \r\n";
+    const QByteArray othCh = "           <OthCh>0</OthCh>\r\n";
+    const QByteArray first = "       <PurchaseInvoiceDetails>\r\n";
+    const QByteArray end = "       </PurchaseInvoiceDetails>\r\n";
+    const QByteArray second = valid.mid(valid.indexOf(first, valid.indexOf(end)),
+                                        valid.indexOf(end, valid.indexOf(end) + 1) + end.size() -
+                                            valid.indexOf(first, valid.indexOf(end)));
+    const auto once = [](QByteArray text, const QByteArray& from, const QByteArray& to) {
+        const qsizetype at = text.indexOf(from);
+        EXPECT_GE(at, 0) << from.toStdString();
+        return text.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* says; // in a row of the first record; empty: the file is valid
+        bool ofTheRecord;
+    } cases[] = {
+        {"missing", once(valid, invDate, ""), "Expected is ( InvDate )", true},
+        {"repeated", once(valid, othCh, othCh + othCh),
+         "Element 'OthCh': This element is not expected", true},
+        {"misplaced", once(valid, invNo + invDate, invDate + invNo),
+         "Element 'InvDate': This element is not expected", true},
+        {"not allowed", once(valid, othCh, othCh + "           <Remark>x</Remark>\r\n"), "Remark",
+         true},
+        {"nested", once(valid, othCh, othCh + second), "<PurchaseInvoiceDetails> (", true},
+        {"in a namespace",
+         once(valid, first, "       <PurchaseInvoiceDetails xmlns=\"urn:x\">\r\n"),
+         "Element '{urn:x}PurchaseInvoiceDetails': This element is not expected", false},
+        {"an internal entity",
+         once(
+             once(
+                 valid, "<?xml version=\"1.0\"?>\r\n",
+                 "<?xml version=\"1.0\"?>\r\n<!DOCTYPE PurchaseDetails [<!ENTITY nil \"0\">]>\r\n"),
+             othCh, "           <OthCh>&nil;</OthCh>\r\n"),
+         "", false},
+    };
+    for (const auto& c : cases) {
+        const QString path = put("mended/Refile_pur04.xml", c.text);
+        const Result result = Cli(folder() + QStringList{"--json", "--check", path});
+        const QJsonObject json = Json(result);
+        const QJsonArray rows = json.value("errors").toArray();
+        if (!*c.says) {
+            EXPECT_EQ(result.status, 0) << c.name << ": " << result.out.toStdString();
+            EXPECT_TRUE(rows.isEmpty()) << c.name << ": " << result.out.toStdString();
+            continue;
+        }
+        EXPECT_EQ(result.status, 1) << c.name << ": " << result.out.toStdString();
+        EXPECT_EQ(json.value("messages").toVariant().toStringList(),
+                  QStringList{"Validation failed for file " + Native(path)})
+            << c.name;
+        bool found = false;
+        for (const QJsonValue& row : rows) {
+            const QJsonObject object = row.toObject();
+            if (!object.value("error").toString().contains(c.says))
+                continue;
+            found = true;
+            EXPECT_EQ(object.value("record").toObject().value("number").toString(),
+                      c.ofTheRecord ? "SG1122" : "")
+                << c.name;
+            EXPECT_GT(object.value("record").toObject().value("line").toInt(), 7) << c.name;
+        }
+        EXPECT_TRUE(found) << c.name << ": " << result.out.toStdString();
+    }
+}

@@ -244,3 +244,35 @@ TEST_F(PurchaseFileTest, DatesOfTheFirstMillenniumAreWritten) {
     EXPECT_TRUE(file.contains("<InvDate>0001-04-06</InvDate>")) << file.toStdString();
     EXPECT_TRUE(errors.rows().isEmpty());
 }
+
+// A schema of a newer version that asks for an element the program does not write: every record
+// lacks it, so the file is not valid, each record with a row of its own at its end tag.
+TEST_F(PurchaseFileTest, ASchemaThatAsksForMoreFailsTheFile) {
+    QFile schema(program.filePath("XSD/eval_pur.xsd"));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    QByteArray text = schema.readAll();
+    schema.close();
+    const QByteArray last = "</xs:element>\n            </xs:sequence>";
+    ASSERT_TRUE(text.contains(last));
+    text.replace(last, "</xs:element>\n<xs:element name=\"HsnCode\" type=\"xs:string\"/>\n"
+                       "            </xs:sequence>");
+    ASSERT_TRUE(schema.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    schema.write(text);
+    schema.close();
+    purchase(7, "1000", "50", "B1");
+    purchase(8, "2000", "80", "B2");
+    EXPECT_EQ(generate().valid, false);
+    QStringList rows;
+    for (const ErrorList::Row& row : errors.rows())
+        rows << QStringLiteral("%1 line %2: %3")
+                    .arg(row.record ? row.record->number : QString())
+                    .arg(row.record ? row.record->line : 0)
+                    .arg(row.error.section(QStringLiteral("Reason :"), 1));
+    EXPECT_EQ(rows, QStringList({"B1 line 17: Element 'PurchaseInvoiceDetails': Missing child "
+                                 "element(s). Expected is ( HsnCode ).\n",
+                                 "B2 line 27: Element 'PurchaseInvoiceDetails': Missing child "
+                                 "element(s). Expected is ( HsnCode ).\n"}))
+        << rows.join('|').toStdString();
+    EXPECT_EQ(messages.shown,
+              QStringList({"critical: Validation failed for file " + path("04/Refile_pur04.xml")}));
+}

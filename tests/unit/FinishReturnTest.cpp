@@ -27,10 +27,8 @@ protected:
         UploadFile file(path);
         file.validateWith(validator);
         file.writeHead(PurchaseFileKind(), "29710123456", 2014, "04");
-        file.openRecord(PurchaseFileKind());
-        file.writeValue("SelTin", selTin);
-        file.writeValue("SelName", "ABC MEDICALS BANGALORE", true);
-        file.closeRecord(PurchaseFileKind());
+        file.writeRecord(PurchaseFileKind(), {selTin, "ABC MEDICALS BANGALORE", "B1", "2014-04-05",
+                                              "1000", "50", "0", "1050"});
         return FinishReturn(file, PurchaseFileKind(), context, file.path(), validator);
     }
 

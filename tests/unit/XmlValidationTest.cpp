@@ -152,9 +152,16 @@ TEST_F(XmlValidationTest, NoBlockIsValidAndAddsNoRow) {
     EXPECT_TRUE(errors.rows().isEmpty());
 }
 
-TEST_F(XmlValidationTest, TheEnvelopeIsNeverChecked) {
-    EXPECT_TRUE(validate(file({Bill(), Bill()}, QStringLiteral("not a number"))));
-    EXPECT_TRUE(errors.rows().isEmpty());
+// The envelope around the records is checked with the whole file: its row names the element and
+// its line, counted where no record's element has been checked yet.
+TEST_F(XmlValidationTest, TheEnvelopeIsCheckedWithTheWholeFile) {
+    EXPECT_FALSE(validate(file({Bill(), Bill()}, QStringLiteral("not a number"))));
+    ASSERT_EQ(errors.rows().size(), 1);
+    EXPECT_TRUE(errors.rows().first().error.startsWith(
+        "<Version> (0) is not valid : \r\nReason :Element 'Version': 'not a number' is not a "
+        "valid value"))
+        << errors.rows().first().error.toStdString();
+    EXPECT_EQ(errors.rows().first().record->line, 2);
 }
 
 // Whatever way the schema declares a block's children, each child is checked on its own.
@@ -221,7 +228,13 @@ TEST_F(XmlValidationTest, ARowCarriesTheRecordItComesFrom) {
     std::vector<std::pair<int, int>> places;
     for (const ErrorList::Row& row : errors.rows())
         places.emplace_back(row.record->line, row.record->failing);
-    EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{70009, 7}, {70009, 7}, {70010, 8}}));
+
+    // The last is the whole file's: the second TotCh is one too many.
+    EXPECT_EQ(places,
+              (std::vector<std::pair<int, int>>{{70009, 7}, {70009, 7}, {70010, 8}, {70010, 8}}));
+    EXPECT_TRUE(errors.rows().last().error.startsWith(
+        "<TotCh> (9) is not valid : \r\nReason :Element 'TotCh': This element is not expected."))
+        << errors.rows().last().error.toStdString();
     const FileRecord* record = errors.rows().first().record.get();
     EXPECT_EQ(record->kind, "purchase");
     EXPECT_EQ(record->number, "SG1122");
@@ -238,13 +251,21 @@ TEST_F(XmlValidationTest, ARowCarriesTheRecordItComesFrom) {
               "&lt;b&gt;Pharma, line 70009</p>");
 }
 
+// A child the record does not allow: its own row, and the whole file's row for the record, which
+// lacks the children it must have.
 TEST_F(XmlValidationTest, AnUndeclaredChildIsReported) {
     const QString xml =
         write("extra.xml", "<PurchaseDetails><PurchaseInvoiceDetails><Extra>1</Extra>"
                            "</PurchaseInvoiceDetails></PurchaseDetails>");
     EXPECT_FALSE(validate(xml));
-    ASSERT_EQ(errors.rows().size(), 1);
-    EXPECT_TRUE(errors.rows().first().error.startsWith("<Extra> (1) is not valid : \r\nReason :"));
+    QStringList rows;
+    for (const ErrorList::Row& row : errors.rows())
+        rows << row.error;
+    ASSERT_EQ(rows.size(), 2) << rows.join('|').toStdString();
+    EXPECT_TRUE(rows[0].startsWith("<Extra> (1) is not valid : \r\nReason :"));
+    EXPECT_TRUE(rows[1].startsWith("<PurchaseInvoiceDetails> (1) is not valid : \r\nReason "
+                                   ":Element 'PurchaseInvoiceDetails': "))
+        << rows[1].toStdString();
 }
 
 // What cannot be loaded, as a file name and what is written there (nothing: the file is missing).
