@@ -1,48 +1,25 @@
 #include "returns/StagedMonth.h"
 
 #include "base/QuillonError.h"
+#include "returns/FolderCalls.h"
 #include "returns/ReturnPaths.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace quillon {
 
 namespace fs = std::filesystem;
+using folders::Native;
+using folders::PathOf;
+using folders::Reason;
 
 namespace {
 
 const QString kSource = QStringLiteral("File");
-
-QByteArray Bytes(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-fs::path PathOf(const QString& path) {
-    return fs::path(Bytes(path).toStdString());
-}
-
-QString Native(const fs::path& path) {
-    return QDir::toNativeSeparators(QFile::decodeName(path.string().c_str()));
-}
-
-// The operating system's reason for the call that just failed, as it words it.
-QString Reason(int error = errno) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString Reason(const std::error_code& error) {
-    return QString::fromLocal8Bit(error.message().c_str());
-}
 
 [[noreturn]] void FileError(const QString& what, const QString& path, const QString& why,
                             const QString& after = QString()) {
@@ -57,25 +34,18 @@ QString Prefix(const QString& monthCode) {
 // Where the old month folder waits while a file system that cannot swap two folders in one step
 // has the new one put in its place by two renames.
 QString Previous(const QString& folder, const QString& monthCode) {
-    return QDir(folder).filePath(QStringLiteral(".quillon-%1.previous").arg(monthCode));
+    return QDir::toNativeSeparators(
+        QDir(folder).filePath(QStringLiteral(".quillon-%1.previous").arg(monthCode)));
 }
 
-bool Exists(const QString& path, struct stat* info = nullptr) {
-    struct stat own {};
-    return ::lstat(Bytes(path).constData(), info ? info : &own) == 0;
+// What is at a path, a link not followed.
+fs::file_status StatusOf(const QString& path) {
+    std::error_code ignored;
+    return fs::symlink_status(PathOf(path), ignored);
 }
 
-// Flushes a file, or a folder's entries, to the disk, so that what was written and a rename in it
-// survive a power cut; false with errno set where that fails.
-bool Sync(const QString& path) {
-    const int fd = ::open(Bytes(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return synced;
+bool Exists(const QString& path) {
+    return fs::exists(StatusOf(path));
 }
 
 // Staging folders of this month left by a run that was killed (the lock says none is running), and
@@ -83,10 +53,13 @@ bool Sync(const QString& path) {
 // the leftover of a run that had finished.
 void ClearLeftovers(const QString& folder, const QString& monthCode, const QString& monthFolder) {
     const QString previous = Previous(folder, monthCode);
-    if (Exists(previous) && !Exists(monthFolder) &&
-        ::rename(Bytes(previous).constData(), Bytes(monthFolder).constData()) != 0)
-        FileError(QStringLiteral("Cannot put back the month folder that a killed run left as"),
-                  QDir::toNativeSeparators(previous), Reason());
+    if (Exists(previous) && !Exists(monthFolder)) {
+        std::error_code error;
+        fs::rename(PathOf(previous), PathOf(monthFolder), error);
+        if (error)
+            FileError(QStringLiteral("Cannot put back the month folder that a killed run left as"),
+                      previous, Reason(error));
+    }
     QStringList leftovers = QDir(folder).entryList({Prefix(monthCode) + QLatin1Char('*')},
                                                    QDir::Dirs | QDir::Files | QDir::Hidden |
                                                        QDir::System | QDir::NoDotAndDotDot);
@@ -107,10 +80,10 @@ void ClearLeftovers(const QString& folder, const QString& monthCode, const QStri
 // older than the moment a run takes between making its lock and writing it. Such a file is
 // removed, never followed; a folder in its place is removed only where empty.
 void TakeOverBrokenLock(const QString& lockPath) {
-    struct stat info {};
-    if (!Exists(lockPath, &info))
+    const fs::file_status status = StatusOf(lockPath);
+    if (!fs::exists(status))
         return;
-    bool broken = !S_ISREG(info.st_mode);
+    bool broken = !fs::is_regular_file(status);
     if (!broken) {
         qint64 pid = 0;
         QString host, application;
@@ -120,26 +93,26 @@ void TakeOverBrokenLock(const QString& lockPath) {
     }
     if (!broken)
         return;
-    const int removed = S_ISDIR(info.st_mode) ? ::rmdir(Bytes(lockPath).constData())
-                                              : ::unlink(Bytes(lockPath).constData());
-    if (removed != 0)
-        FileError(QStringLiteral("Cannot take over the lock"), QDir::toNativeSeparators(lockPath),
-                  S_ISDIR(info.st_mode) ? QStringLiteral("a folder stands there; move it away")
-                                        : Reason(),
+    std::error_code error;
+    fs::remove(PathOf(lockPath), error); // a folder only where empty
+    if (error)
+        FileError(QStringLiteral("Cannot take over the lock"), lockPath,
+                  fs::is_directory(status) ? QStringLiteral("a folder stands there; move it away")
+                                           : Reason(error),
                   QStringLiteral(" Nothing was changed."));
 }
 
 // Why the lock file cannot be made: the reason of the call that QLockFile does not report.
 QString LockReason(const QString& lockPath) {
-    const int fd =
-        ::open(Bytes(lockPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return Reason();
-    const bool written = ::write(fd, "0\n", 2) == 2 && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    ::unlink(Bytes(lockPath).constData());
-    return written ? QStringLiteral("the lock file cannot be made") : Reason(error);
+    QFile probe(lockPath);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return probe.errorString();
+    const bool written = probe.write("0\n", 2) == 2 && folders::Sync(lockPath).isEmpty();
+    const QString why =
+        written ? QStringLiteral("the lock file cannot be made") : probe.errorString();
+    probe.close();
+    probe.remove();
+    return why;
 }
 
 QString LockHolder(const QLockFile& lock) {
@@ -153,40 +126,39 @@ QString LockHolder(const QLockFile& lock) {
 // Gives the new month folder what the old one holds besides the month's upload files: a file as a
 // hard link (a copy where the file system has none), a symbolic link as the same link, a folder
 // with all it holds. Anything else cannot be carried over, and the run says so.
-void CarryOver(const QString& from, const QString& to, const QStringList& leave,
+void CarryOver(const fs::path& from, const fs::path& to, const QStringList& leave,
                const QString& after) {
-    const QStringList entries =
-        QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : entries) {
-        if (leave.contains(name))
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
+        if (leave.contains(Native(entry.path().filename())))
             continue;
-        const QString source = QDir(from).filePath(name), target = QDir(to).filePath(name);
-        struct stat info {};
-        if (!Exists(source, &info))
-            continue;
-        const QByteArray s = Bytes(source), t = Bytes(target);
-        bool done = true;
-        if (S_ISLNK(info.st_mode)) {
-            std::error_code error;
-            const fs::path pointsAt = fs::read_symlink(s.constData(), error);
-            done = !error && ::symlink(pointsAt.c_str(), t.constData()) == 0;
-        } else if (S_ISDIR(info.st_mode)) {
-            done = ::mkdir(t.constData(), info.st_mode & 07777) == 0;
-            if (done)
-                CarryOver(source, target, {}, after);
-        } else if (S_ISREG(info.st_mode)) {
-            std::error_code error;
-            done = ::link(s.constData(), t.constData()) == 0 ||
-                   fs::copy_file(s.constData(), t.constData(), error);
+        const fs::path target = to / entry.path().filename();
+        const fs::file_status status = entry.symlink_status();
+        if (fs::is_symlink(status)) {
+            fs::copy_symlink(entry.path(), target, error);
+        } else if (fs::is_directory(status)) {
+            if (fs::create_directory(target, error); !error) {
+                fs::permissions(target, status.permissions(), fs::perm_options::replace, error);
+                CarryOver(entry.path(), target, {}, after);
+            }
+        } else if (fs::is_regular_file(status)) {
+            fs::create_hard_link(entry.path(), target, error);
+            if (error) {
+                error.clear();
+                fs::copy_file(entry.path(), target, error);
+            }
         } else {
             FileError(QStringLiteral("Cannot carry over into the new month folder"),
-                      QDir::toNativeSeparators(source),
+                      Native(entry.path()),
                       QStringLiteral("it is neither a file, a folder nor a link"), after);
         }
-        if (!done)
+        if (error)
             FileError(QStringLiteral("Cannot carry over into the new month folder"),
-                      QDir::toNativeSeparators(source), Reason(), after);
+                      Native(entry.path()), Reason(error), after);
     }
+    if (error)
+        FileError(QStringLiteral("Cannot read the month folder"), Native(from), Reason(error),
+                  after);
 }
 
 } // namespace
@@ -218,14 +190,14 @@ StagedMonth::StagedMonth(const QString& programFolder, const QString& monthCode)
 
     // A month folder that is a link to a folder: the new one is made beside the folder it points
     // at, so that the swap is one rename on one file system, and the link stays.
-    struct stat info {};
-    if (Exists(m_monthFolder, &info) && S_ISLNK(info.st_mode)) {
+    const fs::file_status month = StatusOf(m_monthFolder);
+    if (fs::is_symlink(month)) {
         const QFileInfo target(m_monthFolder);
         if (!target.isDir())
             FileError(QStringLiteral("Cannot use the month folder"), m_monthFolder,
                       QStringLiteral("it is a link to something that is not a folder"), unchanged);
         m_realMonthFolder = QDir::toNativeSeparators(target.canonicalFilePath());
-    } else if (Exists(m_monthFolder, &info) && !S_ISDIR(info.st_mode)) {
+    } else if (fs::exists(month) && !fs::is_directory(month)) {
         FileError(QStringLiteral("Cannot use the month folder"), m_monthFolder,
                   QStringLiteral("it is not a folder"), unchanged);
     }
@@ -234,11 +206,13 @@ StagedMonth::StagedMonth(const QString& programFolder, const QString& monthCode)
     if (QFileInfo(parent) != QFileInfo(programFolder))
         ClearLeftovers(parent, monthCode, m_realMonthFolder);
 
-    QByteArray folder = Bytes(QDir(parent).filePath(Prefix(monthCode) + QStringLiteral("XXXXXX")));
-    if (!::mkdtemp(folder.data()))
+    QString reason;
+    m_stagingFolder = folders::MakeUniqueFolder(QDir::toNativeSeparators(QDir(parent).filePath(
+                                                    Prefix(monthCode) + QStringLiteral("XXXXXX"))),
+                                                reason);
+    if (m_stagingFolder.isEmpty())
         FileError(QStringLiteral("Cannot make a staging folder in"),
-                  QDir::toNativeSeparators(parent), Reason(), unchanged);
-    m_stagingFolder = QDir::toNativeSeparators(QFile::decodeName(folder));
+                  QDir::toNativeSeparators(parent), reason, unchanged);
     m_stagingLeft = true;
 }
 
@@ -262,66 +236,82 @@ void StagedMonth::commit(const QList<std::pair<const ReturnKind*, bool>>& writte
         ours << ReturnFileName(m_monthCode, *kind);
     for (const auto& [kind, isWritten] : written) {
         anyWritten = anyWritten || isWritten;
-        const QString target = QDir(m_realMonthFolder).filePath(ReturnFileName(m_monthCode, *kind));
-        struct stat info {};
-        if (Exists(target, &info) && S_ISDIR(info.st_mode))
+        const QString name = ReturnFileName(m_monthCode, *kind);
+        if (fs::is_directory(StatusOf(QDir(m_realMonthFolder).filePath(name))))
             FileError(QStringLiteral("Cannot replace"),
-                      QDir(m_monthFolder).filePath(ReturnFileName(m_monthCode, *kind)),
+                      QDir::toNativeSeparators(QDir(m_monthFolder).filePath(name)),
                       QStringLiteral("it is a folder"), unchanged);
     }
-    struct stat old {};
-    const bool hadFolder = Exists(m_realMonthFolder, &old);
+    const fs::path month = PathOf(m_realMonthFolder), staging = PathOf(m_stagingFolder);
+    const fs::file_status old = StatusOf(m_realMonthFolder);
+    const bool hadFolder = fs::exists(old);
     if (!anyWritten && !hadFolder)
         return; // nothing to put in place, and no folder is made for nothing
 
-    const QByteArray staging = Bytes(m_stagingFolder), month = Bytes(m_realMonthFolder);
+    std::error_code error;
     if (hadFolder)
-        CarryOver(m_realMonthFolder, m_stagingFolder, ours, unchanged);
-    // The new folder keeps the old one's mode, or the one a new folder gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::chmod(staging.constData(), hadFolder ? old.st_mode & 07777 : 0777 & ~mask) != 0)
-        FileError(QStringLiteral("Cannot set the mode of"), m_stagingFolder, Reason(), unchanged);
+        CarryOver(month, staging, ours, unchanged);
+    // The new folder keeps the old one's mode, or the one a new folder gets (the staging folder
+    // was made private): that of a folder made now, the process's mask applied.
+    fs::perms mode = old.permissions();
+    if (!hadFolder) {
+        const fs::path probe = staging / "mode";
+        fs::create_directory(probe, error);
+        mode = fs::status(probe, error).permissions();
+        std::error_code ignored;
+        fs::remove(probe, ignored);
+    }
+    if (!error)
+        fs::permissions(staging, mode, fs::perm_options::replace, error);
+    if (error)
+        FileError(QStringLiteral("Cannot set the mode of"), m_stagingFolder, Reason(error),
+                  unchanged);
     step("carried");
 
     // The files and their folder, so that no power cut can put the new folder in place without
     // its files.
     for (const auto& [kind, isWritten] : written) {
-        const QString file = QDir(m_stagingFolder).filePath(ReturnFileName(m_monthCode, *kind));
-        if (isWritten && !Sync(file))
-            FileError(QStringLiteral("Cannot flush to the disk"), file, Reason(), unchanged);
+        const QString file = QDir::toNativeSeparators(
+            QDir(m_stagingFolder).filePath(ReturnFileName(m_monthCode, *kind)));
+        if (const QString why = isWritten ? folders::Sync(file) : QString(); !why.isEmpty())
+            FileError(QStringLiteral("Cannot flush to the disk"), file, why, unchanged);
     }
-    if (!Sync(m_stagingFolder))
-        FileError(QStringLiteral("Cannot flush to the disk"), m_stagingFolder, Reason(), unchanged);
+    if (const QString why = folders::Sync(m_stagingFolder); !why.isEmpty())
+        FileError(QStringLiteral("Cannot flush to the disk"), m_stagingFolder, why, unchanged);
     step("synced");
 
     const QString parent = QFileInfo(m_realMonthFolder).absolutePath();
+    QString reason;
     if (!hadFolder) {
-        if (::rename(staging.constData(), month.constData()) != 0)
-            FileError(QStringLiteral("Cannot make the month folder"), m_monthFolder, Reason(),
+        fs::rename(staging, month, error);
+        if (error)
+            FileError(QStringLiteral("Cannot make the month folder"), m_monthFolder, Reason(error),
                       unchanged);
         m_stagingLeft = false;
-    } else if (::renameat2(AT_FDCWD, staging.constData(), AT_FDCWD, month.constData(),
-                           RENAME_EXCHANGE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS)
-            FileError(QStringLiteral("Cannot put the new month folder in place of"), m_monthFolder,
-                      Reason(), unchanged);
+    } else if (const folders::Swap swap =
+                   folders::ExchangeFolders(m_stagingFolder, m_realMonthFolder, reason);
+               swap == folders::Swap::Failed) {
+        FileError(QStringLiteral("Cannot put the new month folder in place of"), m_monthFolder,
+                  reason, unchanged);
+    } else if (swap == folders::Swap::Unsupported) {
         // A file system that cannot swap: the old folder is set aside under a name that the next
         // run puts back should this one be killed before the new one stands.
-        const QByteArray previous = Bytes(Previous(parent, m_monthCode));
-        if (::rename(month.constData(), previous.constData()) != 0)
-            FileError(QStringLiteral("Cannot set aside the month folder"), m_monthFolder, Reason(),
-                      unchanged);
-        if (::rename(staging.constData(), month.constData()) != 0) {
-            const int error = errno;
-            ::rename(previous.constData(), month.constData());
+        const QString previous = Previous(parent, m_monthCode);
+        fs::rename(month, PathOf(previous), error);
+        if (error)
+            FileError(QStringLiteral("Cannot set aside the month folder"), m_monthFolder,
+                      Reason(error), unchanged);
+        fs::rename(staging, month, error);
+        if (error) {
+            std::error_code ignored;
+            fs::rename(PathOf(previous), month, ignored);
             FileError(QStringLiteral("Cannot put the new month folder in place of"), m_monthFolder,
                       Reason(error), unchanged);
         }
-        m_stagingFolder = QDir::toNativeSeparators(QFile::decodeName(previous));
+        m_stagingFolder = previous;
     }
     step("swapped");
-    Sync(parent); // the new set is in place: a failure here cannot undo that
+    folders::Sync(parent); // the new set is in place: a failure here cannot undo that
 
     // The old set, now in the staging folder's place; should this fail or the run be killed, the
     // next run clears it.
