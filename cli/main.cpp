@@ -43,8 +43,9 @@ private:
     QStringList& m_texts;
 };
 
+// UTF-8 on every platform, as the JSON is.
 void Print(std::FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(text.toUtf8().constData(), stream);
 }
 
 void PrintJson(const QJsonValue& value) {

@@ -24,6 +24,7 @@ PasswordSetting ReadPasswordSetting() {
     if (std::optional<QString> untrusted = UntrustedSettings())
         return {PasswordSetting::Refused, {}, *untrusted};
 
+#ifndef _WIN32
     // A password that other users can read is no secret, and one they can write is not the
     // user's: refuse it rather than use it.
     constexpr QFile::Permissions shared = QFile::ReadGroup | QFile::ReadOther;
@@ -36,6 +37,7 @@ PasswordSetting ReadPasswordSetting() {
                     .arg(file, info.permissions() & shared ? QStringLiteral("read")
                                                            : QStringLiteral("changed"))};
 
+#endif
     QSettings settings = OpenUserSettings();
     if (settings.status() != QSettings::NoError)
         return {PasswordSetting::Refused,
