@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <memory>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <aclapi.h>
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -51,10 +55,80 @@ std::optional<QString> FolderProblem(const QString& folder, const QString& file)
 
 } // namespace
 
-std::optional<QString> UntrustedSettings() {
 #ifdef _WIN32
-    return std::nullopt; // the user's profile folder is private by its access rights
+namespace {
+
+// The security identifier of the user running the program, or null.
+std::unique_ptr<BYTE[]> CurrentUser() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return nullptr;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    auto buffer = std::make_unique<BYTE[]>(size);
+    const bool read = size && GetTokenInformation(token, TokenUser, buffer.get(), size, &size);
+    CloseHandle(token);
+    return read ? std::move(buffer) : nullptr;
+}
+
+// Whether an access list entry's holder is the user or one who can read every file anyway.
+bool IsUserOrSystem(PSID sid, PSID user) {
+    return EqualSid(sid, user) || IsWellKnownSid(sid, WinLocalSystemSid) ||
+           IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
+}
+
+} // namespace
+
+std::optional<QString> UntrustedSettings() {
+    const QString file = UserSettingsFile();
+    if (!QFileInfo::exists(file))
+        return std::nullopt;
+    const QString fix = QStringLiteral("Make it yours alone with: icacls \"%1\" /inheritance:r "
+                                       "/grant:r \"%USERNAME%\":F")
+                            .arg(file);
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("The settings file %1 is not a regular file, so it is not used. Put "
+                              "your settings into a regular file there.")
+            .arg(file);
+    const std::unique_ptr<BYTE[]> token = CurrentUser();
+    PSID owner = nullptr;
+    PACL access = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!token ||
+        GetNamedSecurityInfoW(reinterpret_cast<LPCWSTR>(file.utf16()), SE_FILE_OBJECT,
+                              OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+                              nullptr, &access, nullptr, &descriptor) != ERROR_SUCCESS)
+        return QStringLiteral("The access rights of the settings file %1 cannot be read, so it is "
+                              "not used.")
+            .arg(file);
+    const PSID user = reinterpret_cast<TOKEN_USER*>(token.get())->User.Sid;
+    std::optional<QString> problem;
+    if (!IsUserOrSystem(owner, user))
+        problem = QStringLiteral("The settings file %1 belongs to another user, so it is not used. "
+                                 "Remove it and write your settings into a file of your own.")
+                      .arg(file);
+    constexpr ACCESS_MASK kReadOrChange = FILE_READ_DATA | FILE_WRITE_DATA | FILE_APPEND_DATA |
+                                          WRITE_DAC | WRITE_OWNER | GENERIC_READ | GENERIC_WRITE |
+                                          GENERIC_ALL;
+    bool shared = !access; // no list at all: everyone may do anything
+    for (DWORD i = 0; access && i < access->AceCount && !shared; ++i) {
+        ACE_HEADER* entry = nullptr;
+        if (!GetAce(access, i, reinterpret_cast<void**>(&entry)) ||
+            entry->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue;
+        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(entry);
+        shared = (allowed->Mask & kReadOrChange) &&
+                 !IsUserOrSystem(reinterpret_cast<PSID>(&allowed->SidStart), user);
+    }
+    if (!problem && shared)
+        problem = QStringLiteral("The settings file %1 can be read or changed by other users, so "
+                                 "it is not used. %2")
+                      .arg(file, fix);
+    LocalFree(descriptor);
+    return problem;
+}
 #else
+std::optional<QString> UntrustedSettings() {
     const QString file = UserSettingsFile();
     const QByteArray path = QFile::encodeName(file);
     struct stat link {};
@@ -90,8 +164,8 @@ std::optional<QString> UntrustedSettings() {
                               "used. Make it private with: chmod 600 %1")
             .arg(file);
     return std::nullopt;
-#endif
 }
+#endif
 
 WaitLimitsSetting ReadWaitLimits() {
     WaitLimitsSetting setting;

@@ -23,13 +23,22 @@ quillon_pg_bindir() {
     return 1
 }
 
+# The Windows build's tools: the MinGW-w64 cross compiler, wine to run and test what it builds,
+# NSIS for the installer, Ninja, and dpkg-source to unpack the sources it builds.
+QUILLON_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis ninja-build dpkg-dev
+    qt6-base-dev-tools cmake xz-utils
+)
+
+# Installs what is missing of the given packages (by default QUILLON_PACKAGES).
 quillon_install_packages() {
-    local missing=() pkg
-    for pkg in "${QUILLON_PACKAGES[@]}"; do
+    local missing=() pkg wanted=("$@")
+    [ ${#wanted[@]} -gt 0 ] || wanted=("${QUILLON_PACKAGES[@]}")
+    for pkg in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$pkg")
     done
-    quillon_pg_bindir >/dev/null || missing+=(postgresql-15)
+    [ $# -gt 0 ] || quillon_pg_bindir >/dev/null || missing+=(postgresql-15)
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
     local sudo=()

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Cross-builds Quillon for 64-bit Windows from Debian's own packages and sources: installs the
+# MinGW-w64 tools, fetches the Debian sources of Qt, libxml2 and GoogleTest, builds them for Windows
+# into a prefix that is reused while the source versions stay the same, then builds Quillon with
+# packaging/windows/mingw-w64-x86_64.cmake and gathers the programs with the DLLs and Qt plugins
+# they load into build-windows/dist. Runs as root or as a user with sudo for the package steps.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/scripts/lib/packages.sh"
+
+jobs=$(nproc)
+deps=${QUILLON_WINDOWS_DEPS:-$root/build-windows-deps}
+out=$root/build-windows
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+quillon_install_packages "${QUILLON_WINDOWS_PACKAGES[@]}"
+mkdir -p "$deps/src"
+
+# The sources, from the same archive as the machine's packages: a deb-src line of the build's own,
+# removed again whatever happens.
+sources_file=/etc/apt/sources.list.d/quillon-build-src.sources
+fetch_sources() {
+    ls "$deps"/src/qt6-base_*.dsc "$deps"/src/libxml2_*.dsc "$deps"/src/googletest_*.dsc \
+        >/dev/null 2>&1 && return 0
+    trap '"${sudo[@]}" rm -f "$sources_file"' EXIT
+    sed -n '/^Types:/,/^$/p' /etc/apt/sources.list.d/debian.sources |
+        sed 's/^Types: deb$/Types: deb-src/' | "${sudo[@]}" tee "$sources_file" >/dev/null
+    "${sudo[@]}" apt-get update -qq
+    (cd "$deps/src" && apt-get source -qq --download-only qt6-base libxml2 googletest)
+    "${sudo[@]}" rm -f "$sources_file"
+    "${sudo[@]}" apt-get update -qq
+    trap - EXIT
+}
+fetch_sources
+
+version_of() { # the Debian version of a source package fetched
+    basename "$(ls "$deps"/src/"$1"_*.dsc | head -n 1)" .dsc | sed "s/^$1_//"
+}
+key="qt$(version_of qt6-base)-xml$(version_of libxml2)-gtest$(version_of googletest)"
+prefix=$deps/prefix-$key
+export QUILLON_WINDOWS_PREFIX=$prefix
+toolchain=$root/packaging/windows/mingw-w64-x86_64.cmake
+
+unpack() { # source package, folder
+    [ -d "$deps/$2" ] || (cd "$deps" && dpkg-source -x src/"$1"_*.dsc "$2" >/dev/null)
+}
+
+if [ ! -f "$prefix/.complete" ]; then
+    echo "Building Qt, libxml2 and GoogleTest for Windows into $prefix"
+    rm -rf "$prefix" "$deps"/build-*
+    unpack qt6-base qtbase
+    unpack libxml2 libxml2
+    unpack googletest googletest
+    # Only what Quillon needs of Qt; the host's Qt tools (moc, rcc, uic) serve the cross build.
+    cmake -G Ninja -S "$deps/qtbase" -B "$deps/build-qt" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+        -DFEATURE_network=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF \
+        -DFEATURE_sql_odbc=ON -DFEATURE_sql_sqlite=OFF -DFEATURE_sql_psql=OFF \
+        -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF \
+        -DFEATURE_sql_db2=OFF -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF >/dev/null
+    cmake --build "$deps/build-qt" -j "$jobs"
+    cmake --install "$deps/build-qt" >/dev/null
+    cmake -G Ninja -S "$deps/libxml2" -B "$deps/build-xml2" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+        -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF \
+        -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF \
+        -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF >/dev/null
+    cmake --build "$deps/build-xml2" -j "$jobs"
+    cmake --install "$deps/build-xml2" >/dev/null
+    cmake -G Ninja -S "$deps/googletest" -B "$deps/build-gtest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$deps/build-gtest" -j "$jobs"
+    cmake --install "$deps/build-gtest" >/dev/null
+    touch "$prefix/.complete"
+fi
+
+cmake -G Ninja -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF >/dev/null
+cmake --build "$out" -j "$jobs"
+
+# The programs with what they load: the Qt and libxml2 DLLs, the MinGW runtime, the Qt plugins.
+dist=$out/dist
+rm -rf "$dist"
+mkdir -p "$dist/platforms" "$dist/sqldrivers" "$dist/styles" "$dist/XSD"
+cp "$out"/quillon.exe "$out"/quillon-cli.exe "$dist/"
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport Qt6Sql; do
+    cp "$prefix/bin/$dll.dll" "$dist/"
+done
+cp "$prefix"/bin/libxml2*.dll "$dist/"
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")" "$dist/"
+done
+cp "$prefix/plugins/platforms/qwindows.dll" "$dist/platforms/"
+cp "$prefix/plugins/sqldrivers/qsqlodbc.dll" "$dist/sqldrivers/"
+cp "$prefix"/plugins/styles/*.dll "$dist/styles/" 2>/dev/null || true
+echo "Windows programs in $dist"
