@@ -6,6 +6,7 @@
 #include "returns/ReturnPaths.h"
 #include "run/GenerationRun.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace quillon {
@@ -14,7 +15,7 @@ QString NoteText(const QString& programFolder) {
     return QStringLiteral("Note : Four files are written into the month folder (04 for April) in "
                           "%1: Refile_pur, Refile_pur_rtn, Refile_sal and Refile_sal_returns, each "
                           "with the month and .xml. You can upload these files.")
-        .arg(programFolder);
+        .arg(QDir::toNativeSeparators(programFolder));
 }
 
 QString ProgramFolderNote(const QString& programFolder) {
@@ -25,7 +26,8 @@ QString ProgramFolderNote(const QString& programFolder) {
     if (missing.size() == int(FileKinds().size()))
         return QStringLiteral("Note : The folder %1 holds no schema yet: put the tax authority's "
                               "%2 there. The month folders are written into %3.")
-            .arg(schemas, missing.join(QStringLiteral(", ")), programFolder);
+            .arg(schemas, missing.join(QStringLiteral(", ")),
+                 QDir::toNativeSeparators(programFolder));
     return QStringLiteral("Note : The folder %1 lacks %2: put the tax authority's schema there. ")
                .arg(schemas, missing.join(QStringLiteral(", "))) +
            NoteText(programFolder).mid(QStringLiteral("Note : ").size());

@@ -276,8 +276,8 @@ int Main(const quillon::CliArguments& arguments) {
     if (setting.status == PasswordSetting::Missing)
         return Fail(arguments, Usage, ErrorCode::Configuration,
                     QStringLiteral("No database password is configured. Put it under [database] "
-                                   "password= in %1 and make the file private (chmod 600 %1).")
-                        .arg(PasswordSettingFile()));
+                                   "password= in %1 and make the file private (%2).")
+                        .arg(PasswordSettingFile(), MakePrivateCommand(PasswordSettingFile())));
     if (const std::optional<QString> why = OdbcCannotCarry(setting.password, arguments.dataFile))
         return Fail(arguments, Usage, ErrorCode::Uncarriable, *why);
     const WaitLimitsSetting limits = ReadWaitLimits();

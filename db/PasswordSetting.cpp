@@ -33,9 +33,11 @@ PasswordSetting ReadPasswordSetting() {
         return {PasswordSetting::Refused,
                 {},
                 QStringLiteral("The settings file %1 can be %2 by other users, so the database "
-                               "password in it is not used. Make it private with: chmod 600 %1")
-                    .arg(file, info.permissions() & shared ? QStringLiteral("read")
-                                                           : QStringLiteral("changed"))};
+                               "password in it is not used. Make it private with: %3")
+                    .arg(file,
+                         info.permissions() & shared ? QStringLiteral("read")
+                                                     : QStringLiteral("changed"),
+                         MakePrivateCommand(file))};
 
 #endif
     QSettings settings = OpenUserSettings();

@@ -1,10 +1,10 @@
 #include "db/UserSettings.h"
 
 #include "base/RegularFile.h"
+#include "base/UserFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <memory>
 
 #ifdef _WIN32
@@ -18,18 +18,18 @@
 namespace quillon {
 
 QSettings OpenUserSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillon"),
-                     QStringLiteral("Quillon"));
+    return QSettings(UserSettingsFile(), QSettings::IniFormat);
 }
 
-// Where QSettings keeps the file. On Unix it is worked out without QSettings, which reads the file
-// as soon as it is made, and would wait for ever on a FIFO.
 QString UserSettingsFile() {
+    return QDir::toNativeSeparators(UserConfigFolder() + QStringLiteral("/Quillon/Quillon.ini"));
+}
+
+QString MakePrivateCommand(const QString& file) {
 #ifdef _WIN32
-    return QDir::toNativeSeparators(OpenUserSettings().fileName());
+    return QStringLiteral("icacls \"%1\" /inheritance:r /grant:r \"%USERNAME%\":F").arg(file);
 #else
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Quillon/Quillon.ini");
+    return QStringLiteral("chmod 600 ") + file;
 #endif
 }
 
@@ -83,9 +83,7 @@ std::optional<QString> UntrustedSettings() {
     const QString file = UserSettingsFile();
     if (!QFileInfo::exists(file))
         return std::nullopt;
-    const QString fix = QStringLiteral("Make it yours alone with: icacls \"%1\" /inheritance:r "
-                                       "/grant:r \"%USERNAME%\":F")
-                            .arg(file);
+    const QString fix = QStringLiteral("Make it yours alone with: ") + MakePrivateCommand(file);
     if (!QFileInfo(file).isFile())
         return QStringLiteral("The settings file %1 is not a regular file, so it is not used. Put "
                               "your settings into a regular file there.")
@@ -161,8 +159,8 @@ std::optional<QString> UntrustedSettings() {
             .arg(file);
     if (info.st_mode & (S_IWGRP | S_IWOTH))
         return QStringLiteral("The settings file %1 can be changed by other users, so it is not "
-                              "used. Make it private with: chmod 600 %1")
-            .arg(file);
+                              "used. Make it private with: %2")
+            .arg(file, MakePrivateCommand(file));
     return std::nullopt;
 }
 #endif

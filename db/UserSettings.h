@@ -8,10 +8,14 @@
 
 namespace quillon {
 
-// The user's Quillon settings file: Qt's INI settings for organisation and application "Quillon"
-// (~/.config/Quillon/Quillon.ini, or under $XDG_CONFIG_HOME).
+// The user's Quillon settings file, Quillon/Quillon.ini in the user's configuration folder
+// (~/.config or $XDG_CONFIG_HOME; %APPDATA% on Windows), in Qt's INI format.
 QSettings OpenUserSettings();
 QString UserSettingsFile();
+
+// The command that makes a file the user's alone, for messages: chmod 600 on Unix, icacls on
+// Windows.
+QString MakePrivateCommand(const QString& file);
 
 // Why the settings file may not be used, or nullopt (also where there is none): it names the
 // password and the program folder, so it must be the user's own regular file (a link is followed

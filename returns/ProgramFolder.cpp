@@ -1,12 +1,12 @@
 #include "returns/ProgramFolder.h"
 
+#include "base/UserFolders.h"
 #include "db/UserSettings.h"
 #include "returns/ReturnKind.h"
 #include "returns/ReturnPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringList>
 
 namespace quillon {
@@ -31,7 +31,7 @@ ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder) {
     if (schemas.isDir() && QFileInfo(executableFolder).isWritable())
         return {QDir::toNativeSeparators(executableFolder), ProgramFolderChoice::Executable, {}};
 
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString data = UserDataFolder();
     if (data.isEmpty() || !QDir().mkpath(SchemaFolder(data)))
         return {
             {},
