@@ -10,3 +10,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The tests run under wine's 64-bit loader (CTest, and the discovery of each test program's cases).
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QJsonArray>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -138,6 +140,7 @@ TEST_F(CliCheckTest, EachFileItsVerdict) {
         << unloadable.out.toStdString();
 }
 
+#ifndef _WIN32 // FIFOs and devices
 // What is not a regular file is refused as what it is, at once: a FIFO without a writer, a device,
 // a folder, as a file to check (status 2) or as a schema (status 4), and a schema far too large.
 TEST_F(CliTest, WhatIsNotARegularFileIsRefusedAtOnce) {
@@ -192,6 +195,7 @@ TEST_F(CliTest, WhatIsNotARegularFileIsRefusedAtOnce) {
                 messages[2].contains("bytes long, more than the 16 MiB a schema may be"))
         << messages[2].toStdString();
 }
+#endif
 
 // A file is checked as a whole too, as the portal checks it: a record with an element missing,
 // repeated, out of order, not allowed, nested in another or in a namespace makes the file not

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <tuple>
 
@@ -191,17 +192,23 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
         EXPECT_TRUE(result.out.isEmpty());
     }
 
-    WritePasswordSetting(TestPassword(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
-    Result shared = Cli({"--list"});
-    EXPECT_EQ(shared.status, 2);
-    EXPECT_TRUE(shared.err.contains("chmod 600"));
-    EXPECT_FALSE(shared.err.contains(TestPassword().toUtf8()));
+    if (WritePasswordSetting(TestPassword(),
+                             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther)) {
+        Result shared = Cli({"--list"});
+        EXPECT_EQ(shared.status, 2);
+        EXPECT_TRUE(shared.err.contains(
+            quillon::MakePrivateCommand(quillon::PasswordSettingFile()).toUtf8()));
+        EXPECT_FALSE(shared.err.contains(TestPassword().toUtf8()));
+    } else {
+        std::cout << "Not checked: " << kNoSharedFile << "\n";
+    }
 
     QFile::remove(quillon::PasswordSettingFile());
     EXPECT_EQ(Cli({"--list"}).status, 2);
 
-    WritePasswordSetting(TestPassword(), QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup);
-    EXPECT_EQ(Cli({"--list"}).status, 2) << "a settings file others can change is refused too";
+    if (WritePasswordSetting(TestPassword(),
+                             QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup))
+        EXPECT_EQ(Cli({"--list"}).status, 2) << "a settings file others can change is refused too";
 
     WritePasswordSetting("", QFile::ReadOwner | QFile::WriteOwner);
     const Result empty = Cli({"--list"});
@@ -227,6 +234,7 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
     EXPECT_FALSE(refused.err.contains(TestPassword().toUtf8()));
 }
 
+#ifndef _WIN32 // /dev/full and a closed descriptor through sh
 // A report that does not reach its reader is a failure of its own.
 TEST_F(CliTest, AReportThatCannotBeWrittenFails) {
     TestDataFile books(QStringLiteral("clifull"));
@@ -242,6 +250,7 @@ TEST_F(CliTest, AReportThatCannotBeWrittenFails) {
             << err.toStdString();
     }
 }
+#endif
 
 // Control characters from the books are shown escaped, so a value cannot break the report's lines.
 TEST_F(CliTest, ControlCharactersOfTheBooksAreShownEscaped) {
@@ -270,9 +279,7 @@ TEST_F(CliTest, AFailedRunGivesItsErrorAndStatusFour) {
     EXPECT_FALSE(QFile::exists(noSchemas.filePath("04/Refile_pur_rtn04.xml"))) << "the run stopped";
 }
 
-// A full disk: the operating system's reason and the path, and a month folder left as it was. The
-// program folder is a small file system of its own, made in a private mount namespace where the
-// machine allows one.
+#ifndef _WIN32 // a tmpfs in a private mount namespace
 // A file system that fails the run: its reason is the operating system's, for the path whose call
 // failed, and the month folder stays as it was. Each case prepares a 32 KiB tmpfs in a private
 // mount namespace ($1, already holding XSD and an older 04/Refile_pur04.xml).
@@ -323,6 +330,7 @@ TEST_F(CliTest, AFileSystemThatFailsSaysWhyAndChangesNothing) {
             << out.toStdString();
     }
 }
+#endif
 
 // With --json every end of quillon-cli is one JSON object on standard output, its version, its
 // exit status and, where it failed, the error: code, name and message.
@@ -427,6 +435,7 @@ TEST_F(CliTest, AnIncompleteReturnIsNoSuccess) {
         EXPECT_NE(file.toObject().value("valid"), QJsonValue(false)) << "every file is valid";
 }
 
+#ifndef _WIN32 // POSIX signals
 // SIGINT or SIGTERM: the run stops at its next bill, leaves the month folder as it was and no
 // staging folder or lock, says so, and exits 128 plus the signal; a second signal ends it at once.
 TEST_F(CliTest, ASignalStopsTheRunAndChangesNothing) {
@@ -470,3 +479,4 @@ TEST_F(CliTest, ASignalStopsTheRunAndChangesNothing) {
         EXPECT_EQ(QDir(program.filePath("04")).entryList(QDir::Files | QDir::Hidden), before);
     }
 }
+#endif

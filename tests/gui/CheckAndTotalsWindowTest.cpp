@@ -53,6 +53,7 @@ TEST_F(CheckAndTotalsWindowTest, TheTotalsOfTheRunOnRequestAndInThePrintout) {
     view->close();
 
     QTemporaryDir dir;
+    SKIP_WHERE_NO_PDF_READER();
     const QString printed = PdfText(PrintedPdf(dir, [this](QPrinter& printer) {
                                 window.printErrors(printer);
                             })).simplified();
@@ -95,6 +96,7 @@ TEST_F(CheckAndTotalsWindowTest, CheckingFilesFromTheWindow) {
     EXPECT_EQ(window.showTotals(), nullptr);
 
     QTemporaryDir dir;
+    SKIP_WHERE_NO_PDF_READER();
     const QString printed = PdfText(PrintedPdf(dir, [this](QPrinter& printer) {
                                 window.printErrors(printer);
                             })).simplified();

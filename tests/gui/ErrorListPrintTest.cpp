@@ -21,6 +21,7 @@ int Pages(const QString& pdf) {
 } // namespace
 
 TEST(ErrorListPrintTest, ThePdfHoldsEveryRowInFull) {
+    SKIP_WHERE_NO_PDF_READER();
     quillon::ErrorList rows;
     rows.setErrorType(QStringLiteral("Purchase Within State"));
     rows.AddErrorRow(
@@ -52,6 +53,7 @@ TEST(ErrorListPrintTest, ThePdfHoldsEveryRowInFull) {
 }
 
 TEST(ErrorListPrintTest, ALongListRunsOverPages) {
+    SKIP_WHERE_NO_PDF_READER();
     quillon::ErrorList rows;
     rows.setErrorType(QStringLiteral("Sales Within State"));
     for (int i = 1; i <= 150; ++i)
@@ -72,6 +74,7 @@ TEST(ErrorListPrintTest, ALongListRunsOverPages) {
 
 // Every page carries the title block and its number; a row is never split across a page break.
 TEST(ErrorListPrintTest, EveryPageTiedToItsReturnAndNoRowSplit) {
+    SKIP_WHERE_NO_PDF_READER();
     quillon::ErrorList rows;
     rows.setErrorType(QStringLiteral("Purchase Within State"));
     for (int i = 1; i <= 60; ++i)
@@ -109,6 +112,7 @@ TEST(ErrorListPrintTest, EveryPageTiedToItsReturnAndNoRowSplit) {
 // A row taller than a page is the one row that is cut: at a line break of its text, each line on
 // exactly one page, in order, its pieces under the row's type.
 TEST(ErrorListPrintTest, ARowTallerThanAPageRunsOnOverPages) {
+    SKIP_WHERE_NO_PDF_READER();
     quillon::ErrorList rows;
     rows.setErrorType(QStringLiteral("Purchase Within State"));
     rows.AddErrorRow(QStringLiteral("SHORT ROW BEFORE"));

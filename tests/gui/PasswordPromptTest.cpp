@@ -20,8 +20,8 @@ protected:
     void SetUp() override { QFile::remove(quillon::PasswordSettingFile()); }
     void TearDown() override { QFile::remove(quillon::PasswordSettingFile()); }
 
-    static void configure(const QString& password, QFile::Permissions permissions) {
-        WritePasswordSetting(password, permissions);
+    static bool configure(const QString& password, QFile::Permissions permissions) {
+        return WritePasswordSetting(password, permissions);
     }
 
     std::optional<QString> password(std::optional<QString> answer) {
@@ -51,11 +51,13 @@ TEST_F(PasswordPromptTest, WithoutASettingTheUserIsAskedOnce) {
 }
 
 TEST_F(PasswordPromptTest, AFileOthersCanReadEndsTheProgramWithItsFix) {
-    configure("secret-value", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    if (!configure("secret-value", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup))
+        GTEST_SKIP() << kNoSharedFile;
     EXPECT_EQ(password(QStringLiteral("typed")), std::nullopt);
     EXPECT_EQ(asked, 0);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown.first().contains("chmod 600 " + quillon::PasswordSettingFile()));
+    EXPECT_TRUE(messages.shown.first().contains(
+        quillon::MakePrivateCommand(quillon::PasswordSettingFile())));
     EXPECT_FALSE(messages.shown.first().contains("secret-value"));
 }
 

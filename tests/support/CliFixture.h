@@ -17,12 +17,22 @@ struct Result {
     QByteArray out, err;
 };
 
+// What quillon-cli printed, its lines ended as the tests compare them: on Windows every line it
+// prints ends in CR LF, the platform's form.
+inline QByteArray Lines(QByteArray printed) {
+#ifdef _WIN32
+    EXPECT_EQ(printed.count('\n'), printed.count("\r\n")) << printed.toStdString();
+    printed.replace("\r\n", "\n");
+#endif
+    return printed;
+}
+
 inline Result Cli(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral(QUILLON_CLI_PATH), arguments);
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+            Lines(process.readAllStandardOutput()), Lines(process.readAllStandardError())};
 }
 
 // A private password setting for the test server and a program folder with the sample schemas.

@@ -7,6 +7,15 @@
 #include <QTemporaryDir>
 #include <functional>
 
+// A printout is read back with poppler's pdftotext and pdfinfo, Linux programs that a test built
+// for Windows cannot start: there the test ends at this point, skipped.
+#ifdef _WIN32
+#define SKIP_WHERE_NO_PDF_READER()                                                                 \
+    GTEST_SKIP() << "the PDF is read with poppler's tools, which run on Linux only"
+#else
+#define SKIP_WHERE_NO_PDF_READER() static_cast<void>(0)
+#endif
+
 // What a program printed on its standard output.
 inline QString Output(const QString& program, const QStringList& arguments) {
     QProcess process;

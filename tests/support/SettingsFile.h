@@ -1,21 +1,28 @@
 #pragma once
 
 #include "db/PasswordSetting.h"
+#include "db/UserSettings.h"
+#include "support/FileAccess.h"
 
 #include <QFile>
 #include <QSettings>
 
-// Writes one key of the test process's own Quillon settings file, then gives the file the mode.
-inline void WriteSetting(const QString& key, const QString& value, QFile::Permissions permissions) {
+// Writes one key of the test process's own Quillon settings file, then gives the file the mode;
+// false where the file cannot be given it (see SetFileAccess).
+inline bool WriteSetting(const QString& key, const QString& value, QFile::Permissions permissions) {
     {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Quillon", "Quillon");
+        QSettings settings = quillon::OpenUserSettings();
         settings.setValue(key, value);
     }
-    QFile::setPermissions(quillon::PasswordSettingFile(), permissions);
+    return SetFileAccess(quillon::PasswordSettingFile(), permissions);
 }
 
 // The password setting, written afresh.
-inline void WritePasswordSetting(const QString& password, QFile::Permissions permissions) {
+inline bool WritePasswordSetting(const QString& password, QFile::Permissions permissions) {
     QFile::remove(quillon::PasswordSettingFile());
-    WriteSetting(QStringLiteral("database/password"), password, permissions);
+    return WriteSetting(QStringLiteral("database/password"), password, permissions);
 }
+
+// Where a file shared with others cannot be made here.
+inline constexpr char kNoSharedFile[] =
+    "a file that others may read cannot be made here (wine shows the Unix mode as the access list)";

@@ -1,6 +1,8 @@
 #ifdef QUILLON_TEST_WIDGETS
 #include <QApplication>
 #endif
+#include "support/UserFolderVariables.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,14 +29,17 @@ int main(int argc, char** argv) {
 #endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv(kConfigHomeVariable, config.path().toLocal8Bit());
+#ifndef _WIN32
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    // The user's data folder, where a program without XSD beside it keeps its files.
+    // The user's data folder, where a program without XSD beside it keeps its files (on Windows
+    // it lies in the configuration folder).
     QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    qputenv(kDataHomeVariable, data.path().toLocal8Bit());
+#endif
 
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef QUILLON_TEST_WIDGETS

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -105,10 +106,12 @@ void InstallSampleSchemas(const QString& programFolder) {
 
 QString UniqueDatabaseName(const QString& stem) {
     static QAtomicInt counter;
-    return QStringLiteral("%1_%2_%3")
+    // A random part too: wine reuses small process ids, and a failed test may leave its database.
+    return QStringLiteral("%1_%2_%3_%4")
         .arg(stem)
         .arg(QCoreApplication::applicationPid())
-        .arg(counter.fetchAndAddRelaxed(1));
+        .arg(counter.fetchAndAddRelaxed(1))
+        .arg(QRandomGenerator::global()->bounded(0x10000), 4, 16, QLatin1Char('0'));
 }
 
 void ServerExec(const QString& sql) {

@@ -2,6 +2,7 @@
 
 #include "db/UserSettings.h"
 #include "support/SettingsFile.h"
+#include "support/UserFolderVariables.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,10 @@
 #include <QSettings>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include <unistd.h>
 
 using quillon::PasswordSetting;
@@ -29,14 +33,8 @@ protected:
 } // namespace
 
 TEST_F(PasswordSettingTest, TheFileIsInTheUsersConfigurationFolder) {
-    EXPECT_TRUE(
-        file().startsWith(QDir::toNativeSeparators(qEnvironmentVariable("XDG_CONFIG_HOME"))));
-    EXPECT_TRUE(file().endsWith(QDir::toNativeSeparators("Quillon/Quillon.ini")));
-    EXPECT_EQ(
-        file(),
-        QDir::toNativeSeparators(
-            QSettings(QSettings::IniFormat, QSettings::UserScope, "Quillon", "Quillon").fileName()))
-        << "where QSettings reads it";
+    EXPECT_EQ(file(), QDir::toNativeSeparators(qEnvironmentVariable(kConfigHomeVariable) +
+                                               "/Quillon/Quillon.ini"));
 }
 
 TEST_F(PasswordSettingTest, NoFileMeansAsk) {
@@ -52,18 +50,19 @@ TEST_F(PasswordSettingTest, PrivateFileGivesThePasswordAsWritten) {
     const QString password = QStringLiteral("Qu;ll}on+ %x=\"1\"");
     WriteSetting("database/password", password, kPrivate);
     const PasswordSetting setting = quillon::ReadPasswordSetting();
-    EXPECT_EQ(setting.status, PasswordSetting::Found);
+    EXPECT_EQ(setting.status, PasswordSetting::Found) << setting.message.toStdString();
     EXPECT_EQ(setting.password, password);
 }
 
 TEST_F(PasswordSettingTest, FileOthersCanReadOrWriteIsRefused) {
     for (QFile::Permissions shared : {kPrivate | QFile::ReadGroup, kPrivate | QFile::ReadOther,
                                       kPrivate | QFile::WriteGroup, kPrivate | QFile::WriteOther}) {
-        WriteSetting("database/password", "hunter2-secret", shared);
+        if (!WriteSetting("database/password", "hunter2-secret", shared))
+            GTEST_SKIP() << kNoSharedFile;
         const PasswordSetting setting = quillon::ReadPasswordSetting();
         EXPECT_EQ(setting.status, PasswordSetting::Refused);
         EXPECT_TRUE(setting.password.isEmpty());
-        EXPECT_TRUE(setting.message.contains("chmod 600 " + file()))
+        EXPECT_TRUE(setting.message.contains(quillon::MakePrivateCommand(file())))
             << setting.message.toStdString();
         EXPECT_FALSE(setting.message.contains("hunter2-secret"));
     }
@@ -89,6 +88,7 @@ struct Untrusted {
     friend void PrintTo(const Untrusted& u, std::ostream* os) { *os << u.name; }
 };
 
+#ifndef _WIN32
 const uid_t kNobody = 65534;
 
 bool GiveAway(const QString& path) {
@@ -98,8 +98,19 @@ bool GiveAway(const QString& path) {
 QString Elsewhere(const QString& file) {
     return QFileInfo(file).absolutePath() + QStringLiteral("/elsewhere.ini");
 }
+#endif
 
+// Owners, links and FIFOs are the Unix cases; a file's access list on Windows is the test above.
 const Untrusted kUntrusted[] = {
+    {"AFolder",
+     [](const QString& file) {
+         QFile::remove(file);
+         return QDir().mkdir(file);
+     },
+#ifdef _WIN32
+     "is not a regular file"},
+#else
+     "is a folder"},
     {"AnotherUsersFile", [](const QString& file) { return GiveAway(file); },
      "belongs to another user"},
     {"ALinkToAnotherUsersFile",
@@ -122,18 +133,13 @@ const Untrusted kUntrusted[] = {
          return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0;
      },
      "is a FIFO"},
-    {"AFolder",
-     [](const QString& file) {
-         QFile::remove(file);
-         return QDir().mkdir(file);
-     },
-     "is a folder"},
     {"ALinkToNothing",
      [](const QString& file) {
          QFile::remove(file);
          return QFile::link(Elsewhere(file), file);
      },
      "is a link to nothing"},
+#endif
 };
 
 class UntrustedSettingsTest : public testing::TestWithParam<Untrusted> {
@@ -143,9 +149,13 @@ protected:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().rmdir(file());
         QFile::remove(file());
+#ifndef _WIN32
         QFile::remove(Elsewhere(file()));
+#endif
     }
-    static QString file() { return quillon::PasswordSettingFile(); }
+    static QString file() {
+        return quillon::PasswordSettingFile();
+    }
 };
 
 } // namespace
@@ -170,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Files, UntrustedSettingsTest, testing::ValuesIn(kUntrus
                              return std::string(info.param.name);
                          });
 
+#ifndef _WIN32
+// QFile::link makes a shortcut on Windows, which is no link.
 TEST_F(PasswordSettingTest, ALinkToTheUsersOwnFileIsFollowed) {
     WritePasswordSetting(QStringLiteral("mine"), kPrivate);
     QFile::rename(file(), Elsewhere(file()));
@@ -177,6 +189,7 @@ TEST_F(PasswordSettingTest, ALinkToTheUsersOwnFileIsFollowed) {
     EXPECT_EQ(quillon::ReadPasswordSetting().password, "mine");
     QFile::remove(Elsewhere(file()));
 }
+#endif
 
 // The wait limits: a whole number of seconds from 1 to 86400 each, else the setting is refused.
 TEST_F(PasswordSettingTest, WaitLimits) {

@@ -1,6 +1,7 @@
 #include "returns/ProgramFolder.h"
 
 #include "support/SettingsFile.h"
+#include "support/UserFolderVariables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
         QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        qputenv(kDataHomeVariable, data.path().toLocal8Bit());
         QFile::remove(quillon::PasswordSettingFile());
     }
     void TearDown() override { QFile::remove(quillon::PasswordSettingFile()); }
@@ -64,10 +65,10 @@ TEST_F(ProgramFolderTest, TheSettingOverridesBoth) {
                                         quillon::kProgramFolderKey))
         << choice.problem.toStdString();
 
-    WriteSetting(quillon::kProgramFolderKey, chosen.path(),
-                 QFile::ReadOwner | QFile::WriteOwner | QFile::WriteOther);
+    if (!WriteSetting(quillon::kProgramFolderKey, chosen.path(),
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::WriteOther))
+        GTEST_SKIP() << kNoSharedFile;
     choice = ChooseProgramFolder(executable.path());
     EXPECT_TRUE(choice.folder.isEmpty());
-    EXPECT_TRUE(choice.problem.contains("can be changed by other users"))
-        << choice.problem.toStdString();
+    EXPECT_TRUE(choice.problem.contains("changed by other users")) << choice.problem.toStdString();
 }

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace quillon;
 
@@ -34,7 +36,10 @@ QByteArray Read(const QString& path) {
 
 class StagedMonthTest : public testing::Test {
 protected:
-    QString at(const QString& relative) const { return program.filePath(relative); }
+    // In the platform's form, as messages name it.
+    QString at(const QString& relative) const {
+        return QDir::toNativeSeparators(program.filePath(relative));
+    }
 
     // Everything in the program folder, hidden entries too, with what each file holds.
     QStringList snapshot() const {
@@ -58,6 +63,9 @@ protected:
 
 } // namespace
 
+// Symbolic links, a kill at each step (fork) and Unix modes are the Unix cases; on Windows,
+// QFile::link makes shortcuts, which are plain files, and a run is not forked.
+#ifndef _WIN32
 TEST_F(StagedMonthTest, FilesArePutInPlaceTogetherAndLinksAreNeverFollowed) {
     Write(at("04/Refile_pur04.xml"), "old purchases");
     QFile::setPermissions(at("04/Refile_pur04.xml"), QFile::ReadOwner | QFile::ReadGroup);
@@ -101,6 +109,7 @@ TEST_F(StagedMonthTest, FilesArePutInPlaceTogetherAndLinksAreNeverFollowed) {
         QStringList({"04"}))
         << "no lock and no staging folder stay behind";
 }
+#endif
 
 TEST_F(StagedMonthTest, AMonthWithNothingMakesNoFolder) {
     StagedMonth month(program.path(), "05");
@@ -143,6 +152,7 @@ TEST_F(StagedMonthTest, ASecondRunOnTheSameMonthIsRefusedAtOnce) {
     StagedMonth otherMonth(program.path(), "05"); // each month folder has a lock of its own
 }
 
+#ifndef _WIN32
 TEST_F(StagedMonthTest, TheLockOfADeadProcessIsTakenOver) {
     const QString lockPath = at(".quillon-04.lock");
     const pid_t child = fork();
@@ -171,6 +181,29 @@ TEST_F(StagedMonthTest, WhatAKilledRunLeftIsCleared) {
     EXPECT_EQ(Read(outside.filePath("elsewhere/data.txt")), "not ours") << "a link is not followed";
     EXPECT_EQ(Read(at(".quillon-05-d4e5f6/Refile_pur05.xml")), "another month's run");
 }
+#endif
+
+// Where a file system cannot swap two folders in one step (Windows), the new month folder is put
+// in place by two renames: a run killed between them leaves the old folder set aside, one killed
+// after them leaves it beside the new one. The next run puts back the first and clears the second.
+TEST_F(StagedMonthTest, AnInterruptedTwoRenameSwapIsMendedByTheNextRun) {
+    const std::pair<const char*, bool> cases[] = {{"set aside only", false},
+                                                  {"beside the new folder", true}};
+    for (const auto& [state, newStands] : cases) {
+        QTemporaryDir folder;
+        Write(folder.filePath(".quillon-04.previous/Refile_pur04.xml"), "old");
+        if (newStands)
+            Write(folder.filePath("04/Refile_pur04.xml"), "new");
+        { StagedMonth next(folder.path(), "04"); }
+        EXPECT_EQ(Read(folder.filePath("04/Refile_pur04.xml")), newStands ? "new" : "old") << state;
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"04"})
+            << state;
+    }
+}
+
+#ifndef _WIN32
 
 namespace {
 
@@ -282,6 +315,7 @@ TEST_F(StagedMonthTest, AMonthFolderThatIsALinkStaysALink) {
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"04"});
 }
+#endif
 
 // A lock file that no run holds is taken over; what it pointed at is never touched.
 TEST_F(StagedMonthTest, ABrokenLockFileIsTakenOver) {
@@ -289,12 +323,14 @@ TEST_F(StagedMonthTest, ABrokenLockFileIsTakenOver) {
     const std::pair<const char*, std::function<void()>> broken[] = {
         {"empty", [&] { Write(lockPath, ""); }},
         {"garbage", [&] { Write(lockPath, "\x01\x02 not a lock\n"); }},
+        {"an empty folder", [&] { QDir().mkdir(lockPath); }},
+#ifndef _WIN32
         {"a link",
          [&] {
              Write(outside.filePath("precious"), "keep");
              QFile::link(outside.filePath("precious"), lockPath);
          }},
-        {"an empty folder", [&] { QDir().mkdir(lockPath); }},
+#endif
     };
     for (const auto& [what, make] : broken) {
         make();
@@ -307,5 +343,7 @@ TEST_F(StagedMonthTest, ABrokenLockFileIsTakenOver) {
         EXPECT_NO_THROW(StagedMonth(program.path(), "04")) << what;
         EXPECT_FALSE(QFileInfo::exists(lockPath) || QFileInfo(lockPath).isSymLink()) << what;
     }
+#ifndef _WIN32
     EXPECT_EQ(Read(outside.filePath("precious")), "keep");
+#endif
 }
