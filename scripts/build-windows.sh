@@ -2,8 +2,9 @@
 # Cross-builds Quillon for 64-bit Windows from Debian's own packages and sources: installs the
 # MinGW-w64 tools, fetches the Debian sources of Qt, libxml2 and GoogleTest, builds them for Windows
 # into a prefix that is reused while the source versions stay the same, then builds Quillon with
-# packaging/windows/mingw-w64-x86_64.cmake and gathers the programs with the DLLs and Qt plugins
-# they load into build-windows/dist. Runs as root or as a user with sudo for the package steps.
+# packaging/windows/mingw-w64-x86_64.cmake, with its tests; gathers the programs with the DLLs and
+# Qt plugins they load into build-windows/dist and makes the NSIS installer from them. Runs as root
+# or as a user with sudo for the package steps.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
@@ -46,6 +47,16 @@ unpack() { # source package, folder
     [ -d "$deps/$2" ] || (cd "$deps" && dpkg-source -x src/"$1"_*.dsc "$2" >/dev/null)
 }
 
+# Configures, builds and installs one of the sources into the prefix: folder, build folder, options.
+cross_build() {
+    local source=$1 build=$2
+    shift 2
+    cmake -G Ninja -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$build" -j "$jobs"
+    cmake --install "$build" >/dev/null
+}
+
 if [ ! -f "$prefix/.complete" ]; then
     echo "Building Qt, libxml2 and GoogleTest for Windows into $prefix"
     rm -rf "$prefix" "$deps"/build-*
@@ -53,38 +64,31 @@ if [ ! -f "$prefix/.complete" ]; then
     unpack libxml2 libxml2
     unpack googletest googletest
     # Only what Quillon needs of Qt; the host's Qt tools (moc, rcc, uic) serve the cross build.
-    cmake -G Ninja -S "$deps/qtbase" -B "$deps/build-qt" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    cross_build "$deps/qtbase" "$deps/build-qt" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
-        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-        -DFEATURE_network=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF \
-        -DFEATURE_sql_odbc=ON -DFEATURE_sql_sqlite=OFF -DFEATURE_sql_psql=OFF \
-        -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF \
-        -DFEATURE_sql_db2=OFF -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF >/dev/null
-    cmake --build "$deps/build-qt" -j "$jobs"
-    cmake --install "$deps/build-qt" >/dev/null
-    cmake -G Ninja -S "$deps/libxml2" -B "$deps/build-xml2" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+        -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+        -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_network=OFF -DFEATURE_concurrent=OFF \
+        -DFEATURE_xml=OFF -DFEATURE_dbus=OFF -DFEATURE_sql_odbc=ON -DFEATURE_sql_sqlite=OFF \
+        -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF \
+        -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF -DFEATURE_tabletevent=OFF \
+        -DFEATURE_vulkan=OFF
+    cross_build "$deps/libxml2" "$deps/build-xml2" -DBUILD_SHARED_LIBS=ON \
         -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF \
         -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF \
-        -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF >/dev/null
-    cmake --build "$deps/build-xml2" -j "$jobs"
-    cmake --install "$deps/build-xml2" >/dev/null
-    cmake -G Ninja -S "$deps/googletest" -B "$deps/build-gtest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$deps/build-gtest" -j "$jobs"
-    cmake --install "$deps/build-gtest" >/dev/null
+        -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF
+    cross_build "$deps/googletest" "$deps/build-gtest"
     touch "$prefix/.complete"
 fi
 
+# The programs and their tests, which scripts/test-windows.sh runs under wine.
 cmake -G Ninja -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF >/dev/null
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=ON >/dev/null
 cmake --build "$out" -j "$jobs"
 
 # The programs with what they load: the Qt and libxml2 DLLs, the MinGW runtime, the Qt plugins.
 dist=$out/dist
 rm -rf "$dist"
-mkdir -p "$dist/platforms" "$dist/sqldrivers" "$dist/styles" "$dist/XSD"
+mkdir -p "$dist/platforms" "$dist/sqldrivers" "$dist/styles"
 cp "$out"/quillon.exe "$out"/quillon-cli.exe "$dist/"
 for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport Qt6Sql; do
     cp "$prefix/bin/$dll.dll" "$dist/"
@@ -96,4 +100,17 @@ done
 cp "$prefix/plugins/platforms/qwindows.dll" "$dist/platforms/"
 cp "$prefix/plugins/sqldrivers/qsqlodbc.dll" "$dist/sqldrivers/"
 cp "$prefix"/plugins/styles/*.dll "$dist/styles/" 2>/dev/null || true
-echo "Windows programs in $dist"
+
+# The licences of what the installer carries, from the sources it was built from.
+licences=$out/licences
+rm -rf "$licences"
+mkdir -p "$licences"
+cp "$deps"/qtbase/LICENSES/LGPL-3.0-only.txt "$deps"/qtbase/LICENSES/GPL-3.0-only.txt "$licences/"
+cp "$deps/qtbase/debian/copyright" "$licences/Qt-copyright.txt"
+cp "$deps/libxml2/Copyright" "$licences/libxml2-copyright.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/MinGW-runtime-copyright.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$licences/MinGW-w64-copyright.txt"
+version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+makensis -V2 -DVERSION="$version" -DDIST="$dist" -DLICENCES="$licences" \
+    -DOUTFILE="$out/quillon-$version-setup.exe" "$root/packaging/windows/quillon.nsi"
+echo "Windows programs in $dist, the installer $out/quillon-$version-setup.exe"

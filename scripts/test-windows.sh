@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The Windows build's tests, under wine against a throwaway server of their own: builds the Windows
+# programs, their tests and the installer (scripts/build-windows.sh), runs every test through CTest
+# under wine's 64-bit loader, writes the sample month's April with the Linux and the Windows
+# quillon-cli and compares the four files byte for byte, then installs the installer silently and
+# lists the data files with the installed program. The server and wine's folder go on every exit.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/scripts/lib/packages.sh"
+source "$root/scripts/lib/server.sh"
+
+jobs=$(nproc)
+bash "$root/scripts/build-windows.sh"
+quillon_install_packages
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j "$jobs" --target quillon-cli
+
+work=$(mktemp -d)
+cleanup() {
+    quillon_stop_server
+    WINEPREFIX=$work/wine /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+quillon_start_server
+
+# A wine folder of this run's own; the programs find the Qt, libxml2 and MinGW DLLs on WINEPATH.
+prefix=$(ls -d "${QUILLON_WINDOWS_DEPS:-$root/build-windows-deps}"/prefix-* | head -n 1)
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINELOADER=/usr/lib/wine/wine64
+export WINEPATH="Z:$prefix/bin;Z:$runtime;Z:$pthread" QT_PLUGIN_PATH="Z:$prefix/plugins"
+wine=/usr/lib/wine/wine64
+# Wine shows a file's Unix mode as its access list and keeps no list of its own, and its server
+# makes the files: under a private umask from here on, the settings files that the tests write are
+# the user's alone, as on Windows.
+umask 077
+"$wine" wineboot -i >/dev/null 2>&1
+ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs"
+
+fail() {
+    echo "test-windows: $*" >&2
+    exit 1
+}
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The same month from both builds, byte for byte.
+quillon_make_data_file quillon_windows "$root/tests/fixtures/month/april_2014.sql" >/dev/null
+quillon_write_password_setting
+settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Quillon"
+mkdir -p "$settings"
+install -m 600 "$XDG_CONFIG_HOME/Quillon/Quillon.ini" "$settings/Quillon.ini"
+for side in linux windows; do
+    mkdir -p "$work/$side/XSD"
+    cp "$root"/tests/fixtures/XSD/*.xsd "$work/$side/XSD/"
+done
+status=0
+"$root/build/quillon-cli" --folder "$work/linux" quillon_windows APR >/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "the Linux run of April exited $status, not 1"
+status=0
+"$wine" "$root/build-windows/dist/quillon-cli.exe" --folder "$(windows_path "$work/windows")" \
+    quillon_windows APR >/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "the Windows run of April exited $status, not 1"
+[ "$(ls "$work/windows/04" | wc -l)" -eq 4 ] || fail "the Windows run did not write four files"
+for file in "$work"/linux/04/*.xml; do
+    cmp "$file" "$work/windows/04/$(basename "$file")" ||
+        fail "$(basename "$file") differs between the Linux and the Windows run"
+done
+
+# The installer, silently, and the installed program.
+version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+"$wine" "$root/build-windows/quillon-$version-setup.exe" /S
+installed="$WINEPREFIX/drive_c/Program Files/Quillon"
+[ -f "$installed/quillon.exe" ] && [ -f "$installed/uninstall.exe" ] ||
+    fail "the installer did not install the programs"
+[ -d "$settings/Quillon/XSD" ] || fail "the installer made no XSD folder in the user's program folder"
+WINEPATH= "$wine" "$installed/quillon-cli.exe" --list | tr -d '\r' | grep -qx quillon_windows ||
+    fail "the installed quillon-cli.exe does not list the data file"
+# The uninstaller runs from a copy of itself in the temporary folder: wait for wine to end it.
+"$wine" "$installed/uninstall.exe" /S
+/usr/lib/wine/wineserver64 -w
+[ ! -f "$installed/quillon.exe" ] || fail "the uninstaller left the programs"
+echo "test-windows: every test passed under wine; April is byte for byte the Linux one; the installer works"
