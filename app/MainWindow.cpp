@@ -32,6 +32,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTableView>
 
 namespace quillon {
@@ -235,6 +236,11 @@ bool MainWindow::guarded(const std::function<void()>& work) {
     try {
         work();
         return true;
+    } catch (const QuillonError& error) {
+        // A described failure (a month in use, a folder that cannot be made, a query refused,
+        // the connection lost) is the user's to act on: the window stays, with its error list.
+        m_messages.critical(UnhandledErrorText(error));
+        return false;
     } catch (const std::exception& error) {
         m_messages.critical(UnhandledErrorText(error));
     }
@@ -298,6 +304,11 @@ void MainWindow::generateFiles() {
     m_listHeading = currentHeading();
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
+    // A run that fails has changed no month folder: the note says so, under the run's rows.
+    auto stopped = qScopeGuard([this, &request] {
+        showNote(QStringLiteral("The run stopped; the month folder %1 was not changed.")
+                     .arg(MonthFolder(m_programFolder, MonthCode(request.month))));
+    });
     const RunResult result = GenerateReturns(
         m_session, request, m_errors, m_messages,
         [this](const VatSummary& summary, const QList<QString VatSummary::*>& figures) {
@@ -311,6 +322,7 @@ void MainWindow::generateFiles() {
                     : QStringLiteral("Writing %1: %2 bills").arg(fileName).arg(done));
             m_note->repaint();
         });
+    stopped.dismiss();
     showSummary(result.summary);
     showTally(TallyTables(result.files));
     // Where each file went and whether it is valid, until the next run.

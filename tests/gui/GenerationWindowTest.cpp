@@ -1,9 +1,14 @@
 #include "support/ReturnFixture.h"
 #include "support/WindowFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLockFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
+#include <functional>
 
 namespace {
 
@@ -135,4 +140,45 @@ TEST_F(GenerationWindowTest, TheFilesOfTheRunAndWhetherTheyAreValid) {
     EXPECT_EQ(messages.shown, QStringList({"Every file of the month is valid.", "OVER"}));
     EXPECT_TRUE(find<QLabel>("Label10")->text().startsWith("Written into " + folder +
                                                            ": Refile_pur04.xml valid."));
+}
+
+// A run's own failures (the month in use by another run, a month folder that cannot be made) show
+// their message and leave the window open, with the month folder as it was and a note that says
+// so; the window goes on working.
+TEST_F(GenerationWindowTest, ARunThatFailsLeavesTheWindowOpen) {
+    QSignalSpy failed(&window, &quillon::MainWindow::failed);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"in use",
+         [&] {
+             QLockFile other(programFolder.filePath(".quillon-04.lock"));
+             ASSERT_TRUE(other.tryLock(0));
+             find<QPushButton>("Command1")->click();
+         }},
+        {"a file where the month folder goes",
+         [&] {
+             QFile blocker(programFolder.filePath("04"));
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+             blocker.close();
+             find<QPushButton>("Command1")->click();
+             QFile::remove(programFolder.filePath("04"));
+         }},
+    };
+    for (const auto& [what, run] : cases) {
+        messages.shown.clear();
+        run();
+        EXPECT_EQ(failed.size(), 0) << what;
+        ASSERT_EQ(messages.shown.size(), 1)
+            << what << ": " << messages.shown.join('\n').toStdString();
+        EXPECT_TRUE(messages.shown.first().startsWith("critical: Error ")) << what;
+        EXPECT_FALSE(messages.shown.first().contains("Validation failed")) << what;
+        EXPECT_EQ(label("Label10"), "The run stopped; the month folder " +
+                                        QDir::toNativeSeparators(programFolder.filePath("04")) +
+                                        " was not changed.")
+            << what;
+    }
+    messages.shown.clear();
+    find<QPushButton>("Command1")->click();
+    EXPECT_TRUE(messages.shown.contains("OVER"))
+        << messages.shown.join(QLatin1Char(10)).toStdString();
+    EXPECT_TRUE(QFile::exists(programFolder.filePath("04/Refile_pur04.xml")));
 }

@@ -200,15 +200,15 @@ TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
     EXPECT_EQ(seen, "ErrorListPreview");
 }
 
-TEST_F(MainWindowTest, AnErrorNothingHandlesIsShownAndEndsTheProgram) {
+// A data file that went away after the list was made: its error is shown, and the window stays.
+TEST_F(MainWindowTest, ADescribedErrorIsShownAndTheWindowStays) {
     auto file = std::make_unique<TestDataFile>(QStringLiteral("vanishing"));
     ASSERT_TRUE(window.StartUp());
     const QString name = file->name();
     file.reset();
     QSignalSpy failed(&window, &quillon::MainWindow::failed);
     choose(name);
-    ASSERT_EQ(failed.size(), 1);
-    EXPECT_EQ(failed.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(failed.size(), 0);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown.at(0).startsWith("critical: Error "))
         << messages.shown.at(0).toStdString();
