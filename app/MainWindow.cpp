@@ -31,6 +31,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QTableView>
@@ -459,14 +460,25 @@ bool MainWindow::saveErrorsCsv(const QString& path) {
                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
         return false;
     }
+    showNote(QStringLiteral("The error list was saved as %1.").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
+QString MainWindow::proposedListPath(const QString& extension) const {
+    static const QRegularExpression unsafe(QStringLiteral("[^\\w.-]"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    const QString dataFile =
+        QString(m_dataFiles->currentText()).replace(unsafe, QStringLiteral("_"));
+    const QString code = MonthCode(m_months->currentData().toInt());
+    const QString month = MonthFolder(m_programFolder, code);
+    return QDir(QFileInfo(month).isDir() ? month : m_programFolder)
+        .filePath(QStringLiteral("%1-%2-errors.%3").arg(dataFile, code, extension));
+}
+
 void MainWindow::chooseCsvFile() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QCoreApplication::applicationName(),
-                                     QDir(m_programFolder).filePath(QStringLiteral("errors.csv")),
-                                     QStringLiteral("CSV files (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(this, QCoreApplication::applicationName(),
+                                                      proposedListPath(QStringLiteral("csv")),
+                                                      QStringLiteral("CSV files (*.csv)"));
     if (!path.isEmpty())
         saveErrorsCsv(path);
 }

@@ -47,6 +47,10 @@ public:
     // Saves the error list as a CSV file, as the Save CSV button does once a file is chosen; a
     // file that cannot be written is said in a message box, the program goes on.
     bool saveErrorsCsv(const QString& path);
+    // Where the error list is proposed to go: <data file>-<MM>-errors.<extension> in the chosen
+    // month's folder where it exists, else in the program folder; a character that a file name
+    // cannot hold becomes _.
+    QString proposedListPath(const QString& extension) const;
     // Shows the lines of the record a row of the error list comes from, as a double click on the
     // row does; null for a row that has no record.
     QWidget* showRecord(int row);

@@ -6,8 +6,15 @@ namespace quillon {
 
 namespace {
 
+// A spreadsheet runs a cell that begins with one of these as a formula; an apostrophe before it
+// makes the cell text, as typed.
+bool ReadAsFormula(const QString& text) {
+    static const QString starts = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && starts.contains(text.front());
+}
+
 QByteArray Field(const QString& text) {
-    QByteArray field = text.toUtf8();
+    QByteArray field = (ReadAsFormula(text) ? QStringLiteral("'") + text : text).toUtf8();
     if (!field.contains(',') && !field.contains('"') && !field.contains('\n') &&
         !field.contains('\r'))
         return field;
@@ -18,7 +25,7 @@ QByteArray Field(const QString& text) {
 } // namespace
 
 QByteArray ErrorListCsv(const ErrorList& rows) {
-    QByteArray csv = Field(ErrorList::headerText(ErrorList::TypeColumn)) + ',' +
+    QByteArray csv = "\xEF\xBB\xBF" + Field(ErrorList::headerText(ErrorList::TypeColumn)) + ',' +
                      Field(ErrorList::headerText(ErrorList::ErrorColumn)) +
                      ",Number,Date,Party,Line\r\n";
     for (const ErrorList::Row& row : rows.rows()) {

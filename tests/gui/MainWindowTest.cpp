@@ -320,8 +320,11 @@ TEST_F(MainWindowTest, TheErrorListSavedAsCsv) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
-              "Type,Error,Number,Date,Party,Line\r\n"
+              "\xEF\xBB\xBFType,Error,Number,Date,Party,Line\r\n"
               "Sales Within State,Inv No.2 Dated:2014-04-02 omitted,,,,\r\n");
+
+    EXPECT_EQ(find<QLabel>("Label10")->text(),
+              "The error list was saved as " + QDir::toNativeSeparators(path) + ".");
 
     messages.shown.clear();
     EXPECT_FALSE(window.saveErrorsCsv(programFolder.path())) << "a folder is no file";
@@ -329,4 +332,17 @@ TEST_F(MainWindowTest, TheErrorListSavedAsCsv) {
     EXPECT_TRUE(
         messages.shown.first().startsWith("critical: The error list could not be saved as "));
     EXPECT_NE(find<QPushButton>("btn_SaveCsv"), nullptr);
+}
+
+// The name proposed for the saved list: the data file's and the month's, in the month folder
+// where it exists, else in the program folder; what a file name cannot hold becomes _.
+TEST_F(MainWindowTest, TheSavedListIsNamedAfterItsDataFileAndMonth) {
+    TestDataFile books(QStringLiteral("csv name/x"));
+    ASSERT_TRUE(window.StartUp());
+    choose(books.name());
+    const QString stem = QString(books.name()).replace(' ', '_').replace('/', '_') + "-04-errors.";
+    EXPECT_EQ(window.proposedListPath("csv"), QDir(programFolder.path()).filePath(stem + "csv"));
+    ASSERT_TRUE(QDir(programFolder.path()).mkdir("04"));
+    EXPECT_EQ(window.proposedListPath("pdf"),
+              QDir(programFolder.filePath("04")).filePath(stem + "pdf"));
 }

@@ -20,9 +20,32 @@ TEST(ErrorListCsvTest, EveryRowAsALineOfSixFields) {
         std::make_shared<const quillon::FileRecord>(record));
     rows.addRow(QStringLiteral("Sales Within State"), QString::fromUtf8("Caf\u00e9 plain"));
     EXPECT_EQ(quillon::ErrorListCsv(rows).toStdString(),
-              "Type,Error,Number,Date,Party,Line\r\n"
+              "\xEF\xBB\xBFType,Error,Number,Date,Party,Line\r\n"
               "Purchase Within State,\"B No.1 Dated:2014-04-05 of ABC, Co omitted\",,,,\r\n"
               "Purchase Within State,\"<TaxCh> (2) is not valid : \r\nReason :Element 'TaxCh': "
               "\"\"47.205\"\"\n\",\"SG\"\"11\",2014-04-01,\"Sri Ganesh, Pharma\",14\r\n"
               "Sales Within State,Caf\xc3\xa9 plain,,,,\r\n");
+}
+
+// A cell that a spreadsheet would run as a formula is written as text; one that merely holds such
+// a character is written as it is.
+TEST(ErrorListCsvTest, CellsThatWouldRunAsFormulasAreText) {
+    const std::pair<const char*, const char*> cells[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+91 PHARMA", "'+91 PHARMA"},
+        {"-5", "'-5"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTAB", "'\tTAB"},
+        {"\rCR", "\"'\rCR\""},
+        {"A=B-C", "A=B-C"},
+    };
+    for (const auto& [party, written] : cells) {
+        quillon::ErrorList rows;
+        quillon::FileRecord record;
+        record.party = QString::fromUtf8(party);
+        rows.AddErrorRow(QStringLiteral("e"), std::make_shared<const quillon::FileRecord>(record));
+        const QByteArray csv = quillon::ErrorListCsv(rows);
+        EXPECT_TRUE(csv.contains(",," + QByteArray(written) + ",0\r\n")) << party << "\n"
+                                                                         << csv.toStdString();
+    }
 }
