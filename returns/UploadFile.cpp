@@ -2,6 +2,7 @@
 
 #include "base/Characters.h"
 #include "base/QuillonError.h"
+#include "returns/FolderCalls.h"
 #include "validation/StreamValidator.h"
 
 #include <QDir>
@@ -51,10 +52,10 @@ QString XmlValue(const QString& value) {
 UploadFile::UploadFile(const QString& path) : m_path(path), m_file(path) {
     const QString folder = QFileInfo(path).absolutePath();
     std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    std::filesystem::create_directories(folders::PathOf(folder), error);
     if (error)
         FileError(QStringLiteral("Cannot make the folder"), QDir::toNativeSeparators(folder),
-                  QString::fromLocal8Bit(error.message().c_str()));
+                  folders::Reason(error));
     // Unbuffered, with a buffer of its own: a write that fails then fails in the call that says
     // why ("No space left on device"), not in a later flush that has lost the reason.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

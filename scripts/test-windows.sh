@@ -44,28 +44,34 @@ fail() {
 }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# The same month from both builds, byte for byte.
+# The same month from both builds, byte for byte; the Windows program folder's name has
+# Cyrillic, Devanagari and Kannada letters.
 quillon_make_data_file quillon_windows "$root/tests/fixtures/month/april_2014.sql" >/dev/null
 quillon_write_password_setting
 settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Quillon"
 mkdir -p "$settings"
 install -m 600 "$XDG_CONFIG_HOME/Quillon/Quillon.ini" "$settings/Quillon.ini"
-for side in linux windows; do
-    mkdir -p "$work/$side/XSD"
-    cp "$root"/tests/fixtures/XSD/*.xsd "$work/$side/XSD/"
+windows="$work/windows-отчёт-रिपोर्ट-ವರದಿ"
+for side in "$work/linux" "$windows"; do
+    mkdir -p "$side/XSD"
+    cp "$root"/tests/fixtures/XSD/*.xsd "$side/XSD/"
 done
 status=0
 "$root/build/quillon-cli" --folder "$work/linux" quillon_windows APR >/dev/null || status=$?
 [ "$status" -eq 1 ] || fail "the Linux run of April exited $status, not 1"
 status=0
-"$wine" "$root/build-windows/dist/quillon-cli.exe" --folder "$(windows_path "$work/windows")" \
+"$wine" "$root/build-windows/dist/quillon-cli.exe" --folder "$(windows_path "$windows")" \
     quillon_windows APR >/dev/null || status=$?
 [ "$status" -eq 1 ] || fail "the Windows run of April exited $status, not 1"
-[ "$(ls "$work/windows/04" | wc -l)" -eq 4 ] || fail "the Windows run did not write four files"
+[ "$(ls "$windows/04" | wc -l)" -eq 4 ] || fail "the Windows run did not write four files"
 for file in "$work"/linux/04/*.xml; do
-    cmp "$file" "$work/windows/04/$(basename "$file")" ||
+    cmp "$file" "$windows/04/$(basename "$file")" ||
         fail "$(basename "$file") differs between the Linux and the Windows run"
 done
+status=0
+"$wine" "$root/build-windows/dist/quillon-cli.exe" --folder "$(windows_path "$windows")" --check \
+    "$(windows_path "$windows/04/Refile_pur_rtn04.xml")" >/dev/null || status=$?
+[ "$status" -eq 0 ] || fail "--check of a valid file written on Windows exited $status"
 
 # The installer, silently, and the installed program.
 version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
