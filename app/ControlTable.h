@@ -67,6 +67,9 @@ QString CheckStatusText(const std::vector<FileCheck>& checks);
 inline const QStringList kButtonsUnderTheList = {"btn_CheckFile", "btn_Totals", "btn_SaveCsv",
                                                  "btn_Print"};
 
+// What a figure of the summary shows from the start of a run until the run sets it.
+inline const QString kNotYetKnown = QString(QChar(0x2026));
+
 // The message before "OVER" of a run whose written files are all valid.
 inline const QString kAllFilesValid = QStringLiteral("Every file of the month is valid.");
 

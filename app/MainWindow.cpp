@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/BackgroundRun.h"
 #include "app/ControlTable.h"
 #include "app/ErrorGrid.h"
 #include "app/ErrorListPrinter.h"
@@ -12,6 +13,7 @@
 #include "base/Messages.h"
 #include "base/Months.h"
 #include "base/QuillonError.h"
+#include "base/StopSignals.h"
 #include "db/DataFiles.h"
 #include "db/DbSession.h"
 #include "returns/FileCheck.h"
@@ -20,6 +22,7 @@
 #include "run/GenerationRun.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -171,8 +174,19 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
     connect(m_checkFile, &QPushButton::clicked, this,
             [this] { guarded([this] { chooseFilesToCheck(); }); });
     connect(m_totals, &QPushButton::clicked, this, [this] { guarded([this] { showTotals(); }); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { cancelRun(); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { showRecord(index.row()); });
+}
+
+MainWindow::~MainWindow() {
+    // A window taken down during a run (its program ends) lets the run stop first; the run may be
+    // waiting on this thread to show what it has, so the events go on meanwhile.
+    if (m_run) {
+        RequestStop();
+        while (!m_run->wait(10))
+            QCoreApplication::processEvents();
+    }
 }
 
 QWidget* MainWindow::showRecord(int row) {
@@ -216,6 +230,7 @@ void MainWindow::buildControls() {
     m_saveCsv = control<QPushButton>("btn_SaveCsv");
     m_checkFile = control<QPushButton>("btn_CheckFile");
     m_totals = control<QPushButton>("btn_Totals");
+    m_cancel = control<QPushButton>("btn_Cancel");
     m_totals->setEnabled(false);        // until a run has tallied its files
     m_grid->setTabKeyNavigation(false); // Tab enters the list once and leaves it with the next
     for (QPushButton* button : {m_generate, m_print, m_saveCsv, m_checkFile, m_totals})
@@ -228,9 +243,12 @@ void MainWindow::buildControls() {
                                       [](const auto& shown) { return shown.second; });
     if (!allFound || m_summary.size() != SummaryFields().size() || !m_months || !m_dataFiles ||
         !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print || !m_saveCsv || !m_note ||
-        !m_checkFile || !m_totals)
+        !m_checkFile || !m_totals || !m_cancel)
         throw std::logic_error("the window's control table lacks a control it uses");
     m_startDate->setProperty("Tag", QString());
+    m_cancel->setEnabled(false); // until a run is under way
+    m_cancel->setShortcut(Qt::Key_Escape);
+    m_cancel->installEventFilter(this);
 }
 
 bool MainWindow::guarded(const std::function<void()>& work) {
@@ -287,6 +305,8 @@ void MainWindow::showCompany() {
 }
 
 void MainWindow::generateFiles() {
+    if (isRunning())
+        return;
     if (m_months->currentIndex() < 0) {
         m_months->setFocus();
         return;
@@ -299,38 +319,86 @@ void MainWindow::generateFiles() {
         m_messages.information(*refusal);
         return;
     }
-    WaitCursor wait;
     showNote(ProgramFolderNote(m_programFolder)); // the last run's files are no longer shown
     showTally(std::nullopt);
+    // Until this run sets them, no figure is known: none is the last run's.
+    for (const auto& [field, label] : m_summary)
+        label->setText(kNotYetKnown);
     m_listHeading = currentHeading();
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
-    // A run that fails has changed no month folder: the note says so, under the run's rows.
-    auto stopped = qScopeGuard([this, &request] {
-        showNote(QStringLiteral("The run stopped; the month folder %1 was not changed.")
-                     .arg(MonthFolder(m_programFolder, MonthCode(request.month))));
-    });
-    const RunResult result = GenerateReturns(
-        m_session, request, m_errors, m_messages,
+    m_runFolder = MonthFolder(m_programFolder, MonthCode(request.month));
+    ClearStopRequest();
+    m_run = std::make_unique<BackgroundRun>(
+        m_session, request, m_errors, m_messages, this,
         [this](const VatSummary& summary, const QList<QString VatSummary::*>& figures) {
             showSummary(summary, figures);
         },
         [this](const QString& fileName, int done, int of) {
-            // The window is held while it runs: the note is painted at once.
             showNote(
                 of > 0
                     ? QStringLiteral("Writing %1: %2 of %3 bills").arg(fileName).arg(done).arg(of)
                     : QStringLiteral("Writing %1: %2 bills").arg(fileName).arg(done));
-            m_note->repaint();
         });
-    stopped.dismiss();
+    connect(m_run.get(), &QThread::finished, this, [this] { guarded([this] { endRun(); }); });
+    setRunning(true);
+    m_run->start();
+}
+
+void MainWindow::cancelRun() {
+    if (!isRunning())
+        return;
+    RequestStop();
+    m_cancel->setEnabled(false);
+    showNote(QStringLiteral("Cancelling: the run stops at its next bill."));
+}
+
+void MainWindow::setRunning(bool running) {
+    for (QWidget* control : std::initializer_list<QWidget*>{m_months, m_dataFiles, m_generate,
+                                                            m_checkFile, m_saveCsv, m_print})
+        control->setEnabled(!running);
+    if (running)
+        m_totals->setEnabled(false);
+    m_cancel->setEnabled(running);
+    if (running) {
+        m_cancel->setFocus();
+    } else {
+        // A stray key after the run starts nothing: the focus is on the list.
+        m_grid->setFocus();
+    }
+}
+
+void MainWindow::endRun() {
+    const std::unique_ptr<BackgroundRun> run = std::move(m_run);
+    setRunning(false);
+    const auto ended = qScopeGuard([this] { emit runEnded(); });
+    if (m_closeWhenStopped) {
+        close();
+        return;
+    }
+    if (run->unexpected()) {
+        m_messages.critical(*run->unexpected());
+        emit failed(1);
+        return;
+    }
+    if (const std::optional<QuillonError>& error = run->error()) {
+        // A run that fails has changed no month folder: the note says so, under the run's rows.
+        if (error->code() == ErrorCode::Interrupted) {
+            showNote(QStringLiteral("The run was cancelled; the month folder %1 was not changed.")
+                         .arg(m_runFolder));
+            return;
+        }
+        showNote(QStringLiteral("The run stopped; the month folder %1 was not changed.")
+                     .arg(m_runFolder));
+        m_messages.critical(UnhandledErrorText(*error));
+        return;
+    }
+    const RunResult& result = *run->result();
     showSummary(result.summary);
     showTally(TallyTables(result.files));
     // Where each file went and whether it is valid, until the next run.
-    m_note->setText(
-        FilesStatusText(result, MonthFolder(m_programFolder, MonthCode(request.month))));
+    m_note->setText(FilesStatusText(result, m_runFolder));
     FitCaption(*m_note);
-    repaint();
     const bool anyWritten =
         std::any_of(result.files.begin(), result.files.end(),
                     [](const ReturnOutcome& file) { return !file.path.isEmpty(); });
@@ -340,6 +408,20 @@ void MainWindow::generateFiles() {
     if (anyWritten && allValid)
         m_messages.information(kAllFilesValid);
     m_messages.information(kOver);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!isRunning()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_closeWhenStopped ||
+        !m_messages.question(QStringLiteral("A run is under way. Cancel it and close Quillon? "
+                                            "The month folder stays as it was.")))
+        return;
+    m_closeWhenStopped = true;
+    cancelRun();
 }
 
 void MainWindow::showNote(const QString& text) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -20,6 +21,8 @@ class QPushButton;
 class QTableView;
 
 namespace quillon {
+
+class BackgroundRun;
 
 class DbSession;
 class Messages;
@@ -34,6 +37,7 @@ public:
     // programFolder: where the XSD folder is read and the month folders are written.
     MainWindow(DbSession& session, Messages& messages, QString programFolder,
                QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The start-up sequence, before the window is shown. False when the program must end: the
     // server could not be reached ("UNABLE TO CONNECT") or an error was shown.
@@ -60,20 +64,31 @@ public:
     // The last run's reconciliation of each file with the books, as Totals... shows it; null
     // before a run (or after a check).
     QWidget* showTotals();
+    // Whether a run is under way; Cancel asks it to stop at its next bill.
+    bool isRunning() const { return m_run != nullptr; }
 
 signals:
     // An error that nothing handles was shown; the program must end with this exit status.
     void failed(int exitStatus);
+    // A run has ended, written, failed or cancelled, and the window shows how.
+    void runEnded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // During a run, closing asks whether to cancel it; the window closes when it has stopped.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     void fillMonths();
     void selectDataFile();
     void generateFiles();
+    // What the window shows once the run's thread has finished.
+    void endRun();
+    void cancelRun();
+    // The controls that would start or change a run, enabled or not.
+    void setRunning(bool running);
     void printPreview();
     void chooseCsvFile();
     void chooseFilesToCheck();
@@ -107,6 +122,11 @@ private:
     QPushButton* m_saveCsv = nullptr;
     QPushButton* m_checkFile = nullptr;
     QPushButton* m_totals = nullptr;
+    QPushButton* m_cancel = nullptr;
+    // The run under way, and its month folder.
+    std::unique_ptr<BackgroundRun> m_run;
+    QString m_runFolder;
+    bool m_closeWhenStopped = false;
     // What the error list holds: the heading of its printout, and the reconciliation of the run
     // it comes from (none for a check).
     std::optional<PrintHeading> m_listHeading;

@@ -26,4 +26,14 @@ void MessageBoxes::critical(const QString& text) {
     Show(m_parent, QMessageBox::Critical, text);
 }
 
+bool MessageBoxes::question(const QString& text) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::No);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    const bool yes = box.exec() == QMessageBox::Yes;
+    QGuiApplication::restoreOverrideCursor();
+    return yes;
+}
+
 } // namespace quillon

@@ -14,6 +14,7 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
     void information(const QString& text) override;
     void critical(const QString& text) override;
+    bool question(const QString& text) override;
 
 private:
     QWidget* m_parent;

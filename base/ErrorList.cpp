@@ -1,5 +1,7 @@
 #include "base/ErrorList.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 void ErrorList::AddErrorRow(const QString& message, std::shared_ptr<const FileRecord> record) {
@@ -14,6 +16,21 @@ void ErrorList::append(Row row) {
     const int at = int(m_rows.size());
     beginInsertRows({}, at, at);
     m_rows.append(std::move(row));
+    endInsertRows();
+}
+
+void ErrorList::follow(const QList<Row>& rows) {
+    if (rows.size() < m_rows.size() ||
+        !std::equal(m_rows.begin(), m_rows.end(), rows.begin(), rows.begin() + m_rows.size())) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+        return;
+    }
+    if (rows.size() == m_rows.size())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(rows.size()) - 1);
+    m_rows.append(rows.mid(m_rows.size()));
     endInsertRows();
 }
 

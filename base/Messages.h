@@ -11,6 +11,8 @@ public:
     virtual ~Messages() = default;
     virtual void information(const QString& text) = 0;
     virtual void critical(const QString& text) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool question(const QString& text) = 0;
 };
 
 } // namespace quillon

@@ -14,6 +14,7 @@ namespace quillon {
 namespace {
 
 std::atomic<int> g_signal{0};
+std::atomic<bool> g_requested{false};
 
 extern "C" void NoteStop(int signal) {
     int none = 0;
@@ -45,10 +46,21 @@ int StopSignal() {
     return g_signal.load();
 }
 
+void RequestStop() {
+    g_requested.store(true);
+}
+
+void ClearStopRequest() {
+    g_requested.store(false);
+}
+
 void StopIfAsked() {
     if (const int signal = StopSignal())
         throw QuillonError(ErrorCode::Interrupted, QStringLiteral("Run"),
                            QStringLiteral("Stopped by %1.").arg(QLatin1String(SignalName(signal))));
+    if (g_requested.load())
+        throw QuillonError(ErrorCode::Interrupted, QStringLiteral("Run"),
+                           QStringLiteral("Cancelled."));
 }
 
 } // namespace quillon

@@ -10,7 +10,12 @@ void InstallStopSignals();
 // The signal that asked to stop, or 0.
 int StopSignal();
 
-// Throws QuillonError (Interrupted) where a signal asked to stop.
+// A request to stop from the program itself (the window's Cancel): the work stops at its next
+// bill as for a signal, and StopSignal stays 0. ClearStopRequest takes it back before a run.
+void RequestStop();
+void ClearStopRequest();
+
+// Throws QuillonError (Interrupted) where a signal or a request asked to stop.
 void StopIfAsked();
 
 } // namespace quillon

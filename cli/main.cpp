@@ -38,6 +38,8 @@ public:
     explicit CollectedMessages(QStringList& texts) : m_texts(texts) {}
     void information(const QString& text) override { m_texts.append(text); }
     void critical(const QString& text) override { m_texts.append(text); }
+    // Nothing here asks; with nobody to answer, the answer is no.
+    bool question(const QString&) override { return false; }
 
 private:
     QStringList& m_texts;

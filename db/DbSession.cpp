@@ -130,6 +130,10 @@ DbSession::DbSession(QString password, QString connectionName, WaitLimits limits
     QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
 }
 
+std::unique_ptr<DbSession> DbSession::sibling(const QString& connectionName) const {
+    return std::make_unique<DbSession>(m_password, connectionName, m_limits);
+}
+
 DbSession::~DbSession() {
     EndTransaction();
     {

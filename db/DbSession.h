@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace quillon {
@@ -57,6 +58,10 @@ public:
     ~DbSession();
     DbSession(const DbSession&) = delete;
     DbSession& operator=(const DbSession&) = delete;
+
+    // A session of its own with the same password and limits, not yet connected: for another
+    // thread, since a connection serves only the thread that opened it.
+    std::unique_ptr<DbSession> sibling(const QString& connectionName) const;
 
     // Opens the connection to the server catalogue; false when it cannot be opened, with the
     // driver's reason (never the password) in reason.

@@ -207,8 +207,9 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
     EXPECT_EQ(Cli({"--list"}).status, 2);
 
     if (WritePasswordSetting(TestPassword(),
-                             QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup))
+                             QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup)) {
         EXPECT_EQ(Cli({"--list"}).status, 2) << "a settings file others can change is refused too";
+    }
 
     WritePasswordSetting("", QFile::ReadOwner | QFile::WriteOwner);
     const Result empty = Cli({"--list"});

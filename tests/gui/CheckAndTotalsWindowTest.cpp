@@ -19,7 +19,7 @@ protected:
         tally::Load(books);
         ASSERT_TRUE(window.StartUp());
         choose(books.name());
-        find<QPushButton>("Command1")->click();
+        generate();
         messages.shown.clear();
     }
 

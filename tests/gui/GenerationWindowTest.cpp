@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(GenerationWindowTest, TheNoteShowsTheProgress) {
         if (text.startsWith("critical: Validation failed"))
             noteWithTheBox = find<QLabel>("Label10")->text();
     };
-    find<QPushButton>("Command1")->click();
+    generate();
     EXPECT_EQ(noteWithTheBox, "Writing Refile_pur_rtn04.xml: 1 of 1 bills");
 }
 
@@ -61,12 +62,12 @@ TEST_F(GenerationWindowTest, EachTotalShowsBeforeItsValidationBox) {
         if (text.startsWith("critical: Validation failed"))
             shownWithTheBox = label("lbl_InputVAT_Minus");
     };
-    find<QPushButton>("Command1")->click();
+    generate();
     EXPECT_EQ(shownWithTheBox, "5.00");
 }
 
 TEST_F(GenerationWindowTest, AWholeRunShowsItsLabelsRowsAndFiles) {
-    find<QPushButton>("Command1")->click();
+    generate();
 
     const QString debitFile =
         QDir::toNativeSeparators(programFolder.filePath("04/Refile_pur_rtn04.xml"));
@@ -105,7 +106,7 @@ TEST_F(GenerationWindowTest, RefusedRunsChangeNothing) {
     books.exec("update super set kst = '123'");
     choose(books.name());
     messages.shown.clear();
-    find<QPushButton>("Command1")->click();
+    generate();
     EXPECT_EQ(messages.shown, QStringList({"INCORRECT TIN CAN NOT PROCEED"}));
     EXPECT_EQ(window.errorList().rows().size(), 1);
     EXPECT_EQ(label("lbl_TaxAmt"), "12.34");
@@ -117,7 +118,7 @@ TEST_F(GenerationWindowTest, NoMonthOrNoDataFileDoesNothing) {
         QComboBox* box = find<QComboBox>(name);
         const int index = box->currentIndex();
         box->setCurrentIndex(-1);
-        find<QPushButton>("Command1")->click();
+        generate();
         EXPECT_TRUE(messages.shown.isEmpty()) << name;
         EXPECT_FALSE(QDir(programFolder.filePath("04")).exists());
         box->setCurrentIndex(index);
@@ -127,7 +128,7 @@ TEST_F(GenerationWindowTest, NoMonthOrNoDataFileDoesNothing) {
 // After a run the note says where each file went, or that there was nothing to write for it, and
 // whether it is valid; a run whose files are all valid says so before "OVER".
 TEST_F(GenerationWindowTest, TheFilesOfTheRunAndWhetherTheyAreValid) {
-    find<QPushButton>("Command1")->click();
+    generate();
     const QString folder = QDir::toNativeSeparators(programFolder.filePath("04"));
     EXPECT_EQ(find<QLabel>("Label10")->text().toStdString(),
               "Written into " + folder.toStdString() +
@@ -136,7 +137,7 @@ TEST_F(GenerationWindowTest, TheFilesOfTheRunAndWhetherTheyAreValid) {
 
     books.exec("delete from daybok where v_type = 'DN'");
     messages.shown.clear();
-    find<QPushButton>("Command1")->click();
+    generate();
     EXPECT_EQ(messages.shown, QStringList({"Every file of the month is valid.", "OVER"}));
     EXPECT_TRUE(find<QLabel>("Label10")->text().startsWith("Written into " + folder +
                                                            ": Refile_pur04.xml valid."));
@@ -152,14 +153,14 @@ TEST_F(GenerationWindowTest, ARunThatFailsLeavesTheWindowOpen) {
          [&] {
              QLockFile other(programFolder.filePath(".quillon-04.lock"));
              ASSERT_TRUE(other.tryLock(0));
-             find<QPushButton>("Command1")->click();
+             generate();
          }},
         {"a file where the month folder goes",
          [&] {
              QFile blocker(programFolder.filePath("04"));
              ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
              blocker.close();
-             find<QPushButton>("Command1")->click();
+             generate();
              QFile::remove(programFolder.filePath("04"));
          }},
     };
@@ -177,8 +178,90 @@ TEST_F(GenerationWindowTest, ARunThatFailsLeavesTheWindowOpen) {
             << what;
     }
     messages.shown.clear();
-    find<QPushButton>("Command1")->click();
+    generate();
     EXPECT_TRUE(messages.shown.contains("OVER"))
         << messages.shown.join(QLatin1Char(10)).toStdString();
     EXPECT_TRUE(QFile::exists(programFolder.filePath("04/Refile_pur04.xml")));
+}
+
+namespace {
+
+// The books' sales made slow (two seconds a query), so that a run is still under way when the
+// test acts on it.
+void MakeSlow(const TestDataFile& books) {
+    books.exec("insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
+               "(1, '2014-04-20', 100, 4);\n"
+               "create function slow() returns boolean language plpgsql as $$ begin perform "
+               "pg_sleep(2); return true; end $$;\n"
+               "alter table bills rename to bills_data;\n"
+               "create view bills as select b.* from bills_data b, (select slow()) s");
+}
+
+} // namespace
+
+// The run works on a thread of its own: meanwhile the window answers, the controls that would
+// start or change a run are disabled, no figure shows an earlier run's value, and Escape cancels
+// the run, which leaves the month folder as it was; afterwards the focus is on the list.
+TEST_F(GenerationWindowTest, ARunCanBeCancelledAndChangesNothing) {
+    generate();
+    const QByteArray before = [&] {
+        QFile file(programFolder.filePath("04/Refile_pur04.xml"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+    MakeSlow(books);
+    messages.shown.clear();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy ended(&window, &quillon::MainWindow::runEnded);
+    find<QPushButton>("Command1")->click();
+    ASSERT_TRUE(window.isRunning());
+    for (const char* name : {"Command1", "Combo1", "Combo2", "btn_CheckFile"})
+        EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(find<QPushButton>("btn_Cancel")->isEnabled());
+    EXPECT_EQ(label("lbl_Pur_URD_NoOfBills"), QString(QChar(0x2026)));
+    QTest::qWait(300); // the window answers events meanwhile
+    ASSERT_TRUE(window.isRunning());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_EQ(label("Label10"), "The run was cancelled; the month folder " +
+                                    QDir::toNativeSeparators(programFolder.filePath("04")) +
+                                    " was not changed.");
+    // The boxes of the files validated before the cancel, and none for the cancel: no error, no
+    // OVER.
+    EXPECT_FALSE(messages.shown.contains("OVER")) << messages.shown.join('\n').toStdString();
+    EXPECT_TRUE(messages.shown.filter("critical: Error").isEmpty())
+        << messages.shown.join('\n').toStdString();
+    QFile file(programFolder.filePath("04/Refile_pur04.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(programFolder.path()).entryList({".quillon-*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
+    EXPECT_TRUE(find<QPushButton>("Command1")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("btn_Cancel")->isEnabled());
+    EXPECT_TRUE(find<QWidget>("grd_Errors")->hasFocus());
+}
+
+// Closing the window during a run asks whether to cancel it: No lets the run go on to its end,
+// Yes cancels it and closes the window once it has stopped.
+TEST_F(GenerationWindowTest, ClosingDuringARunAsksFirst) {
+    MakeSlow(books);
+    window.show();
+    for (const bool cancel : {false, true}) {
+        messages.shown.clear();
+        messages.answer = cancel;
+        QSignalSpy ended(&window, &quillon::MainWindow::runEnded);
+        find<QPushButton>("Command1")->click();
+        ASSERT_TRUE(window.isRunning());
+        window.close();
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown.first().startsWith("question: A run is under way."));
+        EXPECT_TRUE(window.isVisible()) << "not before the run has stopped";
+        ASSERT_TRUE(window.isRunning());
+        ASSERT_TRUE(ended.wait(60000));
+        EXPECT_EQ(window.isVisible(), !cancel) << cancel;
+        EXPECT_EQ(messages.shown.contains("OVER"), !cancel)
+            << messages.shown.join('\n').toStdString();
+    }
 }

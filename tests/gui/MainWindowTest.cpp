@@ -23,6 +23,7 @@ struct Caption {
 const Caption kCaptions[] = {
     {"Label27", "Select Datafile"},
     {"Label26", "Select Month"},
+    {"btn_Cancel", "Cancel"},
     {"Command1", "Generate Files"},
     {"Label7", "Local Purchase / Sales"},
     {"Label17", "Input Vat (+)"},
@@ -162,7 +163,6 @@ TEST_F(MainWindowTest, GenerateFilesRefusesWhatItCannotTrust) {
     wrongTin.exec("insert into super values ('2014-04-01','2015-03-31','1')");
     TestDataFile empty(QStringLiteral("genempty"));
     ASSERT_TRUE(window.StartUp());
-    QPushButton* generate = find<QPushButton>("Command1");
 
     struct Case {
         const TestDataFile* file;
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, GenerateFilesRefusesWhatItCannotTrust) {
         choose(good.name());
         choose(c.file->name());
         messages.shown.clear();
-        generate->click();
+        generate();
         EXPECT_EQ(messages.shown, c.messages) << c.file->name().toStdString();
         EXPECT_EQ(session.dataFile(), c.file->name());
     }

@@ -20,7 +20,7 @@ TEST_F(WholeMonthWindowTest, AprilThroughTheWindow) {
     ASSERT_TRUE(window.StartUp());
     choose(books.name());
     messages.shown.clear();
-    find<QPushButton>("Command1")->click();
+    generate();
 
     april::ExpectFiles(programFolder.path(), "04", april::kAprilFiles);
     april::ExpectRows(window.errorList().rows());
@@ -40,7 +40,7 @@ TEST_F(WholeMonthWindowTest, TheRecordOfAValidationRow) {
     april::Load(books);
     ASSERT_TRUE(window.StartUp());
     choose(books.name());
-    find<QPushButton>("Command1")->click();
+    generate();
     april::ExpectRecords(window.errorList().rows());
 
     QTableView* grid = find<QTableView>("grd_Errors");

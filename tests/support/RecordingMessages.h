@@ -10,7 +10,13 @@ class RecordingMessages : public quillon::Messages {
 public:
     void information(const QString& text) override { record(text); }
     void critical(const QString& text) override { record(QStringLiteral("critical: ") + text); }
+    bool question(const QString& text) override {
+        record(QStringLiteral("question: ") + text);
+        return answer;
+    }
 
+    // What question answers: Yes.
+    bool answer = true;
     QStringList shown;
     // Called as each message is shown, to look at the program's state at that moment.
     std::function<void(const QString&)> onShow;

@@ -7,6 +7,8 @@
 #include "support/TestServer.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -26,6 +28,15 @@ protected:
         ASSERT_GE(index, 0) << dataFile.toStdString();
         files->setCurrentIndex(index);
         emit files->activated(index);
+    }
+
+    // Presses Generate Files and waits until the run it starts, if any, has ended.
+    void generate() {
+        QSignalSpy ended(&window, &quillon::MainWindow::runEnded);
+        find<QPushButton>("Command1")->click();
+        if (window.isRunning()) {
+            ASSERT_TRUE(ended.wait(120000)) << "the run did not end";
+        }
     }
 
     quillon::DbSession session{TestPassword()};
