@@ -9,6 +9,7 @@
 #include "app/TallyHtml.h"
 #include "app/TotalsView.h"
 #include "app/WaitCursor.h"
+#include "app/WindowPlacement.h"
 #include "base/ErrorListCsv.h"
 #include "base/Messages.h"
 #include "base/Months.h"
@@ -37,6 +38,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTableView>
 
 namespace quillon {
@@ -157,12 +159,15 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
       m_programFolder(std::move(programFolder)), m_errors(this) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
-    // The layout's size by default; larger at will, smaller down to what a 768-pixel-high screen
-    // holds with its title bar and task bar: the error list takes or gives the room.
-    resize(Pixels(kWindowWidthTwips), Pixels(kWindowHeightTwips));
+    // The layout's size where the screen holds it, else as large as it holds, never below what a
+    // 768-pixel-high screen holds with its title bar and task bar; larger at will. The error list
+    // takes or gives the room.
     setMinimumSize(Pixels(kWindowWidthTwips), kSmallestHeight);
     SetColours(*this, kFormBackColour, QApplication::palette().color(QPalette::WindowText));
     buildControls();
+    setGeometry(FittedWindowGeometry(QSize(Pixels(kWindowWidthTwips), Pixels(kWindowHeightTwips)),
+                                     minimumSize(), screen()->availableGeometry()));
+    placeControls();
 
     connect(m_dataFiles, &QComboBox::activated, this,
             [this] { guarded([this] { selectDataFile(); }); });
@@ -445,6 +450,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void MainWindow::placeControls() {
     if (!m_grid)
         return; // the controls are not built yet
     // The error list takes the room beyond the layout's size, its Error column the width; the

@@ -81,6 +81,8 @@ protected:
 
 private:
     void buildControls();
+    // Puts the error list and the buttons under it where the window's size has them.
+    void placeControls();
     void fillMonths();
     void selectDataFile();
     void generateFiles();

@@ -27,8 +27,12 @@ int main(int argc, char** argv) {
         return 77; // CTest's SKIP_RETURN_CODE
     }
 #endif
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's offscreen platform on a desktop of 1920 by 1080 (its own default is a screen of 800 by
+    // 800, smaller than the window's layout).
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" QUILLON_FIXTURES_DIR "/offscreen-screen.json");
     QTemporaryDir config;
     qputenv(kConfigHomeVariable, config.path().toLocal8Bit());
 #ifndef _WIN32
