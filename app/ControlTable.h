@@ -47,6 +47,11 @@ constexpr int kWindowHeightTwips = 11820;
 // The smallest height the window may be given: it fits a 768-pixel-high screen with its title
 // bar and a task bar.
 constexpr int kSmallestHeight = 660;
+// Where the note under the summary stands; what lies below it moves down where it grows.
+constexpr int kNoteTopTwips = 5880;
+constexpr int kNoteHeightTwips = 405;
+// No caption is shown smaller than this.
+constexpr double kSmallestPointSize = 8;
 
 // The note under the summary: what the program writes, and where.
 QString NoteText(const QString& programFolder);

@@ -87,7 +87,7 @@ void FitCaption(QWidget& widget) {
         return metrics.horizontalAdvance(text) + margin <= widget.width() &&
                metrics.height() <= widget.height();
     };
-    while (!fits(font) && font.pointSizeF() > 6)
+    while (!fits(font) && font.pointSizeF() > kSmallestPointSize)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     widget.setFont(font);
 }
@@ -402,8 +402,7 @@ void MainWindow::endRun() {
     showSummary(result.summary);
     showTally(TallyTables(result.files));
     // Where each file went and whether it is valid, until the next run.
-    m_note->setText(FilesStatusText(result, m_runFolder));
-    FitCaption(*m_note);
+    showNote(FilesStatusText(result, m_runFolder));
     const bool anyWritten =
         std::any_of(result.files.begin(), result.files.end(),
                     [](const ReturnOutcome& file) { return !file.path.isEmpty(); });
@@ -431,8 +430,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showNote(const QString& text) {
     m_note->setText(text);
-    m_note->setFont(QApplication::font()); // fitted afresh from the window's own font
+    m_note->setToolTip(text);
+    // Fitted afresh to its place from the window's own font.
+    m_note->setFont(QApplication::font());
+    m_note->resize(m_note->width(), Pixels(kNoteHeightTwips));
     FitCaption(*m_note);
+    placeControls(); // a note that does not fit at the smallest size grows
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -457,15 +460,24 @@ void MainWindow::placeControls() {
     if (!m_grid)
         return; // the controls are not built yet
     // The error list takes the room beyond the layout's size, its Error column the width; the
-    // buttons under it stay at its foot.
+    // buttons under it stay at its foot. A note that does not fit its place at the smallest size
+    // grows downward, and the list's caption and the list with it.
     const int dx = width() - Pixels(kWindowWidthTwips), dy = height() - Pixels(kWindowHeightTwips);
+    int grown = 0;
     for (const ControlSpec& spec : MainWindowControls()) {
         const QRect laid(Pixels(spec.left), Pixels(spec.top), Pixels(spec.width),
                          Pixels(spec.height));
-        if (spec.kind == ControlSpec::Grid)
-            m_grid->setGeometry(laid.adjusted(0, 0, dx, dy));
-        else if (kButtonsUnderTheList.contains(QLatin1String(spec.name)))
-            m_controls.value(QLatin1String(spec.name))->move(laid.topLeft() + QPoint(dx, dy));
+        QWidget* control = m_controls.value(QLatin1String(spec.name));
+        if (control == m_note) {
+            grown = std::max(0, m_note->heightForWidth(laid.width()) - laid.height());
+            m_note->setGeometry(laid.adjusted(0, 0, 0, grown));
+        } else if (spec.kind == ControlSpec::Grid) {
+            m_grid->setGeometry(laid.adjusted(0, grown, dx, dy));
+        } else if (kButtonsUnderTheList.contains(QLatin1String(spec.name))) {
+            control->move(laid.topLeft() + QPoint(dx, dy));
+        } else if (control && laid.top() > Pixels(kNoteTopTwips)) {
+            control->move(laid.topLeft() + QPoint(0, grown)); // the list's caption
+        }
     }
     if (m_grid->model())
         m_grid->setColumnWidth(ErrorList::ErrorColumn, std::max(kErrorColumnWidth + dx, 100));

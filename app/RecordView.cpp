@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quillon {
 
@@ -49,7 +50,9 @@ RecordView::RecordView(const QString& error, const FileRecord& record, QWidget* 
     lines->setObjectName(QStringLiteral("txt_Record"));
     lines->setReadOnly(true);
     lines->setLineWrapMode(QPlainTextEdit::NoWrap);
-    lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(std::max(fixed.pointSizeF(), 11.0)); // readable beside the window's 12
+    lines->setFont(fixed);
     lines->setPlainText(NumberedLines(record));
     if (record.failing >= 0) {
         QTextEdit::ExtraSelection marked;

@@ -86,7 +86,10 @@ TEST_F(MainWindowTest, StartUpShowsEveryControlWithItsCaption) {
     EXPECT_EQ(window.errorList().rowCount(), 0);
 
     // Twips at 15 a pixel.
-    EXPECT_EQ(find<QWidget>("grd_Errors")->geometry(), QRect(16, 448, 553, 297));
+    // The list below the note, which grows where its text does not fit at 8 points.
+    const int grown = find<QWidget>("Label10")->height() - 27;
+    EXPECT_GE(grown, 0);
+    EXPECT_EQ(find<QWidget>("grd_Errors")->geometry(), QRect(16, 448 + grown, 553, 297 - grown));
     EXPECT_EQ(find<QWidget>("Command1")->geometry(), QRect(360, 56, 204, 33));
     EXPECT_EQ(window.size(), QSize(583, 788));
     for (const char* name : {"lbl_TaxAmt", "lbl_Pur_URD_NoOfBills", "lbl_Sal_URD_VAT_Amt"})
@@ -226,6 +229,7 @@ TEST_F(MainWindowTest, EveryCaptionFitsItsControl) {
         if ((!label && !button) || widget->objectName().isEmpty())
             continue;
         const QString text = label ? label->text() : QString(button->text()).remove('&');
+        EXPECT_GE(widget->font().pointSizeF(), 8) << widget->objectName().toStdString();
         const QFontMetrics metrics(widget->font());
         if (label && label->wordWrap())
             EXPECT_LE(
@@ -239,6 +243,32 @@ TEST_F(MainWindowTest, EveryCaptionFitsItsControl) {
     }
 }
 #endif
+
+// A note too long for its place at 8 points grows, and the list's caption and the list move down
+// with it; its tooltip holds the whole text. A short note gives the room back.
+TEST_F(MainWindowTest, ALongNoteGrowsAndIsNeverSmall) {
+    ASSERT_TRUE(window.StartUp());
+    auto* note = find<QLabel>("Label10");
+    QWidget* caption = find<QWidget>("Label12");
+    QWidget* list = find<QWidget>("grd_Errors");
+    ASSERT_TRUE(window.saveErrorsCsv(programFolder.filePath("short.csv")));
+    const QRect noteBefore = note->geometry(), captionBefore = caption->geometry(),
+                listBefore = list->geometry();
+    const QString path =
+        programFolder.filePath(QString("a-long-name-").repeated(18) + "errors.csv");
+    ASSERT_TRUE(window.saveErrorsCsv(path));
+    EXPECT_GE(note->font().pointSizeF(), 8);
+    EXPECT_EQ(note->toolTip(), note->text());
+    const int grown = note->height() - noteBefore.height();
+    ASSERT_GT(grown, 0);
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    EXPECT_EQ(caption->geometry(), captionBefore.translated(0, grown));
+    EXPECT_EQ(list->geometry(), listBefore.adjusted(0, grown, 0, 0));
+
+    ASSERT_TRUE(window.saveErrorsCsv(programFolder.filePath("short.csv")));
+    EXPECT_EQ(note->geometry(), noteBefore);
+    EXPECT_EQ(list->geometry(), listBefore);
+}
 
 // The note says what the program writes, and where; first, naming the folder, that its XSD
 // folder holds no schema yet, or which it lacks.
