@@ -67,15 +67,15 @@ const QList<ControlSpec>& MainWindowControls() {
     using C = ControlSpec;
     static const QString note = NoteText(QStringLiteral("the program's folder"));
     static const QList<ControlSpec> controls = {
-        {"Label27", C::Label, QStringLiteral("Select Datafile"), 240, 300, 1770, 330,
+        {"Label27", C::Label, QStringLiteral("Select &Datafile"), 240, 300, 1770, 330,
          C::FormBackBlack},
         {"Combo2", C::DropDown, {}, 1920, 240, 3405, 420},
         {"Text1", C::DisabledText, {}, 5400, 240, 1485, 420},
         {"Text2", C::DisabledText, {}, 6960, 240, 1500, 420},
-        {"Label26", C::Label, QStringLiteral("Select Month"), 240, 900, 1530, 405, C::FormBack},
+        {"Label26", C::Label, QStringLiteral("Select &Month"), 240, 900, 1530, 405, C::FormBack},
         {"Combo1", C::DropDown, {}, 1920, 840, 1650, 420},
         {"btn_Cancel", C::Button, QStringLiteral("Cancel"), 3690, 840, 1590, 495},
-        {"Command1", C::Button, QStringLiteral("Generate Files"), 5400, 840, 3060, 495},
+        {"Command1", C::Button, QStringLiteral("&Generate Files"), 5400, 840, 3060, 495},
         {"Label7", C::Label, QStringLiteral("Local Purchase / Sales"), 285, 1635, 8115, 330,
          C::Band},
         {"Label17", C::Label, QStringLiteral("Input Vat (+)"), 285, 2115, 1935, 330},
@@ -114,6 +114,29 @@ const QList<ControlSpec>& MainWindowControls() {
         {"btn_Print", C::Button, QStringLiteral("&Print"), 7200, 11280, 1335, 375},
     };
     return controls;
+}
+
+const QList<AccessibleNaming>& AccessibleNamings() {
+    static const QList<AccessibleNaming> namings = {
+        {"Combo2", {"Label27"}},
+        {"Combo1", {"Label26"}},
+        {"Text1", {}, QStringLiteral("Start of the financial year")},
+        {"Text2", {}, QStringLiteral("End of the financial year")},
+        {"lbl_InputVAT_Plus", {"Label17"}},
+        {"lbl_OutputVAT_Plus", {"Label15"}},
+        {"lbl_InputVAT_Minus", {"Label16"}},
+        {"lbl_OutputVAT_Minus", {"Label14"}},
+        {"lbl_TaxAmt", {"lbl_TaxPayableRefundable"}},
+        {"lbl_Pur_URD_NoOfBills", {"Label18", "Label19"}},
+        {"lbl_Pur_URD_Basic_Amt", {"Label18", "Label20"}},
+        {"lbl_Pur_URD_VAT_Amt", {"Label18", "Label21"}},
+        {"lbl_Sal_URD_NoOfBills", {"Label24", "Label23"}},
+        {"lbl_Sal_URD_Basic_Amt", {"Label24", "Label22"}},
+        {"lbl_Sal_URD_VAT_Amt", {"Label24", "Label25"}},
+        {"grd_Errors", {"Label12"}},
+        {"Label10", {}, QStringLiteral("Note")},
+    };
+    return namings;
 }
 
 } // namespace quillon

@@ -72,6 +72,16 @@ QString CheckStatusText(const std::vector<FileCheck>& checks);
 inline const QStringList kButtonsUnderTheList = {"btn_CheckFile", "btn_Totals", "btn_SaveCsv",
                                                  "btn_Print"};
 
+// What a screen reader names a control by, where its own text does not say: the captions it stands
+// under (their texts joined, and the first its buddy, which gives it the caption's access key), or
+// a name of its own where it has no caption.
+struct AccessibleNaming {
+    const char* control;
+    QStringList captions; // names of caption controls
+    QString name = {};    // where there is no caption
+};
+const QList<AccessibleNaming>& AccessibleNamings();
+
 // What a figure of the summary shows from the start of a run until the run sets it.
 inline const QString kNotYetKnown = QString(QChar(0x2026));
 

@@ -61,10 +61,10 @@ QFont ControlFont() {
     return font;
 }
 
-// The text a control shows, without a button's access-key marker.
+// The text a control shows, without an access-key marker.
 QString ShownText(const QWidget& widget) {
     if (const auto* label = qobject_cast<const QLabel*>(&widget))
-        return label->text();
+        return label->buddy() ? QString(label->text()).remove(QLatin1Char('&')) : label->text();
     if (const auto* button = qobject_cast<const QPushButton*>(&widget))
         return QString(button->text()).remove(QLatin1Char('&'));
     return {};
@@ -251,9 +251,28 @@ void MainWindow::buildControls() {
         !m_checkFile || !m_totals || !m_cancel)
         throw std::logic_error("the window's control table lacks a control it uses");
     m_startDate->setProperty("Tag", QString());
-    m_cancel->setEnabled(false); // until a run is under way
+    nameControls();
+    m_grid->installEventFilter(this); // Enter or Space opens a row's record
+    m_cancel->setEnabled(false);      // until a run is under way
     m_cancel->setShortcut(Qt::Key_Escape);
     m_cancel->installEventFilter(this);
+}
+
+void MainWindow::nameControls() {
+    for (const AccessibleNaming& naming : AccessibleNamings()) {
+        QWidget* named = m_controls.value(QLatin1String(naming.control));
+        QStringList captions;
+        for (const QString& caption : naming.captions) {
+            auto* label = qobject_cast<QLabel*>(m_controls.value(caption));
+            if (!named || !label)
+                throw std::logic_error("an accessible name names a control the table lacks");
+            if (captions.isEmpty())
+                label->setBuddy(named);
+            captions << ShownText(*label);
+        }
+        named->setAccessibleName(captions.isEmpty() ? naming.name
+                                                    : captions.join(QStringLiteral(", ")));
+    }
 }
 
 bool MainWindow::guarded(const std::function<void()>& work) {
@@ -439,9 +458,15 @@ void MainWindow::showNote(const QString& text) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter presses a focused button, as Space does.
+    // Enter presses a focused button, as Space does; on a row of the list, Enter or Space opens
+    // its record.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == m_grid &&
+            (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            showRecord(m_grid->currentIndex().row());
+            return true;
+        }
         if (auto* button = qobject_cast<QPushButton*>(watched);
             button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             button->click();

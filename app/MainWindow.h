@@ -81,6 +81,8 @@ protected:
 
 private:
     void buildControls();
+    // Gives the controls their accessible names and the captions their buddies.
+    void nameControls();
     // Puts the error list and the buttons under it where the window's size has them.
     void placeControls();
     void fillMonths();

@@ -1,5 +1,6 @@
 #include "app/QuillonApplication.h"
 
+#include "app/FocusFrameStyle.h"
 #include "app/MessageBoxes.h"
 #include "base/QuillonError.h"
 
@@ -8,6 +9,7 @@ namespace quillon {
 QuillonApplication::QuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Quillon"));
     setOrganizationName(QStringLiteral("Quillon"));
+    setStyle(new FocusFrameStyle); // the application takes it over
 }
 
 bool QuillonApplication::notify(QObject* receiver, QEvent* event) {

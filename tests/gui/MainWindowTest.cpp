@@ -1,5 +1,7 @@
+#include "app/RecordView.h"
 #include "support/WindowFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -21,10 +24,10 @@ struct Caption {
 };
 
 const Caption kCaptions[] = {
-    {"Label27", "Select Datafile"},
-    {"Label26", "Select Month"},
+    {"Label27", "Select &Datafile"},
+    {"Label26", "Select &Month"},
     {"btn_Cancel", "Cancel"},
-    {"Command1", "Generate Files"},
+    {"Command1", "&Generate Files"},
     {"Label7", "Local Purchase / Sales"},
     {"Label17", "Input Vat (+)"},
     {"lbl_InputVAT_Plus", "0.00"},
@@ -339,6 +342,76 @@ TEST_F(MainWindowTest, KeyboardUse) {
     });
     QTest::keyClick(print, Qt::Key_Return);
     EXPECT_EQ(pressed, 1);
+
+    // The lists' captions give them access keys; Enter or Space on a row opens its record.
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const auto& [key, focused] : {std::pair{Qt::Key_D, "Combo2"}, {Qt::Key_M, "Combo1"}}) {
+        QTest::keyClick(&window, key, Qt::AltModifier);
+        EXPECT_TRUE(find<QWidget>(focused)->hasFocus()) << focused;
+    }
+    quillon::FileRecord record;
+    record.lines = {QStringLiteral("<PurchaseInvoiceDetails>")};
+    window.errorList().AddErrorRow("a row", std::make_shared<const quillon::FileRecord>(record));
+    auto* grid = find<QTableView>("grd_Errors");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, quillon::ErrorList::ErrorColumn));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyClick(grid, key);
+        const QList<quillon::RecordView*> views = window.findChildren<quillon::RecordView*>();
+        ASSERT_EQ(views.size(), 1) << key;
+        delete views.first();
+    }
+}
+
+// A screen reader finds a name for every control: the lists and figures are named by their
+// captions, the date boxes by what they hold.
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
+    ASSERT_TRUE(window.StartUp());
+    window.show();
+    QStringList unnamed;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (!child || child->state().invisible)
+                continue;
+            if (child->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << child->object()->objectName() + " (" +
+                               QString::number(int(child->role())) + ")";
+            if (child->role() != QAccessible::Table && child->role() != QAccessible::ComboBox)
+                walk(child);
+        }
+    };
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(root, nullptr);
+    walk(root);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    // Qt names a list on Unix by its value and gives its caption as its label (the buddy's
+    // relation), which is what a screen reader reads there; elsewhere the name is the caption.
+    for (const auto& [list, caption] : {std::pair{"Combo2", "Label27"}, {"Combo1", "Label26"}}) {
+        EXPECT_EQ(find<QLabel>(caption)->buddy(), find<QWidget>(list));
+        bool labelled = false;
+        for (const auto& [other, relation] :
+             QAccessible::queryAccessibleInterface(find<QWidget>(list))
+                 ->relations(QAccessible::Label))
+            labelled = labelled || other->object() == find<QWidget>(caption);
+        EXPECT_TRUE(labelled) << list;
+    }
+    const std::pair<const char*, const char*> names[] = {
+        {"Text1", "Start of the financial year"},
+        {"lbl_InputVAT_Plus", "Input Vat (+)"},
+        {"lbl_TaxAmt", "VAT Pay/Ref"},
+        {"lbl_Pur_URD_NoOfBills", "URD Purchase, No Of Bills"},
+        {"lbl_Sal_URD_VAT_Amt", "URD Sales, VAT Amt"},
+        {"grd_Errors", "Validation Errors"},
+    };
+    for (const auto& [control, name] : names)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QWidget>(control))
+                      ->text(QAccessible::Name)
+                      .toStdString(),
+                  name)
+            << control;
 }
 
 // The error list saved as CSV; a file that cannot be written is said, and the program goes on.
