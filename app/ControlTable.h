@@ -82,6 +82,11 @@ struct AccessibleNaming {
 };
 const QList<AccessibleNaming>& AccessibleNamings();
 
+// The date boxes' tooltip for a data file whose company record cannot be read.
+inline const QString kNoCompanyRecordTip =
+    QStringLiteral("The data file %1 has no company record that can be read (the table super, "
+                   "with the financial year's dates): no return can be made from it.");
+
 // What a figure of the summary shows from the start of a run until the run sets it.
 inline const QString kNotYetKnown = QString(QChar(0x2026));
 

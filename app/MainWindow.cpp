@@ -309,11 +309,31 @@ bool MainWindow::StartUp() {
     return guarded([this] {
         m_dataFiles->addItems(ListDataFiles(m_session));
         if (m_dataFiles->count() > 0) {
-            m_dataFiles->setCurrentIndex(0);
+            m_dataFiles->setCurrentIndex(FirstWithACompanyRecord());
             selectDataFile();
         }
         SetupErrorGrid(*m_grid, m_errors);
     });
+}
+
+int MainWindow::FirstWithACompanyRecord() {
+    // Nobody is told about the data files passed over: each is only looked at.
+    class Unshown : public Messages {
+        void information(const QString&) override {}
+        void critical(const QString&) override {}
+        bool question(const QString&) override { return false; }
+    } unshown;
+    for (int i = 0; i < m_dataFiles->count(); ++i) {
+        CompanySelection company;
+        try {
+            SelectDataFile(m_session, m_dataFiles->itemText(i), company, unshown);
+        } catch (const QuillonError&) {
+            continue; // one that cannot be opened is passed over too
+        }
+        if (company.recordRead)
+            return i;
+    }
+    return 0;
 }
 
 void MainWindow::selectDataFile() {
@@ -323,8 +343,16 @@ void MainWindow::selectDataFile() {
 }
 
 void MainWindow::showCompany() {
-    m_startDate->setText(m_company.startText);
-    m_endDate->setText(m_company.endText);
+    // Where the dates would be, a data file without a readable company record says so across
+    // the two boxes.
+    const bool read = m_company.recordRead;
+    m_startDate->setText(read ? m_company.startText : QString());
+    m_endDate->setText(read ? m_company.endText : QString());
+    m_startDate->setPlaceholderText(read ? QString() : QStringLiteral("No company"));
+    m_endDate->setPlaceholderText(read ? QString() : QStringLiteral("record"));
+    const QString why = read ? QString() : kNoCompanyRecordTip.arg(m_dataFiles->currentText());
+    m_startDate->setToolTip(why);
+    m_endDate->setToolTip(why);
     m_startDate->setProperty("Tag", m_company.tinMarker);
 }
 

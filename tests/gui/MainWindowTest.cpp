@@ -106,6 +106,29 @@ TEST_F(MainWindowTest, StartUpShowsEveryControlWithItsCaption) {
 #endif
 }
 
+// Start-up passes over the data files without a company record (the server's own postgres comes
+// first) to the first whose record can be read; one chosen without a record says so where its
+// dates would be.
+TEST_F(MainWindowTest, StartUpChoosesAFileWithACompanyRecord) {
+    TestDataFile books(QStringLiteral("startrec"));
+    books.exec("insert into super values ('2014-04-01', '2015-03-31', '29710123456')");
+    ASSERT_TRUE(window.StartUp());
+    EXPECT_NE(find<QComboBox>("Combo2")->currentText(), "postgres");
+    EXPECT_TRUE(window.company().recordRead);
+    EXPECT_TRUE(find<QLineEdit>("Text1")->placeholderText().isEmpty());
+
+    choose("postgres");
+    EXPECT_TRUE(find<QLineEdit>("Text1")->text().isEmpty());
+    EXPECT_EQ(find<QLineEdit>("Text1")->placeholderText() + " " +
+                  find<QLineEdit>("Text2")->placeholderText(),
+              "No company record");
+    EXPECT_TRUE(
+        find<QLineEdit>("Text1")->toolTip().contains("The data file postgres has no company"));
+    choose(books.name());
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), quillon::ShownDate(QDate(2014, 4, 1)));
+    EXPECT_TRUE(find<QLineEdit>("Text2")->placeholderText().isEmpty());
+}
+
 TEST_F(MainWindowTest, MonthListStartsOnApril) {
     ASSERT_TRUE(window.StartUp());
     QComboBox* months = find<QComboBox>("Combo1");
