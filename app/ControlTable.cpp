@@ -108,6 +108,7 @@ const QList<ControlSpec>& MainWindowControls() {
         {"Label12", C::Label, QStringLiteral("Validation Errors"), 240, 6360, 3075, 330,
          C::FormBack, true},
         {"grd_Errors", C::Grid, {}, 240, 6720, 8295, 4455},
+        {"btn_OpenFolder", C::Button, QStringLiteral("&Open Folder"), 240, 11280, 1815, 375},
         {"btn_CheckFile", C::Button, QStringLiteral("Check &File..."), 2160, 11280, 1575, 375},
         {"btn_Totals", C::Button, QStringLiteral("&Totals..."), 3840, 11280, 1575, 375},
         {"btn_SaveCsv", C::Button, QStringLiteral("Save &CSV..."), 5520, 11280, 1575, 375},

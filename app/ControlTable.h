@@ -69,8 +69,8 @@ struct FileCheck;
 QString CheckStatusText(const std::vector<FileCheck>& checks);
 
 // The buttons under the error list, which keep their place at its foot.
-inline const QStringList kButtonsUnderTheList = {"btn_CheckFile", "btn_Totals", "btn_SaveCsv",
-                                                 "btn_Print"};
+inline const QStringList kButtonsUnderTheList = {"btn_OpenFolder", "btn_CheckFile", "btn_Totals",
+                                                 "btn_SaveCsv", "btn_Print"};
 
 // What a screen reader names a control by, where its own text does not say: the captions it stands
 // under (their texts joined, and the first its buddy, which gives it the caption's access key), or

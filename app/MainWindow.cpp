@@ -26,8 +26,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +42,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
+#include <QUrl>
 
 namespace quillon {
 
@@ -180,6 +183,12 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
             [this] { guarded([this] { chooseFilesToCheck(); }); });
     connect(m_totals, &QPushButton::clicked, this, [this] { guarded([this] { showTotals(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { cancelRun(); });
+    connect(m_openFolder, &QPushButton::clicked, this, [this] {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_runFolder)))
+            m_messages.critical(
+                QStringLiteral("The month folder %1 could not be opened in the file manager.")
+                    .arg(m_runFolder));
+    });
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { showRecord(index.row()); });
 }
@@ -236,6 +245,7 @@ void MainWindow::buildControls() {
     m_checkFile = control<QPushButton>("btn_CheckFile");
     m_totals = control<QPushButton>("btn_Totals");
     m_cancel = control<QPushButton>("btn_Cancel");
+    m_openFolder = control<QPushButton>("btn_OpenFolder");
     m_totals->setEnabled(false);        // until a run has tallied its files
     m_grid->setTabKeyNavigation(false); // Tab enters the list once and leaves it with the next
     for (QPushButton* button : {m_generate, m_print, m_saveCsv, m_checkFile, m_totals})
@@ -248,12 +258,14 @@ void MainWindow::buildControls() {
                                       [](const auto& shown) { return shown.second; });
     if (!allFound || m_summary.size() != SummaryFields().size() || !m_months || !m_dataFiles ||
         !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print || !m_saveCsv || !m_note ||
-        !m_checkFile || !m_totals || !m_cancel)
+        !m_checkFile || !m_totals || !m_cancel || !m_openFolder)
         throw std::logic_error("the window's control table lacks a control it uses");
     m_startDate->setProperty("Tag", QString());
     nameControls();
     m_grid->installEventFilter(this); // Enter or Space opens a row's record
     m_cancel->setEnabled(false);      // until a run is under way
+    m_openFolder->setEnabled(false);  // until a run has written its month folder
+    m_openFolder->installEventFilter(this);
     m_cancel->setShortcut(Qt::Key_Escape);
     m_cancel->installEventFilter(this);
 }
@@ -373,6 +385,7 @@ void MainWindow::generateFiles() {
     }
     showNote(ProgramFolderNote(m_programFolder)); // the last run's files are no longer shown
     showTally(std::nullopt);
+    m_openFolder->setEnabled(false);
     // Until this run sets them, no figure is known: none is the last run's.
     for (const auto& [field, label] : m_summary)
         label->setText(kNotYetKnown);
@@ -446,6 +459,7 @@ void MainWindow::endRun() {
         return;
     }
     const RunResult& result = *run->result();
+    m_openFolder->setEnabled(QFileInfo(m_runFolder).isDir());
     showSummary(result.summary);
     showTally(TallyTables(result.files));
     // Where each file went and whether it is valid, until the next run.

@@ -130,6 +130,7 @@ private:
     QPushButton* m_checkFile = nullptr;
     QPushButton* m_totals = nullptr;
     QPushButton* m_cancel = nullptr;
+    QPushButton* m_openFolder = nullptr;
     // The run under way, and its month folder.
     std::unique_ptr<BackgroundRun> m_run;
     QString m_runFolder;

@@ -1,6 +1,7 @@
 #include "support/ReturnFixture.h"
 #include "support/WindowFixture.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 
 namespace {
@@ -186,6 +188,15 @@ TEST_F(GenerationWindowTest, ARunThatFailsLeavesTheWindowOpen) {
 
 namespace {
 
+// Takes the file manager's place: the folders the window asks it to open.
+class FileManager : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
 // The books' sales made slow (two seconds a query), so that a run is still under way when the
 // test acts on it.
 void MakeSlow(const TestDataFile& books) {
@@ -265,3 +276,19 @@ TEST_F(GenerationWindowTest, ClosingDuringARunAsksFirst) {
             << messages.shown.join('\n').toStdString();
     }
 }
+
+// After a run, Open Folder opens the month folder in the desktop's file manager; before one, and
+// during one, it is disabled.
+TEST_F(GenerationWindowTest, OpenFolderShowsTheMonthFolder) {
+    auto* open = find<QPushButton>("btn_OpenFolder");
+    EXPECT_FALSE(open->isEnabled());
+    generate();
+    ASSERT_TRUE(open->isEnabled());
+    FileManager manager;
+    QDesktopServices::setUrlHandler("file", &manager, "open");
+    open->click();
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(manager.opened, QList<QUrl>{QUrl::fromLocalFile(programFolder.filePath("04"))});
+}
+
+#include "GenerationWindowTest.moc"

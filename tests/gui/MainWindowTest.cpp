@@ -54,6 +54,7 @@ const Caption kCaptions[] = {
     {"Label25", "VAT Amt"},
     {"lbl_Sal_URD_VAT_Amt", "0.00"},
     {"Label12", "Validation Errors"},
+    {"btn_OpenFolder", "&Open Folder"},
     {"btn_CheckFile", "Check &File..."},
     {"btn_Totals", "&Totals..."},
     {"btn_SaveCsv", "Save &CSV..."},
