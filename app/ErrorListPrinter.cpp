@@ -49,12 +49,17 @@ std::unique_ptr<QTextDocument> Laid(const QString& html, QPagedPaintDevice& prin
     auto document = std::make_unique<QTextDocument>();
     document->documentLayout()->setPaintDevice(&printer);
     document->setDocumentMargin(0);
+    // No shaping for Latin text: "fi", "ff" and the like stay two letters, not one ligature glyph.
+    QFont font = document->defaultFont();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    document->setDefaultFont(font);
     document->setHtml(html);
     document->setTextWidth(width);
     return document;
 }
 
-QString TitleHtml(const PrintHeading& heading, int page, int pages) {
+// The title block of a page; the first also counts the rows and shows the summary.
+QString TitleHtml(const PrintHeading& heading, int page, int pages, qsizetype rows) {
     QString details;
     const auto add = [&details](const char* caption, const QString& value) {
         if (!value.isEmpty())
@@ -70,10 +75,14 @@ QString TitleHtml(const PrintHeading& heading, int page, int pages) {
         add("Checked", heading.checkedFiles);
     }
     add("Printed", heading.printedAt);
-    return QStringLiteral("<h2>Validation Errors</h2><p>%1</p><p align=\"right\">page %2 of %3</p>")
+    if (page == 1)
+        add("Rows", QString::number(rows));
+    return QStringLiteral("<h2>Validation Errors</h2><p>%1</p>%4<p align=\"right\">page %2 of "
+                          "%3</p>")
         .arg(details)
         .arg(page)
-        .arg(pages);
+        .arg(pages)
+        .arg(page == 1 ? heading.summaryHtml : QString());
 }
 
 // Where a text that does not fit is cut: at its last line break, else its last blank, else the
@@ -119,12 +128,12 @@ void LayRow(const ErrorList::Row& row, QPagedPaintDevice& printer, qreal width, 
 // The pieces on pages, by their place in the list: a piece that does not fit the rest of a page
 // moves to the next page whole.
 std::vector<std::vector<std::size_t>>
-Paginate(const std::vector<std::unique_ptr<QTextDocument>>& pieces, qreal room) {
+Paginate(const std::vector<std::unique_ptr<QTextDocument>>& pieces, qreal firstRoom, qreal room) {
     std::vector<std::vector<std::size_t>> pages(1);
     qreal used = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const qreal height = pieces[i]->size().height();
-        if (used + height > room && !pages.back().empty()) {
+        if (used + height > (pages.size() == 1 ? firstRoom : room) && !pages.back().empty()) {
             pages.emplace_back();
             used = 0;
         }
@@ -141,9 +150,13 @@ void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer, const Pri
     const qreal width = printer.width(), height = printer.height();
     const auto header = Laid(HeaderHtml(), printer, width);
     // The title's height does not depend on the page numbers' digits enough to matter: it is laid
-    // out once with the largest.
-    const qreal top = Laid(TitleHtml(heading, 9999, 9999), printer, width)->size().height() +
+    // out once with the largest, and once more for the first page with its summary.
+    const qsizetype count = rows.rows().size();
+    const qreal top = Laid(TitleHtml(heading, 9999, 9999, count), printer, width)->size().height() +
                       header->size().height();
+    const qreal firstTop =
+        std::max(top, Laid(TitleHtml(heading, 1, 9999, count), printer, width)->size().height() +
+                          header->size().height());
 
     std::vector<std::unique_ptr<QTextDocument>> pieces;
     for (const ErrorList::Row& row : rows.rows())
@@ -151,7 +164,8 @@ void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer, const Pri
     const std::size_t rowPieces = pieces.size();
     for (const QString& html : after)
         pieces.push_back(Laid(html, printer, width));
-    const std::vector<std::vector<std::size_t>> pages = Paginate(pieces, height - top);
+    const std::vector<std::vector<std::size_t>> pages =
+        Paginate(pieces, height - firstTop, height - top);
 
     QPainter painter(&printer);
     for (std::size_t page = 0; page < pages.size(); ++page) {
@@ -159,7 +173,7 @@ void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer, const Pri
             printer.newPage();
         painter.save();
         const auto title =
-            Laid(TitleHtml(heading, int(page + 1), int(pages.size())), printer, width);
+            Laid(TitleHtml(heading, int(page + 1), int(pages.size()), count), printer, width);
         title->drawContents(&painter);
         painter.translate(0, title->size().height());
         // The header over the rows, and over an empty list; not over the pages after the rows.

@@ -18,13 +18,15 @@ struct PrintHeading {
     QString printedAt = {};    // date and time of printing
     QString checkedFiles = {}; // for the rows of a check of upload files: the files, instead of
                                // the data file and month
+    QString summaryHtml = {};  // the VAT summary as the window shows it, on the first page
 };
 
-// Prints the error list: on every page a title block (the heading and "page N of M") and the
-// header row, then the rows with their full text. A row is never split across a page break: it
-// moves to the next page whole, unless it is taller than a page. After the rows come the pieces
-// of HTML given (the run's reconciliation), each kept whole on a page as a row is. Works on any
-// printer, a PDF file included.
+// Prints the error list: on every page a title block (the heading and "page N of M"; on the first
+// the number of rows and the summary too) and the header row, then the rows with their full text.
+// Text is set without ligatures, so that what is copied from a PDF is what was printed. A row is
+// never split across a page break: it moves to the next page whole, unless it is taller than a
+// page. After the rows come the pieces of HTML given (the run's reconciliation), each kept whole on
+// a page as a row is. Works on any printer, a PDF file included.
 void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer,
                     const PrintHeading& heading = {}, const QStringList& after = {});
 

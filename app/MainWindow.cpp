@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -569,6 +570,18 @@ void MainWindow::printErrors(QPagedPaintDevice& printer) const {
     // run the rows come from (or the files checked), and the time of printing.
     PrintHeading heading = m_listHeading.value_or(currentHeading());
     heading.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    if (heading.checkedFiles.isEmpty()) {
+        // The summary as the window shows it, each figure under the name of its caption.
+        QString figures;
+        for (const auto& [field, label] : m_summary)
+            figures +=
+                QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>")
+                    .arg(label->accessibleName().toHtmlEscaped(), label->text().toHtmlEscaped());
+        heading.summaryHtml =
+            QStringLiteral("<h3>VAT summary</h3><table cellspacing=\"0\" cellpadding=\"2\">%1"
+                           "</table>")
+                .arg(figures);
+    }
     QStringList tally;
     if (m_tally)
         for (const TallyTable& table : *m_tally)
@@ -655,9 +668,16 @@ void MainWindow::chooseCsvFile() {
 
 void MainWindow::printPreview() {
     QPrinter printer(QPrinter::HighResolution);
+    // The document's title, and the name the print dialog proposes for a PDF file.
+    printer.setDocName(QFileInfo(proposedListPath(QStringLiteral("pdf"))).completeBaseName());
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("ErrorListPreview"));
-    preview.setWindowTitle(QCoreApplication::applicationName());
+    preview.setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" - ") +
+                           printer.docName());
+    // Readable at once: the page's width fills a preview of most of the screen.
+    preview.resize(screen()->availableGeometry().size() * 0.8);
+    if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
+        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* target) { printErrors(*target); });
     preview.exec();

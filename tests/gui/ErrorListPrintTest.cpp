@@ -52,6 +52,30 @@ TEST(ErrorListPrintTest, ThePdfHoldsEveryRowInFull) {
     EXPECT_FALSE(flat.contains("Code")) << "the hidden column is not printed";
 }
 
+// What is copied from the PDF is what was printed: no letters joined into a ligature, in the
+// rows, the heading or the summary; the first page counts the rows and shows the summary.
+TEST(ErrorListPrintTest, TextCopiesAsTypedAndThePageCountsTheRows) {
+    SKIP_WHERE_NO_PDF_READER();
+    quillon::ErrorList rows;
+    rows.setErrorType(QStringLiteral("Purchase Within State"));
+    rows.AddErrorRow(QStringLiteral("B No.7 of Griffin Office Supplies, fluffy affinity omitted"));
+    rows.AddErrorRow(QStringLiteral("B No.8 of Sufi Traders omitted"));
+    quillon::PrintHeading heading;
+    heading.dataFile = QStringLiteral("office_file");
+    heading.summaryHtml = QStringLiteral("<h3>VAT summary</h3><table><tr><td>Input Vat (+)</td>"
+                                         "<td>12.50</td></tr></table>");
+    QTemporaryDir dir;
+    const QString text = PdfText(PrintToPdf(rows, dir, heading));
+    for (const char* expected :
+         {"Griffin Office Supplies, fluffy affinity", "Sufi Traders", "Data file: office_file",
+          "Rows: 2", "VAT summary", "Input Vat (+)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    for (const QChar c : text)
+        EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06)
+            << "a ligature in: " << text.toStdString();
+}
+
 TEST(ErrorListPrintTest, ALongListRunsOverPages) {
     SKIP_WHERE_NO_PDF_READER();
     quillon::ErrorList rows;

@@ -3,9 +3,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -13,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -213,14 +217,20 @@ TEST_F(MainWindowTest, GenerateFilesRefusesWhatItCannotTrust) {
     }
 }
 
+// The preview opens readable, the page's width filling it; the document is named after its data
+// file and month, which is also the name proposed for a PDF file.
 TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
     ASSERT_TRUE(window.StartUp());
     window.errorList().AddErrorRow(QStringLiteral("a row"));
-    QString seen;
+    QString seen, title;
+    std::optional<QPrintPreviewWidget::ZoomMode> zoom;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
             seen = preview->objectName();
+            title = preview->printer()->docName();
+            if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
+                zoom = pages->zoomMode();
             preview->reject();
         } else if (modal) {
             modal->close();
@@ -228,6 +238,9 @@ TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
     });
     find<QPushButton>("btn_Print")->click();
     EXPECT_EQ(seen, "ErrorListPreview");
+    EXPECT_EQ(title, QFileInfo(window.proposedListPath("pdf")).completeBaseName());
+    EXPECT_TRUE(title.endsWith("-04-errors")) << title.toStdString();
+    EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
 }
 
 // A data file that went away after the list was made: its error is shown, and the window stays.

@@ -34,13 +34,11 @@ inline QString PrintedPdf(const QTemporaryDir& dir, const std::function<void(QPr
     return pdf;
 }
 
-// The text of a PDF file (pages first to last, all where none is given), as laid out on its pages.
-// The font joins "fi" and "fl" into one glyph each, which the text gives back as U+FB01 and U+FB02.
+// The text of a PDF file (pages first to last, all where none is given), as laid out on its pages:
+// what a user copies from it.
 inline QString PdfText(const QString& pdf, int first = 0, int last = 0) {
     QStringList arguments{QStringLiteral("-layout")};
     if (first > 0)
         arguments << "-f" << QString::number(first) << "-l" << QString::number(last);
-    return Output(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"))
-        .replace(QChar(0xFB01), QStringLiteral("fi"))
-        .replace(QChar(0xFB02), QStringLiteral("fl"));
+    return Output(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"));
 }
