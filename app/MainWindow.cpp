@@ -17,6 +17,7 @@
 #include "base/StopSignals.h"
 #include "db/DataFiles.h"
 #include "db/DbSession.h"
+#include "db/PasswordSetting.h"
 #include "returns/FileCheck.h"
 #include "returns/MonthCode.h"
 #include "returns/ReturnPaths.h"
@@ -315,9 +316,17 @@ bool MainWindow::StartUp() {
     WaitCursor wait;
     fillMonths();
     QString reason;
-    if (!m_session.ConnectServer(&reason)) {
-        m_messages.information(UnableToConnectText(reason));
-        return false;
+    while (!m_session.ConnectServer(&reason)) {
+        // A typed password the server refuses is asked for again; a configured one is mended in
+        // its file, which the message names.
+        m_messages.information(
+            UnableToConnectText(reason, m_askAgain ? QString() : PasswordSettingFile()));
+        if (!m_askAgain || !PasswordRefused(reason))
+            return false;
+        const std::optional<QString> again = m_askAgain();
+        if (!again)
+            return false;
+        m_session.setPassword(*again);
     }
     return guarded([this] {
         m_dataFiles->addItems(ListDataFiles(m_session));

@@ -42,6 +42,11 @@ public:
     // The start-up sequence, before the window is shown. False when the program must end: the
     // server could not be reached ("UNABLE TO CONNECT") or an error was shown.
     bool StartUp();
+    // Where the password was typed rather than configured: how to ask for it again when the server
+    // refuses it at start-up (nullopt: the user gave up, and the program ends).
+    void setPasswordRetry(std::function<std::optional<QString>()> ask) {
+        m_askAgain = std::move(ask);
+    }
 
     ErrorList& errorList() { return m_errors; }
     const CompanySelection& company() const { return m_company; }
@@ -135,6 +140,7 @@ private:
     std::unique_ptr<BackgroundRun> m_run;
     QString m_runFolder;
     bool m_closeWhenStopped = false;
+    std::function<std::optional<QString>()> m_askAgain;
     // What the error list holds: the heading of its printout, and the reconciliation of the run
     // it comes from (none for a check).
     std::optional<PrintHeading> m_listHeading;

@@ -4,6 +4,7 @@
 #include "app/QuillonApplication.h"
 #include "base/NonDumpable.h"
 #include "db/DbSession.h"
+#include "db/PasswordSetting.h"
 #include "db/UserSettings.h"
 #include "returns/ProgramFolder.h"
 #include "returns/ReturnPaths.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     }
     quillon::DbSession session(*password, QStringLiteral("quillon"), limits.limits);
     quillon::MainWindow window(session, messages, folder.folder);
+    if (quillon::ReadPasswordSetting().status == quillon::PasswordSetting::Missing)
+        window.setPasswordRetry([] { return quillon::AskPassword(); });
     messages.setParent(&window);
     QObject::connect(&window, &quillon::MainWindow::failed, &app, &QApplication::exit);
     if (!window.StartUp())

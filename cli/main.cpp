@@ -199,7 +199,8 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
     DbSession session(password, QStringLiteral("quillon"), limits);
     QString reason;
     if (!session.ConnectServer(&reason))
-        return Fail(arguments, Failed, ErrorCode::ConnectFailed, UnableToConnectText(reason));
+        return Fail(arguments, Failed, ErrorCode::ConnectFailed,
+                    UnableToConnectText(reason, PasswordSettingFile()));
     const QStringList dataFiles = ListDataFiles(session);
     if (arguments.mode == CliArguments::List) {
         if (arguments.json)

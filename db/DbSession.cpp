@@ -169,8 +169,35 @@ void DbSession::open(const QString& connectionString) {
     }
 }
 
-QString UnableToConnectText(const QString& reason) {
-    return reason.isEmpty() ? kUnableToConnect : kUnableToConnect + QLatin1Char('\n') + reason;
+bool PasswordRefused(const QString& reason) {
+    return reason.contains(QLatin1String("password authentication failed"));
+}
+
+QString UnableToConnectText(const QString& reason, const QString& settingsFile) {
+    if (reason.isEmpty())
+        return kUnableToConnect;
+    const auto says = [&reason](const char* words) {
+        return reason.contains(QLatin1String(words), Qt::CaseInsensitive);
+    };
+    QString meaning;
+    if (PasswordRefused(reason))
+        meaning = settingsFile.isEmpty()
+                      ? QStringLiteral("The server refused the password of the database user "
+                                       "SYSTEM.")
+                      : QStringLiteral("The server refused the password of the database user "
+                                       "SYSTEM that the settings file %1 gives: correct it there.")
+                            .arg(settingsFile);
+    else if (says("data source name not found") || says("IM002"))
+        meaning = QStringLiteral("The ODBC data source edb is not set up on this computer: set it "
+                                 "up for the PostgreSQL ODBC driver, naming the accounting "
+                                 "server's host and port.");
+    else if (says("could not connect") || says("connection refused") || says("timeout expired") ||
+             says("could not translate host name") || says("no route to host"))
+        meaning = QStringLiteral("The accounting server that the ODBC data source edb names cannot "
+                                 "be reached: check that it is running and that edb names its "
+                                 "host and port.");
+    return kUnableToConnect + QLatin1Char('\n') +
+           (meaning.isEmpty() ? reason : meaning + QStringLiteral("\nThe driver said: ") + reason);
 }
 
 bool DbSession::ConnectServer(QString* reason) {

@@ -44,8 +44,14 @@ private:
 
 inline const QString kUnableToConnect = QStringLiteral("UNABLE TO CONNECT");
 
-// The message of a failed connection: "UNABLE TO CONNECT", then the reason on the next line.
-QString UnableToConnectText(const QString& reason);
+// Whether a failed connection's reason is the server refusing the password.
+bool PasswordRefused(const QString& reason);
+
+// The message of a failed connection: "UNABLE TO CONNECT", then what it means in plain words where
+// the reason is a known one (a refused password, naming the settings file it came from where one
+// is given; a data source that is not set up; a server that cannot be reached), then the driver's
+// own words.
+QString UnableToConnectText(const QString& reason, const QString& settingsFile = {});
 
 // The program's one connection to the database server, the three shared record sets and the
 // queries last run on them. Every query of the program runs through OpenQuery, and every query runs
@@ -59,6 +65,8 @@ public:
     DbSession(const DbSession&) = delete;
     DbSession& operator=(const DbSession&) = delete;
 
+    // The password for the connections opened from now on (one asked for again).
+    void setPassword(const QString& password) { m_password = password; }
     // A session of its own with the same password and limits, not yet connected: for another
     // thread, since a connection serves only the thread that opened it.
     std::unique_ptr<DbSession> sibling(const QString& connectionName) const;

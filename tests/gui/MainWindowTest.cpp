@@ -1,4 +1,5 @@
 #include "app/RecordView.h"
+#include "db/PasswordSetting.h"
 #include "support/WindowFixture.h"
 
 #include <QAccessible>
@@ -159,13 +160,44 @@ TEST(MainWindowStartUpTest, UnableToConnectBeforeAnyWindow) {
     // The first line as it always was, the driver's reason on the next, never the password.
     ASSERT_EQ(messages.shown.size(), 1);
     const QString shown = messages.shown.first();
-    EXPECT_TRUE(shown.startsWith("UNABLE TO CONNECT\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("UNABLE TO CONNECT\nThe server refused the password of the "
+                                 "database user SYSTEM that the settings file " +
+                                 quillon::PasswordSettingFile() +
+                                 " gives: correct it there.\n"
+                                 "The driver said: "))
+        << shown.toStdString();
     EXPECT_TRUE(shown.contains("password authentication failed")) << shown.toStdString();
     EXPECT_FALSE(shown.contains(TestPassword()));
     EXPECT_FALSE(windowShown);
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_TRUE(
         std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
+}
+
+// A typed password that the server refuses is asked for again, until the server takes one or the
+// user gives up.
+TEST(MainWindowStartUpTest, ARefusedTypedPasswordIsAskedForAgain) {
+    for (const bool givesUp : {false, true}) {
+        quillon::DbSession session(TestPassword() + QStringLiteral("wrong"));
+        RecordingMessages messages;
+        quillon::MainWindow window(session, messages, QString());
+        int asked = 0;
+        window.setPasswordRetry([&]() -> std::optional<QString> {
+            ++asked;
+            if (givesUp)
+                return std::nullopt;
+            return asked == 1 ? TestPassword() + QStringLiteral("still wrong") : TestPassword();
+        });
+        EXPECT_EQ(window.StartUp(), !givesUp);
+        EXPECT_EQ(asked, givesUp ? 1 : 2);
+        ASSERT_EQ(messages.shown.size(), givesUp ? 1 : 2);
+        for (const QString& shown : messages.shown) {
+            EXPECT_TRUE(shown.startsWith("UNABLE TO CONNECT\nThe server refused the password of "
+                                         "the database user SYSTEM.\n"))
+                << shown.toStdString();
+            EXPECT_FALSE(shown.contains(TestPassword()));
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ChoosingADataFileShowsItsCompany) {
