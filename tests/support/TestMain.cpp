@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 // Every test process runs under Qt's offscreen platform, with its own runtime and configuration
 // folders, so that no test reads or changes the user's own settings.
@@ -53,5 +56,13 @@ int main(int argc, char** argv) {
 #endif
     QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+#ifdef _WIN32
+    // Under wine, a process whose ended thread has used a connection through wine's ODBC bridge
+    // to unixODBC does not finish exiting. The results are written by now; the configuration
+    // folder goes with wine's throwaway folder.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), UINT(status));
+#endif
+    return status;
 }
