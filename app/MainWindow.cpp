@@ -330,32 +330,42 @@ bool MainWindow::StartUp() {
     }
     return guarded([this] {
         m_dataFiles->addItems(ListDataFiles(m_session));
-        if (m_dataFiles->count() > 0) {
-            m_dataFiles->setCurrentIndex(FirstWithACompanyRecord());
+        if (m_dataFiles->count() > 0 && !SelectFirstWithACompanyRecord()) {
+            m_dataFiles->setCurrentIndex(0);
             selectDataFile();
         }
         SetupErrorGrid(*m_grid, m_errors);
     });
 }
 
-int MainWindow::FirstWithACompanyRecord() {
-    // Nobody is told about the data files passed over: each is only looked at.
-    class Unshown : public Messages {
-        void information(const QString&) override {}
-        void critical(const QString&) override {}
+bool MainWindow::SelectFirstWithACompanyRecord() {
+    // What selecting a data file would say is kept, and said only for the one chosen.
+    class Kept : public Messages {
+    public:
+        void information(const QString& text) override { texts << text; }
+        void critical(const QString& text) override { texts << text; }
         bool question(const QString&) override { return false; }
-    } unshown;
+        QStringList texts;
+    };
     for (int i = 0; i < m_dataFiles->count(); ++i) {
         CompanySelection company;
+        Kept kept;
         try {
-            SelectDataFile(m_session, m_dataFiles->itemText(i), company, unshown);
+            SelectDataFile(m_session, m_dataFiles->itemText(i), company, kept);
         } catch (const QuillonError&) {
             continue; // one that cannot be opened is passed over too
         }
-        if (company.recordRead)
-            return i;
+        if (!company.recordRead)
+            continue;
+        // The session stands on this data file now: it is chosen as a click would choose it.
+        m_dataFiles->setCurrentIndex(i);
+        m_company = company;
+        for (const QString& text : kept.texts)
+            m_messages.information(text);
+        showCompany();
+        return true;
     }
-    return 0;
+    return false;
 }
 
 void MainWindow::selectDataFile() {

@@ -102,9 +102,9 @@ private:
     void chooseCsvFile();
     void chooseFilesToCheck();
     void showCompany();
-    // The index of the first listed data file whose company record can be read; the first where
-    // none can.
-    int FirstWithACompanyRecord();
+    // Chooses the first listed data file whose company record can be read, as a click on it
+    // would; false where none can.
+    bool SelectFirstWithACompanyRecord();
     // Keeps the run's reconciliation (none: Totals... is disabled).
     void showTally(std::optional<std::array<TallyTable, 4>> tally);
     // The heading of a printout of the selected data file and month.

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         InstallSampleSchemas(programFolder.path());
         tally::Load(books);
-        ASSERT_TRUE(window.StartUp());
+        ASSERT_TRUE(startUp());
         choose(books.name());
         generate();
         messages.shown.clear();

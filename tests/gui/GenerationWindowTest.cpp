@@ -34,7 +34,7 @@ protected:
                    "(4, '2014-04-08', 'PR', 'P4', '2014-04-08', 1, NULL, 16, NULL, 0.75, NULL),"
                    "(3, '2014-04-07', 'DN', 'D1', '2014-04-07', NULL, 1, NULL, 16, 100.123, NULL),"
                    "(3, '2014-04-07', 'DN', 'D1', '2014-04-07', NULL, 1, NULL, 20, 5, NULL)");
-        ASSERT_TRUE(window.StartUp());
+        ASSERT_TRUE(startUp());
         choose(books.name());
         messages.shown.clear();
     }

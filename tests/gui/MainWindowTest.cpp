@@ -77,7 +77,7 @@ QString TextOf(QWidget* widget) {
 } // namespace
 
 TEST_F(MainWindowTest, StartUpShowsEveryControlWithItsCaption) {
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     EXPECT_EQ(window.windowTitle(), "Quillon 2014 - 06");
     for (const Caption& caption : kCaptions) {
         QWidget* widget = find<QWidget>(caption.name);
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, StartUpShowsEveryControlWithItsCaption) {
 TEST_F(MainWindowTest, StartUpChoosesAFileWithACompanyRecord) {
     TestDataFile books(QStringLiteral("startrec"));
     books.exec("insert into super values ('2014-04-01', '2015-03-31', '29710123456')");
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     EXPECT_NE(find<QComboBox>("Combo2")->currentText(), "postgres");
     EXPECT_TRUE(window.company().recordRead);
     EXPECT_TRUE(find<QLineEdit>("Text1")->placeholderText().isEmpty());
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, StartUpChoosesAFileWithACompanyRecord) {
 }
 
 TEST_F(MainWindowTest, MonthListStartsOnApril) {
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     QComboBox* months = find<QComboBox>("Combo1");
     QStringList texts;
     QList<int> numbers;
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, ChoosingADataFileShowsItsCompany) {
     file.exec("insert into super values ('2014-04-01','2015-03-31','29123456789')");
     TestDataFile wrong(QStringLiteral("windowtin"));
     wrong.exec("insert into super values ('2015-04-01','2016-03-31','2912345678')");
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     messages.shown.clear();
 
     choose(file.name());
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, GenerateFilesRefusesWhatItCannotTrust) {
     TestDataFile wrongTin(QStringLiteral("gentin"));
     wrongTin.exec("insert into super values ('2014-04-01','2015-03-31','1')");
     TestDataFile empty(QStringLiteral("genempty"));
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
 
     struct Case {
         const TestDataFile* file;
@@ -252,7 +252,7 @@ TEST_F(MainWindowTest, GenerateFilesRefusesWhatItCannotTrust) {
 // The preview opens readable, the page's width filling it; the document is named after its data
 // file and month, which is also the name proposed for a PDF file.
 TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     window.errorList().AddErrorRow(QStringLiteral("a row"));
     QString seen, title;
     std::optional<QPrintPreviewWidget::ZoomMode> zoom;
@@ -278,7 +278,7 @@ TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
 // A data file that went away after the list was made: its error is shown, and the window stays.
 TEST_F(MainWindowTest, ADescribedErrorIsShownAndTheWindowStays) {
     auto file = std::make_unique<TestDataFile>(QStringLiteral("vanishing"));
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     const QString name = file->name();
     file.reset();
     QSignalSpy failed(&window, &quillon::MainWindow::failed);
@@ -294,7 +294,7 @@ TEST_F(MainWindowTest, ADescribedErrorIsShownAndTheWindowStays) {
 // fonts of its own, so the captions are measured on Linux only.
 #ifndef _WIN32
 TEST_F(MainWindowTest, EveryCaptionFitsItsControl) {
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         const auto* label = qobject_cast<QLabel*>(widget);
         const auto* button = qobject_cast<QPushButton*>(widget);
@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, EveryCaptionFitsItsControl) {
 // A note too long for its place at 8 points grows, and the list's caption and the list move down
 // with it; its tooltip holds the whole text. A short note gives the room back.
 TEST_F(MainWindowTest, ALongNoteGrowsAndIsNeverSmall) {
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     auto* note = find<QLabel>("Label10");
     QWidget* caption = find<QWidget>("Label12");
     QWidget* list = find<QWidget>("grd_Errors");
@@ -370,7 +370,7 @@ TEST_F(MainWindowTest, TheNoteNamesTheProgramFolderAndItsSchemas) {
 // Larger at will, the error list and its Error column taking the room; smaller down to a
 // 768-pixel-high screen, the list giving the room up and the Print button staying below it.
 TEST_F(MainWindowTest, TheErrorListTakesAndGivesTheRoom) {
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     window.show();
     auto* grid = find<QTableView>("grd_Errors");
     auto* print = find<QPushButton>("btn_Print");
@@ -400,7 +400,7 @@ TEST_F(MainWindowTest, TheErrorListTakesAndGivesTheRoom) {
 
 // Tab enters the error list once and leaves it with the next; Enter presses a focused button.
 TEST_F(MainWindowTest, KeyboardUse) {
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     EXPECT_FALSE(find<QTableView>("grd_Errors")->tabKeyNavigation());
     auto* print = find<QPushButton>("btn_Print");
     int pressed = 0;
@@ -437,7 +437,7 @@ TEST_F(MainWindowTest, KeyboardUse) {
 // A screen reader finds a name for every control: the lists and figures are named by their
 // captions, the date boxes by what they hold.
 TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     window.show();
     QStringList unnamed;
     std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
@@ -485,7 +485,7 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
 
 // The error list saved as CSV; a file that cannot be written is said, and the program goes on.
 TEST_F(MainWindowTest, TheErrorListSavedAsCsv) {
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     window.errorList().addRow("Sales Within State", "Inv No.2 Dated:2014-04-02 omitted");
     const QString path = programFolder.filePath("errors.csv");
     EXPECT_TRUE(window.saveErrorsCsv(path));
@@ -510,7 +510,7 @@ TEST_F(MainWindowTest, TheErrorListSavedAsCsv) {
 // where it exists, else in the program folder; what a file name cannot hold becomes _.
 TEST_F(MainWindowTest, TheSavedListIsNamedAfterItsDataFileAndMonth) {
     TestDataFile books(QStringLiteral("csv name/x"));
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     choose(books.name());
     const QString stem = QString(books.name()).replace(' ', '_').replace('/', '_') + "-04-errors.";
     EXPECT_EQ(window.proposedListPath("csv"), QDir(programFolder.path()).filePath(stem + "csv"));

@@ -17,7 +17,7 @@ TEST_F(WholeMonthWindowTest, AprilThroughTheWindow) {
     InstallSampleSchemas(programFolder.path());
     TestDataFile books(QStringLiteral("aprilwin"));
     april::Load(books);
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     choose(books.name());
     messages.shown.clear();
     generate();
@@ -38,7 +38,7 @@ TEST_F(WholeMonthWindowTest, TheRecordOfAValidationRow) {
     InstallSampleSchemas(programFolder.path());
     TestDataFile books(QStringLiteral("aprilrec"));
     april::Load(books);
-    ASSERT_TRUE(window.StartUp());
+    ASSERT_TRUE(startUp());
     choose(books.name());
     generate();
     april::ExpectRecords(window.errorList().rows());

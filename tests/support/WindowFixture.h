@@ -30,6 +30,14 @@ protected:
         emit files->activated(index);
     }
 
+    // The start-up sequence; what it said is forgotten. It chooses the first data file with a
+    // company record, which may be another test's, and says what that one's record calls for.
+    bool startUp() {
+        const bool started = window.StartUp();
+        messages.shown.clear();
+        return started;
+    }
+
     // Presses Generate Files and waits until the run it starts, if any, has ended.
     void generate() {
         QSignalSpy ended(&window, &quillon::MainWindow::runEnded);
