@@ -445,12 +445,9 @@ void MainWindow::setRunning(bool running) {
     if (running)
         m_totals->setEnabled(false);
     m_cancel->setEnabled(running);
-    if (running) {
-        m_cancel->setFocus();
-    } else {
-        // A stray key after the run starts nothing: the focus is on the list.
-        m_grid->setFocus();
-    }
+    // A stray key during the run or after it starts or stops nothing: the focus is on the list
+    // (Escape still cancels).
+    m_grid->setFocus();
 }
 
 void MainWindow::endRun() {

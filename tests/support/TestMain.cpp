@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
     const int status = RUN_ALL_TESTS();
 #ifdef _WIN32
-    // Under wine, a process whose ended thread has used a connection through wine's ODBC bridge
-    // to unixODBC does not finish exiting. The results are written by now; the configuration
+    // Under wine, a test process that has run a generation on its thread does not finish exiting
+    // (the program itself does, closed by the user), as a bare Qt program does not whose first
+    // ODBC connection was made on a thread. The results are written by now; the configuration
     // folder goes with wine's throwaway folder.
     std::fflush(nullptr);
     TerminateProcess(GetCurrentProcess(), UINT(status));
