@@ -23,6 +23,7 @@
 #include "returns/ReturnPaths.h"
 #include "run/GenerationRun.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -44,6 +45,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
+#include <QToolBar>
 #include <QUrl>
 
 namespace quillon {
@@ -696,7 +698,35 @@ void MainWindow::printPreview() {
         pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* target) { printErrors(*target); });
+    // A PDF file straight from the preview, proposed in the month folder under the document's
+    // name (the print dialog would propose it in its own folder).
+    if (auto* tools = preview.findChild<QToolBar*>()) {
+        QAction* pdf = tools->addAction(QStringLiteral("Save as PDF..."));
+        pdf->setObjectName(QStringLiteral("SaveAsPdf"));
+        connect(pdf, &QAction::triggered, &preview, [this, &preview] {
+            const QString path = QFileDialog::getSaveFileName(
+                &preview, QCoreApplication::applicationName(),
+                proposedListPath(QStringLiteral("pdf")), QStringLiteral("PDF files (*.pdf)"));
+            if (!path.isEmpty())
+                saveErrorsPdf(path);
+        });
+    }
     preview.exec();
+}
+
+bool MainWindow::saveErrorsPdf(const QString& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(QFileInfo(proposedListPath(QStringLiteral("pdf"))).completeBaseName());
+    printErrors(printer);
+    if (!QFileInfo(path).isFile()) {
+        m_messages.critical(QStringLiteral("The error list could not be saved as %1.")
+                                .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    showNote(QStringLiteral("The error list was saved as %1.").arg(QDir::toNativeSeparators(path)));
+    return true;
 }
 
 } // namespace quillon

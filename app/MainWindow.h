@@ -56,6 +56,10 @@ public:
     // Saves the error list as a CSV file, as the Save CSV button does once a file is chosen; a
     // file that cannot be written is said in a message box, the program goes on.
     bool saveErrorsCsv(const QString& path);
+    // Prints the error list into a PDF file, as the preview's Save as PDF... does once a file is
+    // chosen (proposed as <data file>-<MM>-errors.pdf in the month folder); one that cannot be
+    // written is said in a message box.
+    bool saveErrorsPdf(const QString& path);
     // Where the error list is proposed to go: <data file>-<MM>-errors.<extension> in the chosen
     // month's folder where it exists, else in the program folder; a character that a file name
     // cannot hold becomes _.

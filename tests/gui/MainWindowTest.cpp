@@ -3,6 +3,7 @@
 #include "support/WindowFixture.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -255,12 +256,14 @@ TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
     ASSERT_TRUE(startUp());
     window.errorList().AddErrorRow(QStringLiteral("a row"));
     QString seen, title;
+    bool savesPdf = false;
     std::optional<QPrintPreviewWidget::ZoomMode> zoom;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
             seen = preview->objectName();
             title = preview->printer()->docName();
+            savesPdf = preview->findChild<QAction*>("SaveAsPdf") != nullptr;
             if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
                 zoom = pages->zoomMode();
             preview->reject();
@@ -273,6 +276,25 @@ TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
     EXPECT_EQ(title, QFileInfo(window.proposedListPath("pdf")).completeBaseName());
     EXPECT_TRUE(title.endsWith("-04-errors")) << title.toStdString();
     EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
+    EXPECT_TRUE(savesPdf) << "the preview offers Save as PDF...";
+}
+
+// Save as PDF... writes the printout into the file chosen, and the note says where it went; a
+// file that cannot be written is said.
+TEST_F(MainWindowTest, TheErrorListSavedAsPdf) {
+    ASSERT_TRUE(startUp());
+    window.errorList().AddErrorRow(QStringLiteral("a row"));
+    const QString path = programFolder.filePath("list.pdf");
+    ASSERT_TRUE(window.saveErrorsPdf(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_EQ(find<QLabel>("Label10")->text(),
+              "The error list was saved as " + QDir::toNativeSeparators(path) + ".");
+    EXPECT_FALSE(window.saveErrorsPdf(programFolder.filePath("missing/folder/list.pdf")));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(
+        messages.shown.first().startsWith("critical: The error list could not be saved as"));
 }
 
 // A data file that went away after the list was made: its error is shown, and the window stays.
