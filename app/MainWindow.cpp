@@ -36,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -715,14 +716,17 @@ void MainWindow::printPreview() {
 }
 
 bool MainWindow::saveErrorsPdf(const QString& path) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(QFileInfo(proposedListPath(QStringLiteral("pdf"))).completeBaseName());
-    printErrors(printer);
-    if (!QFileInfo(path).isFile()) {
-        m_messages.critical(QStringLiteral("The error list could not be saved as %1.")
-                                .arg(QDir::toNativeSeparators(path)));
+    // Written whole or not at all: into a file put in place once the document is complete.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(QPrinter(QPrinter::HighResolution).resolution());
+        pdf.setTitle(QFileInfo(proposedListPath(QStringLiteral("pdf"))).completeBaseName());
+        printErrors(pdf);
+    }
+    if (!file.commit()) {
+        m_messages.critical(QStringLiteral("The error list could not be saved as %1: %2")
+                                .arg(QDir::toNativeSeparators(path), file.errorString()));
         return false;
     }
     showNote(QStringLiteral("The error list was saved as %1.").arg(QDir::toNativeSeparators(path)));
