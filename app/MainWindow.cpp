@@ -408,6 +408,7 @@ void MainWindow::generateFiles() {
     }
     showNote(ProgramFolderNote(m_programFolder)); // the last run's files are no longer shown
     showTally(std::nullopt);
+    m_errors.clear(); // the run's rows follow from here
     m_openFolder->setEnabled(false);
     // Until this run sets them, no figure is known: none is the last run's.
     for (const auto& [field, label] : m_summary)

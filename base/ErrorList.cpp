@@ -1,7 +1,5 @@
 #include "base/ErrorList.h"
 
-#include <algorithm>
-
 namespace quillon {
 
 void ErrorList::AddErrorRow(const QString& message, std::shared_ptr<const FileRecord> record) {
@@ -20,8 +18,7 @@ void ErrorList::append(Row row) {
 }
 
 void ErrorList::follow(const QList<Row>& rows) {
-    if (rows.size() < m_rows.size() ||
-        !std::equal(m_rows.begin(), m_rows.end(), rows.begin(), rows.begin() + m_rows.size())) {
+    if (rows.size() < m_rows.size()) {
         beginResetModel();
         m_rows = rows;
         endResetModel();

@@ -37,8 +37,8 @@ public:
     void addRow(const QString& type, const QString& message);
     // Removes every row, leaving the header only.
     void clear();
-    // Makes the list hold the rows of another (that of a run on another thread), appending what
-    // it lacks where it holds the first of them already.
+    // Makes the list hold the rows of another that only grows (that of a run on another thread,
+    // followed from empty): appends what it lacks; a shorter list is taken whole.
     void follow(const QList<Row>& rows);
 
     const QList<Row>& rows() const { return m_rows; }
