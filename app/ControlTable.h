@@ -44,8 +44,9 @@ inline const QString kWindowCaption = QStringLiteral("Quillon 2014 - 06");
 constexpr int kWindowWidthTwips = 8745;
 constexpr int kWindowHeightTwips = 11820;
 
-// The smallest height the window may be given, the error list keeping over 100 pixels: it fits a
-// 768-pixel-high screen with its title bar and a task bar, and a 1920x1080 one at scale 1.5.
+// The smallest height of the window's form, the error list keeping over 100 pixels: it fits a
+// 768-pixel-high screen with its title bar and a task bar, and a 1920x1080 one at scale 1.5; on a
+// screen that holds less, the form scrolls in the window.
 constexpr int kSmallestHeight = 615;
 // Where the note under the summary stands; what lies below it moves down where it grows.
 constexpr int kNoteTopTwips = 5880;

@@ -43,11 +43,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScrollArea>
+#include <QStyle>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace quillon {
 
@@ -167,14 +170,32 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
       m_programFolder(std::move(programFolder)), m_errors(this) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
-    // The layout's size where the screen holds it, else as large as it holds, never below what a
-    // 768-pixel-high screen holds with its title bar and task bar; larger at will. The error list
-    // takes or gives the room.
-    setMinimumSize(Pixels(kWindowWidthTwips), kSmallestHeight);
-    SetColours(*this, kFormBackColour, QApplication::palette().color(QPalette::WindowText));
+    // The controls stand on a form that scrolls where the window is smaller than the form's
+    // smallest size: on a small screen, or at a large scale factor.
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("Form"));
+    m_form->setMinimumSize(Pixels(kWindowWidthTwips), kSmallestHeight);
+    SetColours(*m_form, kFormBackColour, QApplication::palette().color(QPalette::WindowText));
+    m_form->installEventFilter(this); // its size places the controls
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("FormScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_form);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
     buildControls();
+    // The layout's size where the screen holds it, else as large as it holds; larger at will,
+    // smaller down to the form's smallest size, or to what the screen holds. The error list takes
+    // or gives the room.
+    const QRect available = screen()->availableGeometry();
+    setMinimumSize(FittedMinimum(m_form->minimumSize(), available));
     setGeometry(FittedWindowGeometry(QSize(Pixels(kWindowWidthTwips), Pixels(kWindowHeightTwips)),
-                                     minimumSize(), screen()->availableGeometry()));
+                                     m_form->minimumSize(), available,
+                                     style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+    // Until the window is shown, the scroll area has not sized its form.
+    m_form->resize(size().expandedTo(m_form->minimumSize()));
     placeControls();
 
     connect(m_dataFiles, &QComboBox::activated, this,
@@ -224,7 +245,7 @@ template <typename T> T* MainWindow::control(const char* name) const {
 void MainWindow::buildControls() {
     const QFont font = ControlFont();
     for (const ControlSpec& spec : MainWindowControls()) {
-        QWidget* widget = CreateControl(spec, this);
+        QWidget* widget = CreateControl(spec, m_form);
         widget->setObjectName(QString::fromLatin1(spec.name));
         widget->setGeometry(Pixels(spec.left), Pixels(spec.top), Pixels(spec.width),
                             Pixels(spec.height));
@@ -521,6 +542,8 @@ void MainWindow::showNote(const QString& text) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_form && event->type() == QEvent::Resize)
+        placeControls();
     // Enter presses a focused button, as Space does; on a row of the list, Enter or Space opens
     // its record.
     if (event->type() == QEvent::KeyPress) {
@@ -539,18 +562,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeControls();
-}
-
 void MainWindow::placeControls() {
     if (!m_grid)
         return; // the controls are not built yet
     // The error list takes the room beyond the layout's size, its Error column the width; the
     // buttons under it stay at its foot. A note that does not fit its place at the smallest size
     // grows downward, and the list's caption and the list with it.
-    const int dx = width() - Pixels(kWindowWidthTwips), dy = height() - Pixels(kWindowHeightTwips);
+    const int dx = m_form->width() - Pixels(kWindowWidthTwips),
+              dy = m_form->height() - Pixels(kWindowHeightTwips);
     int grown = 0;
     for (const ControlSpec& spec : MainWindowControls()) {
         const QRect laid(Pixels(spec.left), Pixels(spec.top), Pixels(spec.width),

@@ -84,7 +84,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     // During a run, closing asks whether to cancel it; the window closes when it has stopped.
     void closeEvent(QCloseEvent* event) override;
 
@@ -92,7 +91,7 @@ private:
     void buildControls();
     // Gives the controls their accessible names and the captions their buddies.
     void nameControls();
-    // Puts the error list and the buttons under it where the window's size has them.
+    // Puts the error list and the buttons under it where the form's size has them.
     void placeControls();
     void fillMonths();
     void selectDataFile();
@@ -127,6 +126,7 @@ private:
     QString m_programFolder;
     ErrorList m_errors;
     CompanySelection m_company;
+    QWidget* m_form = nullptr; // the controls' parent, in a scroll area
     QHash<QString, QWidget*> m_controls;
     QComboBox* m_months = nullptr;
     QComboBox* m_dataFiles = nullptr;

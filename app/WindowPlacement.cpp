@@ -1,17 +1,32 @@
 #include "app/WindowPlacement.h"
 
+#include <algorithm>
+
 namespace quillon {
 
-QRect FittedWindowGeometry(QSize layout, QSize minimum, const QRect& available) {
-    const QSize frame(kFrameAllowance.left() + kFrameAllowance.right(),
-                      kFrameAllowance.top() + kFrameAllowance.bottom());
-    const QSize size = layout.boundedTo(available.size() - frame).expandedTo(minimum);
-    QRect framed(QPoint(), size + frame);
+namespace {
+
+QSize Room(const QRect& available) {
+    return available.size() - QSize(kFrameAllowance.left() + kFrameAllowance.right(),
+                                    kFrameAllowance.top() + kFrameAllowance.bottom());
+}
+
+} // namespace
+
+QSize FittedMinimum(QSize minimum, const QRect& available) {
+    return minimum.boundedTo(Room(available));
+}
+
+QRect FittedWindowGeometry(QSize layout, QSize minimum, const QRect& available, int scrollBar) {
+    const QSize room = Room(available);
+    QSize size = layout.boundedTo(room).expandedTo(FittedMinimum(minimum, available));
+    // A scroll bar along one side takes room from the other.
+    if (size.height() < minimum.height())
+        size.setWidth(std::min(size.width() + scrollBar, room.width()));
+    if (size.width() < minimum.width())
+        size.setHeight(std::min(size.height() + scrollBar, room.height()));
+    QRect framed(QPoint(), size.grownBy(kFrameAllowance));
     framed.moveCenter(available.center());
-    if (framed.top() < available.top())
-        framed.moveTop(available.top());
-    if (framed.left() < available.left())
-        framed.moveLeft(available.left());
     return framed.marginsRemoved(kFrameAllowance);
 }
 

@@ -10,9 +10,14 @@ namespace quillon {
 // the window is framed: the real frame is known only once the window is shown.
 inline constexpr QMargins kFrameAllowance{8, 40, 8, 8};
 
+// The smallest the window may be made on a screen's available area: the form's own minimum where
+// the area holds it with the frame, else what the area holds (the form then scrolls in it).
+QSize FittedMinimum(QSize minimum, const QRect& available);
+
 // The window's place on a screen's available area: the layout's size where that fits with the
-// frame, else the largest size that does, never below the minimum; framed and centred on the
-// area, with the title bar on it where even the smallest window is taller.
-QRect FittedWindowGeometry(QSize layout, QSize minimum, const QRect& available);
+// frame, else the largest size that does, never below the minimum the area holds; framed and
+// centred on the area. Where the window is shorter or narrower than the minimum, the form scrolls
+// in it, and the window is as much wider or taller as its scroll bar takes, where the area holds it.
+QRect FittedWindowGeometry(QSize layout, QSize minimum, const QRect& available, int scrollBar);
 
 } // namespace quillon

@@ -12,6 +12,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -107,7 +110,7 @@ TEST_F(MainWindowTest, StartUpShowsEveryControlWithItsCaption) {
     EXPECT_TRUE(find<QLabel>("lbl_TaxAmt")->font().bold());
     EXPECT_EQ(find<QLabel>("lbl_TaxAmt")->palette().color(QPalette::Window), QColor(0, 64, 0));
     EXPECT_EQ(find<QLabel>("Label7")->palette().color(QPalette::Window), QColor(255, 224, 192));
-    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(133, 166, 192));
+    EXPECT_EQ(find<QWidget>("Form")->palette().color(QPalette::Window), QColor(133, 166, 192));
 #ifndef _WIN32 // wine gives a test process no fonts of its own to measure
     EXPECT_EQ(find<QLabel>("Label17")->font().pointSize(), 12);
 #endif
@@ -421,6 +424,27 @@ TEST_F(MainWindowTest, TheErrorListTakesAndGivesTheRoom) {
     // font: under wine a test process has none of its own).
     const int noteGrown = find<QLabel>("Label10")->height() - 27;
     EXPECT_GT(grid->height() + noteGrown, 100);
+
+    // Where the screen holds less (1366 by 768 at scale 2), the window is what it holds and the
+    // form scrolls in it, keeping its smallest size; the focus brings a control into view.
+    auto* form = find<QWidget>("Form");
+    auto* scroll = find<QScrollArea>("FormScroll");
+    window.setMinimumSize(0, 0);
+    window.resize(583 + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent), 316);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), QSize(583, 615));
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    find<QComboBox>("Combo1")->setFocus();
+    for (int tabs = 0; QApplication::focusWidget() != print; ++tabs) {
+        ASSERT_LT(tabs, 20) << "Tab reaches Print";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QRect shown(print->mapTo(&window, QPoint()), print->size());
+    EXPECT_TRUE(window.rect().contains(shown));
 }
 
 // Tab enters the error list once and leaves it with the next; Enter presses a focused button.
@@ -470,7 +494,10 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
             QAccessibleInterface* child = node->child(i);
             if (!child || child->state().invisible)
                 continue;
-            if (child->text(QAccessible::Name).trimmed().isEmpty())
+            // The form's scroll area and its scroll bars are no controls of its own.
+            const bool container = child->role() == QAccessible::Client ||
+                                   child->role() == QAccessible::ScrollBar;
+            if (!container && child->text(QAccessible::Name).trimmed().isEmpty())
                 unnamed << child->object()->objectName() + " (" +
                                QString::number(int(child->role())) + ")";
             if (child->role() != QAccessible::Table && child->role() != QAccessible::ComboBox)
