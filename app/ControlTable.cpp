@@ -11,11 +11,23 @@
 
 namespace quillon {
 
+namespace {
+
+// A count as the note's first word.
+QString CountWord(qsizetype count) {
+    static const char* const words[] = {"No",  "One",   "Two",   "Three", "Four", "Five",
+                                        "Six", "Seven", "Eight", "Nine",  "Ten"};
+    return count < qsizetype(std::size(words)) ? QString::fromLatin1(words[count])
+                                               : QString::number(count);
+}
+
+} // namespace
+
 QString NoteText(const QString& programFolder) {
-    return QStringLiteral("Note : Four files are written into the month folder (04 for April) in "
-                          "%1: Refile_pur, Refile_pur_rtn, Refile_sal and Refile_sal_returns, each "
-                          "with the month and .xml. You can upload these files.")
-        .arg(QDir::toNativeSeparators(programFolder));
+    return QStringLiteral("Note : %1 files are written into the month folder (04 for April) in "
+                          "%2: %3, each with the month and .xml. You can upload these files.")
+        .arg(CountWord(FileKinds().size()), QDir::toNativeSeparators(programFolder),
+             KindNames(QStringLiteral("and")));
 }
 
 QString ProgramFolderNote(const QString& programFolder) {
@@ -35,10 +47,9 @@ QString ProgramFolderNote(const QString& programFolder) {
 
 QString FilesStatusText(const RunResult& result, const QString& monthFolder) {
     QStringList written, nothing;
-    for (std::size_t i = 0; i < result.files.size(); ++i) {
-        const ReturnOutcome& file = result.files[i];
+    for (const auto& [kind, file] : result.files) {
         if (file.path.isEmpty())
-            nothing << FileKinds()[i]->fileBaseName;
+            nothing << kind->fileBaseName;
         else
             written << QStringLiteral("%1 %2").arg(
                 QFileInfo(file.path).fileName(),

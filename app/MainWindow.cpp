@@ -5,7 +5,6 @@
 #include "app/ErrorGrid.h"
 #include "app/ErrorListPrinter.h"
 #include "app/RecordView.h"
-#include "app/SummaryLabels.h"
 #include "app/TallyHtml.h"
 #include "app/TotalsView.h"
 #include "app/WaitCursor.h"
@@ -43,10 +42,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QScrollArea>
-#include <QStyle>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QUrl>
@@ -277,9 +276,7 @@ void MainWindow::buildControls() {
     for (QPushButton* button : {m_generate, m_print, m_saveCsv, m_checkFile, m_totals})
         button->installEventFilter(this);
     for (const SummaryField& field : SummaryFields())
-        for (const SummaryLabel& label : SummaryLabels())
-            if (label.figure == field.figure)
-                m_summary.append({field, control<QLabel>(label.control)});
+        m_summary.append({field, control<QLabel>(field.label)});
     const bool allFound = std::all_of(m_summary.begin(), m_summary.end(),
                                       [](const auto& shown) { return shown.second; });
     if (!allFound || m_summary.size() != SummaryFields().size() || !m_months || !m_dataFiles ||
@@ -508,10 +505,9 @@ void MainWindow::endRun() {
     showNote(FilesStatusText(result, m_runFolder));
     const bool anyWritten =
         std::any_of(result.files.begin(), result.files.end(),
-                    [](const ReturnOutcome& file) { return !file.path.isEmpty(); });
-    const bool allValid =
-        std::all_of(result.files.begin(), result.files.end(),
-                    [](const ReturnOutcome& file) { return file.valid != false; });
+                    [](const auto& entry) { return !entry.value.path.isEmpty(); });
+    const bool allValid = std::all_of(result.files.begin(), result.files.end(),
+                                      [](const auto& entry) { return entry.value.valid != false; });
     if (anyWritten && allValid)
         m_messages.information(kAllFilesValid);
     m_messages.information(kOver);
@@ -623,10 +619,10 @@ void MainWindow::printErrors(QPagedPaintDevice& printer) const {
     }
     QStringList tally;
     if (m_tally)
-        for (const TallyTable& table : *m_tally)
+        for (const auto& entry : *m_tally)
             tally << (tally.isEmpty() ? QStringLiteral("<h3>%1</h3>").arg(kTallyHeading)
                                       : QStringLiteral("<p></p>")) +
-                         TallyHtml(table);
+                         TallyHtml(entry.value);
     PrintErrorList(m_errors, printer, heading, tally);
 }
 
@@ -659,7 +655,7 @@ void MainWindow::chooseFilesToCheck() {
         checkFiles(paths);
 }
 
-void MainWindow::showTally(std::optional<std::array<TallyTable, 4>> tally) {
+void MainWindow::showTally(std::optional<PerKind<TallyTable>> tally) {
     m_tally = std::move(tally);
     m_totals->setEnabled(m_tally.has_value());
 }

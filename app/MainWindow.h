@@ -109,7 +109,7 @@ private:
     // would; false where none can.
     bool SelectFirstWithACompanyRecord();
     // Keeps the run's reconciliation (none: Totals... is disabled).
-    void showTally(std::optional<std::array<TallyTable, 4>> tally);
+    void showTally(std::optional<PerKind<TallyTable>> tally);
     // The heading of a printout of the selected data file and month.
     PrintHeading currentHeading() const;
     // The note under the summary, in a font that fits it.
@@ -148,7 +148,7 @@ private:
     // What the error list holds: the heading of its printout, and the reconciliation of the run
     // it comes from (none for a check).
     std::optional<PrintHeading> m_listHeading;
-    std::optional<std::array<TallyTable, 4>> m_tally;
+    std::optional<PerKind<TallyTable>> m_tally;
     // Each figure of the summary with its label, found once.
     QList<std::pair<SummaryField, QLabel*>> m_summary;
     QTableView* m_grid = nullptr;

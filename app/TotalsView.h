@@ -3,7 +3,6 @@
 #include "run/TallyTable.h"
 
 #include <QDialog>
-#include <array>
 
 namespace quillon {
 
@@ -11,8 +10,7 @@ namespace quillon {
 class TotalsView : public QDialog {
     Q_OBJECT
 public:
-    TotalsView(const std::array<TallyTable, 4>& tables, const QString& title,
-               QWidget* parent = nullptr);
+    TotalsView(const PerKind<TallyTable>& tables, const QString& title, QWidget* parent = nullptr);
 };
 
 } // namespace quillon

@@ -14,22 +14,6 @@ namespace quillon {
 
 namespace {
 
-// The JSON key of each figure of the summary: the window's control names, which scripts rely on.
-const std::pair<QString VatSummary::*, const char*> kSummaryKeys[] = {
-    {&VatSummary::inputVatPlus, "lbl_InputVAT_Plus"},
-    {&VatSummary::inputVatMinus, "lbl_InputVAT_Minus"},
-    {&VatSummary::outputVatPlus, "lbl_OutputVAT_Plus"},
-    {&VatSummary::outputVatMinus, "lbl_OutputVAT_Minus"},
-    {&VatSummary::netCaption, "lbl_TaxPayableRefundable"},
-    {&VatSummary::netAmount, "lbl_TaxAmt"},
-    {&VatSummary::purchaseUrdBills, "lbl_Pur_URD_NoOfBills"},
-    {&VatSummary::purchaseUrdBasic, "lbl_Pur_URD_Basic_Amt"},
-    {&VatSummary::purchaseUrdVat, "lbl_Pur_URD_VAT_Amt"},
-    {&VatSummary::salesUrdBills, "lbl_Sal_URD_NoOfBills"},
-    {&VatSummary::salesUrdBasic, "lbl_Sal_URD_Basic_Amt"},
-    {&VatSummary::salesUrdVat, "lbl_Sal_URD_VAT_Amt"},
-};
-
 // A text on lines of its own: a row breaks its lines with CR LF; the parser's reasons end with LF.
 // Any other control character is shown escaped.
 QString Indented(const QString& text, int width) {
@@ -51,13 +35,12 @@ QJsonObject GroupJson(const TallyGroup& group) {
 }
 
 // Each file kind's groups by name, and how its label's VAT is made of them.
-QJsonObject ReconciliationJson(const std::array<ReturnOutcome, 4>& files) {
+QJsonObject ReconciliationJson(const PerKind<ReturnOutcome>& files) {
     QJsonObject kinds;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const ReturnKind& kind = *FileKinds()[i];
-        const Reconciliation& tally = files[i].tally;
+    for (const auto& [kind, file] : files) {
+        const Reconciliation& tally = file.tally;
         kinds.insert(
-            kind.naming.kind,
+            kind->naming.kind,
             QJsonObject{
                 {QStringLiteral("books"), GroupJson(tally.books())},
                 {QStringLiteral("written"), GroupJson(tally.written)},
@@ -67,10 +50,10 @@ QJsonObject ReconciliationJson(const std::array<ReturnOutcome, 4>& files) {
                 {QStringLiteral("not_in_stock"), GroupJson(tally.notInStock)},
                 {QStringLiteral("label"),
                  QJsonObject{
-                     {QStringLiteral("vat"), files[i].totalText},
+                     {QStringLiteral("vat"), file.totalText},
                      {QStringLiteral("written_vat"), tally.written.vatText()},
-                     {QStringLiteral("left_out_vat"), tally.countedLeftOutVatText(kind)},
-                     {QStringLiteral("rounding"), tally.roundingText(kind, files[i].totalText)},
+                     {QStringLiteral("left_out_vat"), tally.countedLeftOutVatText(*kind)},
+                     {QStringLiteral("rounding"), tally.roundingText(*kind, file.totalText)},
                  }},
             });
     }
@@ -168,7 +151,7 @@ QString TextReport(const CliOutcome& outcome) {
     report +=
         urd("URD Sales   ", summary.salesUrdBills, summary.salesUrdBasic, summary.salesUrdVat);
     report += QStringLiteral("\nReconciliation with the books:\n");
-    for (const TallyTable& table : TallyTables(outcome.files)) {
+    for (const auto& [kind, table] : TallyTables(outcome.files)) {
         report += QStringLiteral("  %1 %2 %3 %4\n")
                       .arg(table.caption, -36)
                       .arg(QStringLiteral("Count"), 7)
@@ -203,15 +186,13 @@ QString TextReport(const CheckReport& checked) {
 
 QString ProgressLines(const CliOutcome& outcome) {
     QString lines;
-    for (std::size_t i = 0; i < outcome.files.size(); ++i) {
-        const ReturnOutcome& file = outcome.files[i];
+    for (const auto& [kind, file] : outcome.files) {
         if (file.path.isEmpty()) {
-            lines += QStringLiteral("%1: nothing for the month, no file\n")
-                         .arg(FileKinds()[i]->naming.kind);
+            lines += QStringLiteral("%1: nothing for the month, no file\n").arg(kind->naming.kind);
             continue;
         }
         lines += QStringLiteral("%1: %2: %3 records written, %4 bills left out, %5\n")
-                     .arg(FileKinds()[i]->naming.kind, file.path)
+                     .arg(kind->naming.kind, file.path)
                      .arg(file.records)
                      .arg(file.leftOut)
                      .arg(file.valid.value_or(false) ? QStringLiteral("valid")
@@ -232,8 +213,8 @@ const QString kVersion = QStringLiteral(QUILLON_VERSION);
 
 } // namespace
 
-bool Complete(const std::array<ReturnOutcome, 4>& files) {
-    for (const ReturnOutcome& file : files)
+bool Complete(const PerKind<ReturnOutcome>& files) {
+    for (const auto& [kind, file] : files)
         if (file.tally.leftOut.count > 0)
             return false;
     return true;
@@ -247,17 +228,16 @@ QJsonObject JsonObject(const CliError& error, int exit) {
 
 QJsonObject JsonObject(const CliOutcome& outcome) {
     QJsonArray files;
-    for (std::size_t i = 0; i < outcome.files.size(); ++i) {
-        const ReturnOutcome& file = outcome.files[i];
+    for (const auto& [kind, file] : outcome.files) {
         files.append(QJsonObject{
-            {QStringLiteral("kind"), FileKinds()[i]->naming.kind},
+            {QStringLiteral("kind"), kind->naming.kind},
             {QStringLiteral("path"), file.path.isEmpty() ? QJsonValue() : QJsonValue(file.path)},
             {QStringLiteral("valid"), file.valid ? QJsonValue(*file.valid) : QJsonValue()},
         });
     }
     QJsonObject summary;
-    for (const auto& [figure, key] : kSummaryKeys)
-        summary.insert(QString::fromLatin1(key), outcome.summary.*figure);
+    for (const SummaryField& field : SummaryFields())
+        summary.insert(QString::fromLatin1(field.label), outcome.summary.*field.figure);
     QJsonObject run{
         {QStringLiteral("version"), kVersion},
         {QStringLiteral("datafile"), outcome.dataFile},

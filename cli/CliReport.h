@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QStringList>
-#include <array>
 #include <optional>
 
 namespace quillon {
@@ -25,7 +24,7 @@ struct CliError {
 struct CliOutcome {
     QString dataFile;
     int month = 0;
-    std::array<ReturnOutcome, 4> files; // purchase, debit note, sales, credit note
+    PerKind<ReturnOutcome> files;
     QList<ErrorList::Row> errors;
     VatSummary summary = InitialSummary();
     QStringList messages;
@@ -36,7 +35,7 @@ struct CliOutcome {
 // Whether a run's files hold every bill of the month but those the rules leave out (below Rs.1,
 // a party of another state, not in the stock book): a bill left out for a value its file cannot
 // carry or for want of a party account makes the return incomplete.
-bool Complete(const std::array<ReturnOutcome, 4>& files);
+bool Complete(const PerKind<ReturnOutcome>& files);
 
 // What quillon-cli --check reports: each file's check, the rows and the messages.
 struct CheckReport {

@@ -144,7 +144,7 @@ int RunMonth(quillon::DbSession& session, const QString& dataFile, int month,
         return outcome.exit = StatusOf(outcome.error->code);
     }
     const bool invalid = std::any_of(outcome.files.begin(), outcome.files.end(),
-                                     [](const ReturnOutcome& file) { return file.valid == false; });
+                                     [](const auto& entry) { return entry.value.valid == false; });
     return outcome.exit = invalid || !Complete(outcome.files) ? Invalid : Valid;
 }
 

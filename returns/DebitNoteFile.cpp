@@ -27,7 +27,7 @@ ReturnOutcome GenerateDebitNoteFile(ReturnContext& context) {
     if (!generator.openList(DebitNoteVoucherQuery(context.month)))
         return {};
     generator.start();
-    WritePartyVouchers(generator, {QStringLiteral("dn_act"), true, nullptr,
+    WritePartyVouchers(generator, {QStringLiteral("dn_act"), true,
                                    [](const PartyVoucher& note, const DaybookSums& sums) {
                                        return QStringList{note.number,
                                                           note.dateText,

@@ -62,9 +62,8 @@ std::vector<FileCheck> CheckUploadFiles(const QStringList& paths, const QString&
         };
         if (!check.kind) {
             refuse(FileCheck::UnknownName,
-                   QStringLiteral("%1 is not named as an upload file (Refile_pur, Refile_pur_rtn, "
-                                  "Refile_sal or Refile_sal_returns, a month 01 to 12, .xml).")
-                       .arg(given));
+                   QStringLiteral("%1 is not named as an upload file (%2, a month 01 to 12, .xml).")
+                       .arg(given, KindNames(QStringLiteral("or"))));
             continue;
         }
         QFile file;

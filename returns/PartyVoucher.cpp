@@ -91,8 +91,8 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
                            voucher->selName);
             continue;
         }
-        if (rules.urd && voucher->selTin == kDefaultTin)
-            generator.countUrd(*rules.urd, sums.basic, sums.tax);
+        if (generator.kind().urdFigure != UrdFigure::None && voucher->selTin == kDefaultTin)
+            generator.countUrd(sums.basic, sums.tax);
         generator.writeRecord(rules.values(*voucher, sums), {sums.basic, sums.tax});
     }
 }

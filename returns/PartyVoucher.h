@@ -13,7 +13,6 @@ class ReturnGenerator;
 struct BillAmounts;
 struct BillName;
 struct DaybookSums;
-struct UrdFigures;
 
 // The voucher number of the current row of a voucher list (column vn). A voucher without a number,
 // or with one that is not whole, is unreadable (UnreadableValue): its bill is left out.
@@ -46,7 +45,6 @@ QString PartyVoucherQuery(const QString& list, const QString& columns, const QSt
 struct PartyVoucherRules {
     QString accountColumn; // the party's account: pur_act or dn_act
     bool inventoryTest;    // a voucher flagged vat_dn 0 counts only where the stock book holds it
-    UrdFigures* urd;       // where the written vouchers of unregistered dealers are counted, if any
     // The record's values, in the order of the kind's layout.
     std::function<QStringList(const PartyVoucher&, const DaybookSums&)> values;
 };

@@ -21,13 +21,13 @@ QString PurchaseVoucherQuery(int month) {
         QString(), QStringLiteral("PR"), QStringLiteral("recact"), QStringLiteral("pur_act"));
 }
 
-ReturnOutcome GeneratePurchaseFile(ReturnContext& context, UrdFigures& purchasesUrd) {
+ReturnOutcome GeneratePurchaseFile(ReturnContext& context) {
     ReturnGenerator generator(context, PurchaseFileKind());
     if (!generator.openList(PurchaseVoucherQuery(context.month)))
         return {};
     generator.start();
     WritePartyVouchers(generator,
-                       {QStringLiteral("pur_act"), false, &purchasesUrd,
+                       {QStringLiteral("pur_act"), false,
                         [](const PartyVoucher& purchase, const DaybookSums& sums) {
                             const QString net = AmountText(sums.basic), tax = AmountText(sums.tax);
                             return QStringList{purchase.selTin,

@@ -6,7 +6,7 @@ namespace quillon {
 
 // The month's purchase file: one record per purchase voucher from a party in the state. Adds the
 // purchases from unregistered dealers to the URD figures.
-ReturnOutcome GeneratePurchaseFile(ReturnContext& context, UrdFigures& purchasesUrd);
+ReturnOutcome GeneratePurchaseFile(ReturnContext& context);
 
 // The voucher list's query for a month number.
 QString PurchaseVoucherQuery(int month);

@@ -112,8 +112,8 @@ void ReturnGenerator::countTax(double vat) {
     }
 }
 
-void ReturnGenerator::countUrd(UrdFigures& urd, double basic, double vat) {
-    const UrdFigures sum{urd.bills + 1, urd.basic + basic, urd.vat + vat};
+void ReturnGenerator::countUrd(double basic, double vat) {
+    const UrdFigures sum{m_urd.bills + 1, m_urd.basic + basic, m_urd.vat + vat};
     // The labels show the sums at two decimals: they must still have a text.
     constexpr double kLargestSum = 9.0e16;
     if (std::fabs(sum.basic) >= kLargestSum || std::fabs(sum.vat) >= kLargestSum)
@@ -121,7 +121,7 @@ void ReturnGenerator::countUrd(UrdFigures& urd, double basic, double vat) {
             ErrorCode::Overflow, QStringLiteral("Amount"),
             QStringLiteral("The URD figures of %1 are too large: Overflow: an amount is too large.")
                 .arg(m_path));
-    urd = sum;
+    m_urd = sum;
 }
 
 ReturnOutcome ReturnGenerator::finish() {
@@ -132,6 +132,7 @@ ReturnOutcome ReturnGenerator::finish() {
     outcome.records = m_file->records();
     outcome.leftOut = m_leftOut;
     outcome.tally = m_tally;
+    outcome.urd = m_urd;
     outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator);
     outcome.path = m_path;
     return outcome;

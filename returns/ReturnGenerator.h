@@ -15,6 +15,13 @@ class Recordset;
 class StreamValidator;
 struct UnreadableValue;
 
+// URD figures: the purchases or sales made with unregistered dealers.
+struct UrdFigures {
+    std::int32_t bills = 0;
+    double basic = 0;
+    double vat = 0;
+};
+
 // What a generator gives back to the run.
 struct ReturnOutcome {
     QString path;              // the written file; empty when the month had nothing of its kind
@@ -23,6 +30,7 @@ struct ReturnOutcome {
     int records = 0;                            // written
     int leftOut = 0; // bills given a row of the error list instead of a record
     Reconciliation tally;
+    UrdFigures urd; // of the written bills of unregistered dealers, where the kind counts them
 };
 
 // A bill's basic (net) amount and VAT, for the tally of the group it falls into.
@@ -35,13 +43,6 @@ struct BillAmounts {
 // (UnreadableValue), so that a bill left out for such a value still counts in its group.
 using AmountReader = double (*)(const Recordset& row);
 BillAmounts ReadableAmounts(const Recordset& row, AmountReader basic, AmountReader vat);
-
-// URD figures: the purchases or sales made with unregistered dealers.
-struct UrdFigures {
-    std::int32_t bills = 0;
-    double basic = 0;
-    double vat = 0;
-};
 
 // What names a bill in its error rows, as far as it has been read: where the failing value is the
 // number (or the date) itself, its stored text stands in.
@@ -80,8 +81,8 @@ public:
     // Adds a bill's VAT to the file's total; a total past what its type holds ends the run with a
     // message that names the file.
     void countTax(double vat);
-    // Adds a written bill to the URD figures, with the same guard.
-    void countUrd(UrdFigures& urd, double basic, double vat);
+    // Adds a written bill to the file's URD figures, with the same guard.
+    void countUrd(double basic, double vat);
 
     // A row of the error list under this kind's caption, for a bill left out.
     void report(const QString& message, BillAmounts amounts);
@@ -107,6 +108,7 @@ private:
     TaxTotal m_total;
     int m_leftOut = 0;
     Reconciliation m_tally;
+    UrdFigures m_urd;
     int m_listed = 0; // rows of the lists opened
     int m_done = 0;   // bills written or left out with a row
     void billDone();

@@ -1,5 +1,10 @@
 #include "returns/ReturnKind.h"
 
+#include "returns/CreditNoteFile.h"
+#include "returns/DebitNoteFile.h"
+#include "returns/PurchaseFile.h"
+#include "returns/SalesFile.h"
+
 namespace quillon {
 
 namespace {
@@ -16,6 +21,9 @@ QList<RecordField> Layout(const QList<RecordField>& naming, const QList<RecordFi
 
 const QList<RecordField> kOriginalInvoice = {{"OrgInvNo", false}, {"OrgInvDate", false}};
 
+const TallyGroupLine kOutOfState{QStringLiteral("Dropped: a party of another state"),
+                                 &Reconciliation::outOfState};
+
 } // namespace
 
 const ReturnKind& PurchaseFileKind() {
@@ -31,7 +39,11 @@ const ReturnKind& PurchaseFileKind() {
          QStringLiteral("InvDate"), QStringLiteral("SelName")},
         true,
         Layout({{"SelTin", false}, {"SelName", true}, {"InvNo", true}, {"InvDate", false}}),
-        true};
+        true,
+        VatFigure::InputPlus,
+        UrdFigure::Purchases,
+        {kOutOfState},
+        &GeneratePurchaseFile};
     return kind;
 }
 
@@ -49,7 +61,12 @@ const ReturnKind& DebitNoteFileKind() {
         true,
         Layout({{"DebitNo", true}, {"DebitDate", false}, {"SelTin", false}, {"SelName", true}},
                kOriginalInvoice),
-        true};
+        true,
+        VatFigure::InputMinus,
+        UrdFigure::None,
+        {kOutOfState,
+         {QStringLiteral("Dropped: not in the stock book"), &Reconciliation::notInStock}},
+        &GenerateDebitNoteFile};
     return kind;
 }
 
@@ -66,7 +83,11 @@ const ReturnKind& SalesFileKind() {
          QStringLiteral("InvDate"), QStringLiteral("PurName")},
         false,
         Layout({{"PurTin", false}, {"PurName", true}, {"InvNo", true}, {"InvDate", false}}),
-        false};
+        false,
+        VatFigure::OutputPlus,
+        UrdFigure::Sales,
+        {},
+        &GenerateSalesFile};
     return kind;
 }
 
@@ -84,14 +105,28 @@ const ReturnKind& CreditNoteFileKind() {
         false,
         Layout({{"CreditNo", true}, {"CreditDate", false}, {"PurTin", false}, {"PurName", true}},
                kOriginalInvoice),
-        true};
+        true,
+        VatFigure::OutputMinus,
+        UrdFigure::None,
+        {},
+        &GenerateCreditNoteFile};
     return kind;
 }
 
-const std::array<const ReturnKind*, 4>& FileKinds() {
-    static const std::array<const ReturnKind*, 4> kinds = {
-        &PurchaseFileKind(), &DebitNoteFileKind(), &SalesFileKind(), &CreditNoteFileKind()};
+const QList<const ReturnKind*>& FileKinds() {
+    static const QList<const ReturnKind*> kinds = {&PurchaseFileKind(), &DebitNoteFileKind(),
+                                                   &SalesFileKind(), &CreditNoteFileKind()};
     return kinds;
+}
+
+QString KindNames(const QString& conjunction) {
+    QStringList names;
+    for (const ReturnKind* kind : FileKinds())
+        names << kind->fileBaseName;
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + QLatin1Char(' ') + conjunction +
+                                 QLatin1Char(' ') + last;
 }
 
 } // namespace quillon

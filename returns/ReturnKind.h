@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <array>
 
 namespace quillon {
 
@@ -14,7 +13,25 @@ struct RecordField {
     bool trailingSpace;
 };
 
-// What the four upload files differ in; everything else of the envelope is shared.
+struct Reconciliation;
+struct ReturnContext;
+struct ReturnOutcome;
+struct TallyGroup;
+
+// The figure of the month's VAT position that a kind's VAT total feeds.
+enum class VatFigure { InputPlus, InputMinus, OutputPlus, OutputMinus };
+// The URD figures (unregistered dealers) that a kind's written bills add to, if any.
+enum class UrdFigure { None, Purchases, Sales };
+
+// A group of the reconciliation that only some kinds have, as the reports name it.
+struct TallyGroupLine {
+    QString caption;
+    TallyGroup Reconciliation::*group;
+};
+
+// What the upload files differ in; everything else of the envelope is shared. This table is the
+// one place that knows the kinds: the run, the summary, the tally, the reports and the views
+// loop over it.
 struct ReturnKind {
     QString fileBaseName; // "Refile_pur": the file is <base name><month code>.xml
     QString rootLine;
@@ -27,6 +44,11 @@ struct ReturnKind {
     bool omissionNamesParty;
     QList<RecordField> layout;  // a record's value lines, in order
     bool belowMinimumVatCounts; // the VAT of a bill left out below Rs.1 counts in the total
+    VatFigure vatFigure;
+    UrdFigure urdFigure;
+    QList<TallyGroupLine> droppedGroups; // beyond the groups every kind has
+    // Reads the month's bills of this kind and writes its file.
+    ReturnOutcome (*generate)(ReturnContext& context);
 };
 
 const ReturnKind& PurchaseFileKind();
@@ -34,7 +56,10 @@ const ReturnKind& DebitNoteFileKind();
 const ReturnKind& SalesFileKind();
 const ReturnKind& CreditNoteFileKind();
 
-// The four kinds in the order a run writes them.
-const std::array<const ReturnKind*, 4>& FileKinds();
+// Every kind, in the order a run writes them.
+const QList<const ReturnKind*>& FileKinds();
+
+// The kinds' file base names as a text lists them: "A, B, C and D" (conjunction "and").
+QString KindNames(const QString& conjunction);
 
 } // namespace quillon

@@ -32,7 +32,7 @@ double SaleVat(const Recordset& row) {
 }
 
 // Writes the bills of the open list.
-void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& salesUrd) {
+void WriteBills(ReturnGenerator& generator, const BillKind& kind) {
     for (Recordset& bills = generator.list(); !bills.eof(); bills.moveNext()) {
         BillName name{kind.numberColumn, QStringLiteral("inv_date")};
         double basic = 0, vat = 0;
@@ -52,7 +52,7 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind, UrdFigures& sa
             continue;
         }
         generator.countTax(vat);
-        generator.countUrd(salesUrd, basic, vat);
+        generator.countUrd(basic, vat);
 
         generator.writeRecord({kDefaultTin, kind.purchaserName, kind.prefix + number, date,
                                AmountText(basic), AmountText(vat), QStringLiteral("0"),
@@ -90,7 +90,7 @@ QString CreditBillQuery(int month) {
            QString::number(month) + QStringLiteral(" GROUP BY credit_no ORDER BY credit_no");
 }
 
-ReturnOutcome GenerateSalesFile(ReturnContext& context, UrdFigures& salesUrd) {
+ReturnOutcome GenerateSalesFile(ReturnContext& context) {
     ReturnGenerator generator(context, SalesFileKind());
     // Each list is read once: the credit bills are looked at first only where the month has no
     // cash bill, to know whether there is anything to write.
@@ -99,10 +99,10 @@ ReturnOutcome GenerateSalesFile(ReturnContext& context, UrdFigures& salesUrd) {
         return {};
     generator.start();
     if (cash) {
-        WriteBills(generator, kCash, salesUrd);
+        WriteBills(generator, kCash);
         generator.openList(CreditBillQuery(context.month));
     }
-    WriteBills(generator, kCredit, salesUrd);
+    WriteBills(generator, kCredit);
     return generator.finish();
 }
 

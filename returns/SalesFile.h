@@ -6,7 +6,7 @@ namespace quillon {
 
 // The month's sales file: one record per cash bill, then one per credit bill, each as a sale to an
 // unregistered purchaser. Every written bill adds to the URD sales figures.
-ReturnOutcome GenerateSalesFile(ReturnContext& context, UrdFigures& salesUrd);
+ReturnOutcome GenerateSalesFile(ReturnContext& context);
 
 // The queries of the month's cash and credit bills.
 QString CashBillQuery(int month);

@@ -231,12 +231,11 @@ void StagedMonth::step(const char* name) const {
 void StagedMonth::commit(const QList<std::pair<const ReturnKind*, bool>>& written) {
     const QString unchanged = QLatin1Char(' ') + MonthFolderUnchanged(m_monthFolder);
     bool anyWritten = false;
-    QStringList ours;
-    for (const ReturnKind* kind : FileKinds())
-        ours << ReturnFileName(m_monthCode, *kind);
+    QStringList ours; // the run's files, written or not: the old folder's are not carried over
     for (const auto& [kind, isWritten] : written) {
         anyWritten = anyWritten || isWritten;
         const QString name = ReturnFileName(m_monthCode, *kind);
+        ours << name;
         if (fs::is_directory(StatusOf(QDir(m_realMonthFolder).filePath(name))))
             FileError(QStringLiteral("Cannot replace"),
                       QDir::toNativeSeparators(QDir(m_monthFolder).filePath(name)),

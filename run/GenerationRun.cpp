@@ -5,12 +5,8 @@
 #include "base/StopSignals.h"
 #include "db/DataFileSelection.h"
 #include "db/DbSession.h"
-#include "returns/CreditNoteFile.h"
-#include "returns/DebitNoteFile.h"
 #include "returns/MonthCode.h"
-#include "returns/PurchaseFile.h"
 #include "returns/ReturnPaths.h"
-#include "returns/SalesFile.h"
 #include "returns/StagedMonth.h"
 
 namespace quillon {
@@ -28,8 +24,7 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                           Messages& messages, const ShowSummary& show,
                           const RunProgress& progress) {
     StagedMonth month(request.programFolder, MonthCode(request.month));
-    RunResult result;
-    UrdFigures purchasesUrd, salesUrd;
+    RunResult result{PerKind<ReturnOutcome>(request.kinds), InitialSummary()};
     try {
         session.ConnectDataFile(request.dataFile);
         if (show) {
@@ -50,26 +45,19 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                               errors,
                               messages};
         context.schemaFolder = request.schemaFolder;
+        PerKind<QString> totals(request.kinds);
         if (show)
-            context.onTotal = [&show](const ReturnKind& kind, const QString& total) {
-                VatSummary figures;
-                QString VatSummary::*figure =
-                    &kind == &PurchaseFileKind()    ? &VatSummary::inputVatPlus
-                    : &kind == &DebitNoteFileKind() ? &VatSummary::inputVatMinus
-                    : &kind == &SalesFileKind()     ? &VatSummary::outputVatPlus
-                                                    : &VatSummary::outputVatMinus;
-                figures.*figure = total;
-                show(figures, {figure});
+            context.onTotal = [&show, &totals](const ReturnKind& kind, const QString& total) {
+                totals[kind] = total;
+                show(VatFigures(totals), {FigureOf(kind.vatFigure)});
             };
         if (progress)
             context.onProgress = [&progress, &request](const ReturnKind& kind, int done, int of) {
                 progress(ReturnFileName(MonthCode(request.month), kind), done, of);
             };
         session.BeginSnapshot();
-        result.files[0] = GeneratePurchaseFile(context, purchasesUrd);
-        result.files[1] = GenerateDebitNoteFile(context);
-        result.files[2] = GenerateSalesFile(context, salesUrd);
-        result.files[3] = GenerateCreditNoteFile(context);
+        for (auto& [kind, file] : result.files)
+            file = kind->generate(context);
         session.EndTransaction();
         StopIfAsked(); // the last chance to leave the month folder as it was
     } catch (const QuillonError& error) {
@@ -78,13 +66,11 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                                     MonthFolderUnchanged(month.monthFolder()));
     }
     QList<std::pair<const ReturnKind*, bool>> written;
-    for (std::size_t i = 0; i < result.files.size(); ++i)
-        written.append({FileKinds()[i], !result.files[i].path.isEmpty()});
+    for (const auto& [kind, file] : result.files)
+        written.append({kind, !file.path.isEmpty()});
     month.commit(written);
 
-    result.summary =
-        SummaryOf(result.files[0].totalText, result.files[1].totalText, result.files[2].totalText,
-                  result.files[3].totalText, purchasesUrd, salesUrd);
+    result.summary = SummaryOf(result.files);
     return result;
 }
 

@@ -3,7 +3,6 @@
 #include "returns/ReturnGenerator.h"
 #include "run/VatSummary.h"
 
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -36,12 +35,12 @@ struct RunRequest {
     QString companyTin;
     int startYear; // of the financial year: RetPerdEnd in every file
     QString programFolder;
-    QString schemaFolder = {}; // empty: the XSD folder of the program folder
+    QString schemaFolder = {};                    // empty: the XSD folder of the program folder
+    QList<const ReturnKind*> kinds = FileKinds(); // the files to write, in order
 };
 
 struct RunResult {
-    // The purchase, debit-note, sales and credit-note files, in the order they were written.
-    std::array<ReturnOutcome, 4> files;
+    PerKind<ReturnOutcome> files; // in the order they were written
     VatSummary summary;
 };
 

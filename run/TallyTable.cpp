@@ -4,8 +4,8 @@ namespace quillon {
 
 namespace {
 
-TallyLine Line(const char* caption, const TallyGroup& group) {
-    return {QString::fromLatin1(caption), group.count, group.basicText(), group.vatText()};
+TallyLine Line(const QString& caption, const TallyGroup& group) {
+    return {caption, group.count, group.basicText(), group.vatText()};
 }
 
 QString LabelLine(const ReturnKind& kind, const ReturnOutcome& file) {
@@ -26,23 +26,20 @@ QString LabelLine(const ReturnKind& kind, const ReturnOutcome& file) {
 
 } // namespace
 
-std::array<TallyTable, 4> TallyTables(const std::array<ReturnOutcome, 4>& files) {
-    std::array<TallyTable, 4> tables;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const ReturnKind& kind = *FileKinds()[i];
-        const Reconciliation& tally = files[i].tally;
-        TallyTable& table = tables[i];
-        table.kind = kind.naming.kind;
-        table.caption = kind.sectionCaption;
-        table.lines = {Line("In the books", tally.books()),
-                       Line("Written to the file", tally.written),
-                       Line("Left out below Rs.1", tally.belowMinimum),
-                       Line("Left out for another reason", tally.leftOut)};
-        if (&kind == &PurchaseFileKind() || &kind == &DebitNoteFileKind())
-            table.lines << Line("Dropped: a party of another state", tally.outOfState);
-        if (&kind == &DebitNoteFileKind())
-            table.lines << Line("Dropped: not in the stock book", tally.notInStock);
-        table.labelLine = LabelLine(kind, files[i]);
+PerKind<TallyTable> TallyTables(const PerKind<ReturnOutcome>& files) {
+    PerKind<TallyTable> tables(files.kinds());
+    for (const auto& [kind, file] : files) {
+        const Reconciliation& tally = file.tally;
+        TallyTable& table = tables[*kind];
+        table.kind = kind->naming.kind;
+        table.caption = kind->sectionCaption;
+        table.lines = {Line(QStringLiteral("In the books"), tally.books()),
+                       Line(QStringLiteral("Written to the file"), tally.written),
+                       Line(QStringLiteral("Left out below Rs.1"), tally.belowMinimum),
+                       Line(QStringLiteral("Left out for another reason"), tally.leftOut)};
+        for (const TallyGroupLine& dropped : kind->droppedGroups)
+            table.lines << Line(dropped.caption, tally.*dropped.group);
+        table.labelLine = LabelLine(*kind, file);
     }
     return tables;
 }

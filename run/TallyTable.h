@@ -1,10 +1,10 @@
 #pragma once
 
+#include "returns/PerKind.h"
 #include "returns/ReturnGenerator.h"
 
 #include <QList>
 #include <QString>
-#include <array>
 
 namespace quillon {
 
@@ -25,8 +25,8 @@ struct TallyTable {
     QString labelLine; // "VAT of the label 938.06 = 938.03 written + 0.03 left out below Rs.1"
 };
 
-// The four files' reconciliations, in the order the run writes them; a group that a kind never
-// has (another state's party for sales) is not shown.
-std::array<TallyTable, 4> TallyTables(const std::array<ReturnOutcome, 4>& files);
+// The files' reconciliations, in the order the run writes them: the groups every kind has, then
+// those of its own (another state's party for purchases and debit notes).
+PerKind<TallyTable> TallyTables(const PerKind<ReturnOutcome>& files);
 
 } // namespace quillon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "returns/PerKind.h"
 #include "returns/ReturnGenerator.h"
 
 #include <QList>
@@ -19,9 +20,11 @@ struct VatSummary {
     QString salesUrdBills, salesUrdBasic, salesUrdVat;
 };
 
-// One figure of the summary, and whether a run sets it again as it starts.
+// One figure of the summary: the window's label that shows it (its name is the figure's key in
+// quillon-cli's JSON, which scripts rely on), and whether a run sets it again as it starts.
 struct SummaryField {
     QString VatSummary::*figure;
+    const char* label;
     bool resetAtStart;
 };
 // Every figure, in the order the window lays them out.
@@ -38,11 +41,16 @@ VatSummary InitialSummary();
 // 0.00, the payable-or-refundable caption empty. The URD figures are left as they are.
 VatSummary ResetSummary();
 
-// The summary after a run: the four VAT totals as the generators gave them, the net VAT worked out
-// from them with the two decimals they show (payable at 0 or more, else refundable, never with a
-// minus sign), and the URD purchase and sales figures.
-VatSummary SummaryOf(const QString& inputVatPlus, const QString& inputVatMinus,
-                     const QString& outputVatPlus, const QString& outputVatMinus,
-                     const UrdFigures& purchasesUrd, const UrdFigures& salesUrd);
+// The figure that a kind's VAT total is shown in.
+QString VatSummary::*FigureOf(VatFigure figure);
+
+// The four VAT figures of the kinds' totals as given so far (a total not yet given counts 0): a
+// figure fed by one kind shows that kind's total as it stands, one fed by several their sum.
+VatSummary VatFigures(const PerKind<QString>& totals);
+
+// The summary after a run: the VAT figures of the files' totals, the net VAT worked out from them
+// with the two decimals they show (payable at 0 or more, else refundable, never with a minus
+// sign), and the URD purchase and sales figures of the kinds that count them.
+VatSummary SummaryOf(const PerKind<ReturnOutcome>& files);
 
 } // namespace quillon

@@ -32,9 +32,9 @@ protected:
             [this](const VatSummary& summary, const QList<QString VatSummary::*>& figures) {
                 QHash<QString, QString> shown;
                 const QHash<QString, QString> all = LabelsOf(summary);
-                for (const SummaryLabel& label : SummaryLabels())
-                    if (figures.contains(label.figure))
-                        shown.insert(label.control, all.value(label.control));
+                for (const SummaryField& field : SummaryFields())
+                    if (figures.contains(field.figure))
+                        shown.insert(field.label, all.value(field.label));
                 resets << shown;
             });
     }
@@ -55,10 +55,10 @@ TEST_F(GenerationRunTest, PurchasesAndDebitNotesMakeTheSummary) {
     EXPECT_EQ(labels.value("lbl_TaxAmt"), "900.02");
     EXPECT_EQ(labels.value("lbl_Pur_URD_NoOfBills"), "0") << "the URD purchase was below Rs.1";
     EXPECT_EQ(labels.value("lbl_Sal_URD_NoOfBills"), "0");
-    EXPECT_EQ(result.files[0].path, path("04/Refile_pur04.xml"));
-    EXPECT_EQ(result.files[1].path, path("04/Refile_pur_rtn04.xml"));
-    EXPECT_EQ(result.files[0].valid, true);
-    EXPECT_EQ(result.files[1].valid, true);
+    EXPECT_EQ(result.files[PurchaseFileKind()].path, path("04/Refile_pur04.xml"));
+    EXPECT_EQ(result.files[DebitNoteFileKind()].path, path("04/Refile_pur_rtn04.xml"));
+    EXPECT_EQ(result.files[PurchaseFileKind()].valid, true);
+    EXPECT_EQ(result.files[DebitNoteFileKind()].valid, true);
     EXPECT_EQ(errorTexts(),
               QStringList({"Purchase Within State | B No.P2 Dated:2014-04-06 of Ms "
                            "Unregistered  Co MYSORE omitted due to basic amount being "

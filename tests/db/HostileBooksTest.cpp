@@ -212,9 +212,9 @@ TEST_P(HostileValueTest, LeavesItsBillOut) {
     EXPECT_EQ(rows().join("\n").toStdString(),
               (QStringLiteral("Purchase Within State | ") + c.row).toStdString());
     EXPECT_EQ(label(result, "lbl_InputVAT_Plus"), c.label);
-    EXPECT_EQ(result.files[0].records, 1);
+    EXPECT_EQ(result.files[PurchaseFileKind()].records, 1);
     EXPECT_TRUE(read("Refile_pur04.xml").contains("<InvNo>2</InvNo>"));
-    EXPECT_EQ(result.files[0].valid, true);
+    EXPECT_EQ(result.files[PurchaseFileKind()].valid, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(ColumnKinds, HostileValueTest, testing::ValuesIn(HostileValues()),
@@ -257,11 +257,12 @@ TEST_F(HostileBooksTest, EveryFileLeavesOutWhatItCannotCarry) {
             })
             .join("\n")
             .toStdString());
-    EXPECT_TRUE(result.files[1].path.isEmpty() || result.files[1].records == 0);
-    EXPECT_EQ(result.files[2].records, 1);
+    EXPECT_TRUE(result.files[DebitNoteFileKind()].path.isEmpty() ||
+                result.files[DebitNoteFileKind()].records == 0);
+    EXPECT_EQ(result.files[SalesFileKind()].records, 1);
     EXPECT_EQ(label(result, "lbl_OutputVAT_Plus"), "4.00");
     EXPECT_EQ(label(result, "lbl_Sal_URD_NoOfBills"), "1");
-    EXPECT_EQ(result.files[3].records, 1);
+    EXPECT_EQ(result.files[CreditNoteFileKind()].records, 1);
     EXPECT_EQ(label(result, "lbl_OutputVAT_Minus"), "4.00");
 }
 
@@ -287,5 +288,5 @@ TEST_F(HostileBooksTest, TextsAreWrittenAsOneWellFormedLine) {
     EXPECT_TRUE(file.contains("<SelName>" + QByteArray(19, 'A') + "&#128512; BANGALORE</SelName>"))
         << "the cut keeps the character whole\n"
         << file.toStdString();
-    EXPECT_EQ(result.files[0].valid, true) << rows().join("\n").toStdString();
+    EXPECT_EQ(result.files[PurchaseFileKind()].valid, true) << rows().join("\n").toStdString();
 }

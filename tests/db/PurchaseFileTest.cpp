@@ -25,11 +25,14 @@ protected:
     }
 
     ReturnOutcome generate(int month = 4) {
-        return generateStaged(month, PurchaseFileKind(),
-                              [this](ReturnContext& c) { return GeneratePurchaseFile(c, urd); });
+        return generateStaged(month, PurchaseFileKind(), [this](ReturnContext& c) {
+            ReturnOutcome outcome = GeneratePurchaseFile(c);
+            urd = outcome.urd;
+            return outcome;
+        });
     }
 
-    UrdFigures urd;
+    UrdFigures urd; // of the last file generated
 };
 
 } // namespace

@@ -29,8 +29,11 @@ protected:
     }
 
     ReturnOutcome generate(int month = 4) {
-        return generateStaged(month, SalesFileKind(),
-                              [this](ReturnContext& c) { return GenerateSalesFile(c, urd); });
+        return generateStaged(month, SalesFileKind(), [this](ReturnContext& c) {
+            ReturnOutcome outcome = GenerateSalesFile(c);
+            urd = outcome.urd;
+            return outcome;
+        });
     }
 
     QStringList invoiceNumbers() const {
@@ -42,7 +45,7 @@ protected:
         return numbers;
     }
 
-    UrdFigures urd;
+    UrdFigures urd; // of the last file generated
 };
 
 } // namespace
@@ -84,7 +87,7 @@ TEST_F(SalesFileTest, CreditBillsOnlyAndNoBillsAtAll) {
     const ReturnOutcome outcome = generate();
     EXPECT_TRUE(outcome.path.isEmpty());
     EXPECT_FALSE(QFile::exists(path("04/Refile_sal04.xml")));
-    EXPECT_EQ(urd.bills, 1) << "only the first run wrote a bill";
+    EXPECT_EQ(urd.bills, 0) << "the second run wrote no bill";
 }
 
 TEST_F(SalesFileTest, BelowRupeeOneIsLeftOutAndCountsNowhere) {

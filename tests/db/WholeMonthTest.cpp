@@ -44,10 +44,10 @@ TEST_F(WholeMonthTest, April) {
               QStringList(
                   {"critical: Validation failed for file " + folder + "Refile_pur04.xml",
                    "critical: Validation failed for file " + folder + "Refile_sal_returns04.xml"}));
-    EXPECT_EQ(result.files[0].valid, false);
-    EXPECT_EQ(result.files[1].valid, true);
-    EXPECT_EQ(result.files[2].valid, true);
-    EXPECT_EQ(result.files[3].valid, false);
+    EXPECT_EQ(result.files[PurchaseFileKind()].valid, false);
+    EXPECT_EQ(result.files[DebitNoteFileKind()].valid, true);
+    EXPECT_EQ(result.files[SalesFileKind()].valid, true);
+    EXPECT_EQ(result.files[CreditNoteFileKind()].valid, false);
 }
 
 TEST_F(WholeMonthTest, JanuaryBelongsToTheYearThatStartedInApril) {

@@ -8,6 +8,19 @@ using namespace quillon;
 
 namespace {
 
+// The files of a month whose VAT totals and URD figures are these.
+PerKind<ReturnOutcome> Files(const char* ip, const char* im, const char* op, const char* om,
+                             UrdFigures purchasesUrd = {}, UrdFigures salesUrd = {}) {
+    PerKind<ReturnOutcome> files;
+    files[PurchaseFileKind()].totalText = ip;
+    files[PurchaseFileKind()].urd = purchasesUrd;
+    files[DebitNoteFileKind()].totalText = im;
+    files[SalesFileKind()].totalText = op;
+    files[SalesFileKind()].urd = salesUrd;
+    files[CreditNoteFileKind()].totalText = om;
+    return files;
+}
+
 struct NetCase {
     const char* name;
     const char *ip, *im, *op, *om, *caption, *amount;
@@ -19,7 +32,7 @@ class NetVatTest : public testing::TestWithParam<NetCase> {};
 
 TEST_P(NetVatTest, PayableOrRefundable) {
     const NetCase& c = GetParam();
-    const VatSummary summary = SummaryOf(c.ip, c.im, c.op, c.om, UrdFigures(), UrdFigures());
+    const VatSummary summary = SummaryOf(Files(c.ip, c.im, c.op, c.om));
     EXPECT_EQ(summary.netCaption.toStdString(), c.caption);
     EXPECT_EQ(summary.netAmount.toStdString(), c.amount);
     EXPECT_EQ(summary.inputVatPlus.toStdString(), c.ip);
@@ -38,12 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NetCase>& info) { return std::string(info.param.name); });
 
 TEST(VatSummaryTest, UrdFigures) {
-    const VatSummary none = SummaryOf("0.00", "0.00", "0.00", "0.00", {}, {});
+    const VatSummary none = SummaryOf(Files("0.00", "0.00", "0.00", "0.00"));
     EXPECT_EQ(none.purchaseUrdBills, "0");
     EXPECT_EQ(none.purchaseUrdBasic, "0.00");
     EXPECT_EQ(none.purchaseUrdVat, "0.00");
     const VatSummary some =
-        SummaryOf("0.00", "0.00", "0.00", "0.00", {2, 300.5, 15.255}, {40000, 1e6, 0.125});
+        SummaryOf(Files("0.00", "0.00", "0.00", "0.00", {2, 300.5, 15.255}, {40000, 1e6, 0.125}));
     EXPECT_EQ(some.purchaseUrdBills, "2");
     EXPECT_EQ(some.purchaseUrdBasic, "300.50");
     EXPECT_EQ(some.purchaseUrdVat, "15.26");
