@@ -67,12 +67,18 @@ TEST_F(DebitNoteFileTest, TheRowsThatCountAndThoseThatDoNot) {
 }
 
 TEST_F(DebitNoteFileTest, NotesOfOneDateInTheOrderOfTheirNumbers) {
-    for (int vno : {9, 3, 7})
+    std::string expected;
+    for (int vno : {9, 3, 7, 12, 5, 11, 2, 8, 4, 10, 6})
         note(vno, "100", "5", QStringLiteral("N%1").arg(vno));
-    generate();
-    const QByteArray file = read("04/Refile_pur_rtn04.xml");
-    EXPECT_LT(file.indexOf("N3"), file.indexOf("N7"));
-    EXPECT_LT(file.indexOf("N7"), file.indexOf("N9"));
+    for (int vno = 2; vno <= 12; ++vno)
+        expected += " <DebitNo>N" + std::to_string(vno) + "</DebitNo>";
+    for (bool against : {false, true}) {
+        if (against)
+            turnThePlanAgainstOrder();
+        generate();
+        EXPECT_EQ(" " + elementLines("04/Refile_pur_rtn04.xml", {"DebitNo"}), expected)
+            << (against ? "with the plan against the order" : "");
+    }
 }
 
 TEST_F(DebitNoteFileTest, ARecordLineForLine) {

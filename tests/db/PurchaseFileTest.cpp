@@ -63,14 +63,22 @@ TEST_F(PurchaseFileTest, TheRowsThatCountAndThoseThatDoNot) {
     EXPECT_TRUE(errors.rows().isEmpty());
 }
 
-// Vouchers of one date are in the order of their numbers, so that two runs write the same file.
+// Vouchers of one date are in the order of their numbers, so that two runs write the same file,
+// also where the server's plan would give them in another order.
 TEST_F(PurchaseFileTest, VouchersOfOneDateInTheOrderOfTheirNumbers) {
-    for (int vno : {9, 3, 7})
+    std::string expected;
+    for (int vno : {9, 3, 7, 12, 5, 11, 2, 8, 4, 10, 6})
         purchase(vno, "100", "5", QStringLiteral("V%1").arg(vno));
+    for (int vno = 2; vno <= 12; ++vno)
+        expected += "<InvNo>V" + std::to_string(vno) + "</InvNo> ";
     purchase(1, "100", "5", "LATER", 1, "2014-04-06");
-    generate();
-    EXPECT_EQ(elementLines("04/Refile_pur04.xml", {"InvNo"}),
-              "<InvNo>V3</InvNo> <InvNo>V7</InvNo> <InvNo>V9</InvNo> <InvNo>LATER</InvNo>");
+    for (bool against : {false, true}) {
+        if (against)
+            turnThePlanAgainstOrder();
+        generate();
+        EXPECT_EQ(elementLines("04/Refile_pur04.xml", {"InvNo"}), expected + "<InvNo>LATER</InvNo>")
+            << (against ? "with the plan against the order" : "");
+    }
 }
 
 TEST_F(PurchaseFileTest, ARecordLineForLine) {

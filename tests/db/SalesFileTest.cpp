@@ -68,13 +68,20 @@ TEST_F(SalesFileTest, ARecordLineForLine) {
 }
 
 TEST_F(SalesFileTest, CashBillsFirstThenCreditBillsEachInNumberOrder) {
-    credit(5, "100", "5");
-    cash(2, "100", "5");
-    credit(3, "100", "5");
-    cash(1, "100", "5");
-    generate();
-    EXPECT_EQ(invoiceNumbers(), QStringList({"<InvNo>C1</InvNo>", "<InvNo>C2</InvNo>",
-                                             "<InvNo>CR3</InvNo>", "<InvNo>CR5</InvNo>"}));
+    QStringList expected;
+    for (int number : {9, 3, 7, 12, 5, 11, 2, 8, 4, 10, 6}) {
+        credit(number, "100", "5");
+        cash(number, "100", "5");
+    }
+    for (const char* prefix : {"C", "CR"})
+        for (int number = 2; number <= 12; ++number)
+            expected << QStringLiteral("<InvNo>%1%2</InvNo>").arg(prefix).arg(number);
+    for (bool against : {false, true}) {
+        if (against)
+            turnThePlanAgainstOrder();
+        generate();
+        EXPECT_EQ(invoiceNumbers(), expected) << (against ? "with the plan against the order" : "");
+    }
     EXPECT_TRUE(read("04/Refile_sal04.xml").contains("<PurName>CREDIT SALES</PurName> \r\n"));
 }
 

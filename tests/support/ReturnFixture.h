@@ -71,6 +71,13 @@ protected:
         return lines.join(' ').toStdString();
     }
 
+    // Turns the server's plan against any order a query does not ask for: no sort where the planner
+    // can do without one, so that grouped rows come in the order of a hash, not of their numbers.
+    void turnThePlanAgainstOrder() {
+        books.exec(QStringLiteral("alter database \"%1\" set enable_sort = off").arg(books.name()));
+        session.ConnectDataFile(books.name());
+    }
+
     QStringList errorTexts() const {
         QStringList texts;
         for (const quillon::ErrorList::Row& row : errors.rows())
