@@ -3,12 +3,10 @@
 namespace quillon {
 
 // Every failure the program reports by number, each number meaning one failure. The numbers are
-// shown to the user ("Error 1 (Validate): ..."), so a number never changes its meaning.
+// shown to the user ("Error 1 (Validate): ..."), so a number never changes its meaning; 2 to 4
+// meant failures no path raises any longer and are not given again.
 enum class ErrorCode : long {
     LoadFailed = 1,         // a schema or an upload file cannot be loaded or used
-    NoDocument = 2,         // ValidateNodes was given no document
-    NoNodes = 3,            // ValidateNodes was given no list of nodes
-    NoSchema = 4,           // ValidateNodes was given no schema
     BadMonth = 5,           // a month number outside 1 to 12
     Overflow = 6,           // an amount or a total too large for its type, or not a finite number
     RecordLayout = 7,       // a record with more or fewer values than its kind's layout

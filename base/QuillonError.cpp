@@ -21,12 +21,6 @@ const char* ErrorCodeName(ErrorCode code) {
     switch (code) {
     case ErrorCode::LoadFailed:
         return "LoadFailed";
-    case ErrorCode::NoDocument:
-        return "NoDocument";
-    case ErrorCode::NoNodes:
-        return "NoNodes";
-    case ErrorCode::NoSchema:
-        return "NoSchema";
     case ErrorCode::BadMonth:
         return "BadMonth";
     case ErrorCode::Overflow:

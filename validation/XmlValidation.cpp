@@ -109,24 +109,6 @@ std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode
     return nodes;
 }
 
-bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
-                   xmlSchemaValidCtxt* validator, ErrorList& errors) {
-    if (!document)
-        throw ValidateError(ErrorCode::NoDocument,
-                            QStringLiteral("Error in ValidateNodes(): Invalid XMLDoc"));
-    if (!nodes)
-        throw ValidateError(ErrorCode::NoNodes,
-                            QStringLiteral("Error in ValidateNodes(): Invalid Nodes"));
-    if (!validator)
-        throw ValidateError(ErrorCode::NoSchema,
-                            QStringLiteral("Error in ValidateNodes(): Invalid Schema"));
-
-    int position = 0;
-    return ValidateEach(*nodes, validator, position, {}, [&errors](const FailedElement& failed) {
-        errors.AddErrorRow(failed.text, failed.record);
-    });
-}
-
 bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
                   const RecordNaming& naming, const FailureReport& report) {
     bool valid = true;

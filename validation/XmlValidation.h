@@ -34,14 +34,8 @@ struct FailedElement {
 };
 using FailureReport = std::function<void(const FailedElement&)>;
 
-// Validates each node of the list on its own with the validator, k counting from 1 across the whole
-// list, and goes on after a failure. A missing document or list throws.
-bool ValidateNodes(xmlDoc* document, const std::vector<xmlNode*>* nodes,
-                   xmlSchemaValidCtxt* validator, ErrorList& errors);
-
-// Validates each node on its own, k counting on from position, and reports each that fails with
-// the record of its block; true when none did.
-// The core of ValidateNodes, without an error list.
+// Validates each node on its own, k counting on from position, and goes on after a failure,
+// reporting each that fails with the record of its block; true when none did.
 bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
                   const RecordNaming& naming, const FailureReport& report);
 

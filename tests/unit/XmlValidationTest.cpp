@@ -352,23 +352,6 @@ TEST_F(XmlValidationTest, SchemasItCannotUseAreRefusedClearly) {
     }
 }
 
-TEST_F(XmlValidationTest, ValidateNodesGuardsItsArguments) {
-    std::vector<xmlNode*> none;
-    try {
-        ValidateNodes(nullptr, &none, nullptr, errors);
-        FAIL();
-    } catch (const QuillonError& error) {
-        EXPECT_EQ(error.description(), "Error in ValidateNodes(): Invalid XMLDoc");
-    }
-    xml::Doc doc(xmlNewDoc(xml::Chars("1.0")));
-    try {
-        ValidateNodes(doc.get(), nullptr, nullptr, errors);
-        FAIL();
-    } catch (const QuillonError& error) {
-        EXPECT_EQ(error.description(), "Error in ValidateNodes(): Invalid Nodes");
-    }
-}
-
 // Declarations that refer to each other in a circle are refused; no schema makes the program
 // recurse without bound.
 struct Circle {
