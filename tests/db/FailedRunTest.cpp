@@ -146,6 +146,8 @@ TEST_F(FailedRunTest, ARunWhileAnotherHoldsTheMonthChangesNothing) {
         run(books.name());
         FAIL() << "no error";
     } catch (const QuillonError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::MonthInUse);
+        EXPECT_EQ(long(error.code()), 70) << "the number users and scripts see";
         EXPECT_TRUE(error.description().contains("is in use by another run"))
             << error.text().toStdString();
     }

@@ -109,6 +109,19 @@ TEST_F(StagedMonthTest, FilesArePutInPlaceTogetherAndLinksAreNeverFollowed) {
         QStringList({"04"}))
         << "no lock and no staging folder stay behind";
 }
+
+// A link whose target is gone, in the place of a kind with nothing this month, goes too.
+TEST_F(StagedMonthTest, ADanglingLinkOfAKindWithNothingGoes) {
+    Write(at("04/Refile_pur04.xml"), "old purchases");
+    ASSERT_TRUE(QFile::link(outside.filePath("gone.xml"), at("04/Refile_pur_rtn04.xml")));
+    {
+        StagedMonth month(program.path(), "04");
+        Write(QDir(month.stagingFolder()).filePath("Refile_pur04.xml"), "new purchases");
+        month.commit({{&PurchaseFileKind(), true}, {&DebitNoteFileKind(), false}});
+    }
+    EXPECT_EQ(QDir(at("04")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"Refile_pur04.xml"}));
+}
 #endif
 
 TEST_F(StagedMonthTest, AMonthWithNothingMakesNoFolder) {
