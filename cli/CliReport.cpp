@@ -194,7 +194,7 @@ QString ProgressLines(const CliOutcome& outcome) {
         lines += QStringLiteral("%1: %2: %3 records written, %4 bills left out, %5\n")
                      .arg(kind->naming.kind, file.path)
                      .arg(file.records)
-                     .arg(file.leftOut)
+                     .arg(file.leftOutWithARow)
                      .arg(file.valid.value_or(false) ? QStringLiteral("valid")
                                                      : QStringLiteral("NOT valid"));
     }

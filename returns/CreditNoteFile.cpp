@@ -84,11 +84,11 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
         }
         const QString& number = *name.number;
         const QString& date = *name.date;
-        generator.countTax(vat); // counts even where the note is left out below
         if (net < kMinimumBasicAmount) {
             generator.omit({net, vat}, number, date);
             continue;
         }
+        generator.countTax(vat);
         generator.writeRecord({number, date, party.selTin, party.selName, AmountText(net),
                                AmountText(vat), QStringLiteral("0"), AmountText(net + vat),
                                QStringLiteral("NA"), date},

@@ -85,12 +85,12 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
             generator.leaveOut(name, value, readable);
             continue;
         }
-        generator.countTax(sums.tax);
         if (sums.basic < kMinimumBasicAmount) {
             generator.omit({sums.basic, sums.tax}, voucher->number, voucher->dateText,
                            voucher->selName);
             continue;
         }
+        generator.countTax(sums.tax);
         if (generator.kind().urdFigure != UrdFigure::None && voucher->selTin == kDefaultTin)
             generator.countUrd(sums.basic, sums.tax);
         generator.writeRecord(rules.values(*voucher, sums), {sums.basic, sums.tax});

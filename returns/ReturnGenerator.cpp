@@ -82,6 +82,8 @@ void ReturnGenerator::report(const QString& message, BillAmounts amounts) {
 
 void ReturnGenerator::omit(BillAmounts amounts, const QString& number, const QString& dateText,
                            const QString& selName) {
+    if (m_kind.belowMinimumVatCounts)
+        countTax(amounts.vat);
     ++m_leftOut;
     m_tally.belowMinimum.add(amounts.basic, amounts.vat);
     billDone();
@@ -130,7 +132,7 @@ ReturnOutcome ReturnGenerator::finish() {
     if (m_context.onTotal)
         m_context.onTotal(m_kind, outcome.totalText);
     outcome.records = m_file->records();
-    outcome.leftOut = m_leftOut;
+    outcome.leftOutWithARow = m_leftOut;
     outcome.tally = m_tally;
     outcome.urd = m_urd;
     outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator);

@@ -28,7 +28,7 @@ struct ReturnOutcome {
     std::optional<bool> valid; // whether the written file passed its schema
     QString totalText = QStringLiteral("0.00"); // the VAT total as its summary label shows it
     int records = 0;                            // written
-    int leftOut = 0; // bills given a row of the error list instead of a record
+    int leftOutWithARow = 0; // bills given a row of the error list instead of a record
     Reconciliation tally;
     UrdFigures urd; // of the written bills of unregistered dealers, where the kind counts them
 };
@@ -86,7 +86,8 @@ public:
 
     // A row of the error list under this kind's caption, for a bill left out.
     void report(const QString& message, BillAmounts amounts);
-    // The row for a bill left out for its basic amount below Rs.1.
+    // The row for a bill left out for its basic amount below Rs.1; its VAT counts in the total
+    // where the kind says so.
     void omit(BillAmounts amounts, const QString& number, const QString& dateText,
               const QString& selName = QString());
     // The row for a bill left out because one of its values cannot be written as the books hold it.

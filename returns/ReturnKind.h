@@ -43,7 +43,7 @@ struct ReturnKind {
     RecordNaming naming;    // its key, how a row introduces a bill ("B No."), what names a record
     bool omissionNamesParty;
     QList<RecordField> layout;  // a record's value lines, in order
-    bool belowMinimumVatCounts; // the VAT of a bill left out below Rs.1 counts in the total
+    bool belowMinimumVatCounts; // the VAT of a bill left out below Rs.1 counts in the total (omit)
     VatFigure vatFigure;
     UrdFigure urdFigure;
     QList<TallyGroupLine> droppedGroups; // beyond the groups every kind has
