@@ -28,9 +28,10 @@ class DbSession;
 class Messages;
 class QuillonError;
 
-// The program's one window. It reacts to four events: start-up, a choice of data file, Generate
-// Files and Print. Everything it does with the books goes through the session; every message goes
-// through the messages interface.
+// The program's one window: start-up, the choice of a data file, a run on its own thread (with
+// Cancel), and what is done with a run's list and files (Print, Save CSV, Check File, Totals, Open
+// Folder). Everything it does with the books goes through the session; every message goes through
+// the messages interface.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:

@@ -114,7 +114,7 @@ double AmountOf(const Recordset& row, const QString& column, const QString& show
     const double amount = DecimalValue(stored).value_or(NAN);
     if (!std::isfinite(amount))
         Unreadable(column, shownAs, stored, QStringLiteral("is not a finite amount"));
-    if (std::fabs(amount) >= kLargestAmount)
+    if (std::fabs(amount) >= kAmountBound)
         Unreadable(column, shownAs, stored, QStringLiteral("is larger than an amount can be"));
     return amount;
 }

@@ -28,17 +28,18 @@ std::optional<std::int64_t> WholeNumber(const Recordset& row, const QString& col
 // decimal as the server writes it, never with an exponent; a whole one as plain digits.
 QString TextOf(const Recordset& row, const QString& column, const QString& shownAs = {});
 
-// A date selected as text (col::text): yyyy-MM-dd for the years 1000 to 9999, else unreadable.
+// A date selected as text (col::text): yyyy-MM-dd for the years 0001 to 9999, else unreadable.
 QString DateTextOf(const Recordset& row, const QString& column, const QString& shownAs = {});
 
-// The smallest magnitude an amount of the books may not have: every amount below it, and every sum
-// of a few of them, has a text and a ten-thousandths count in the money type.
-constexpr double kLargestAmount = 9.0e14;
+// The bound of an amount's magnitude, itself excluded: every amount below it, and every sum of a
+// few of them, has a text and a ten-thousandths count in the money type.
+constexpr double kAmountBound = 9.0e14;
 
 // An amount: a finite number that the money type can hold.
 double AmountOf(const Recordset& row, const QString& column, const QString& shownAs = {});
 
-// The date of a yyyy-MM-dd text of the years 1000 to 9999; nullopt for any other text.
+// The date of a yyyy-MM-dd text of the years 0001 to 9999, nothing before or after it; nullopt for
+// any other text.
 std::optional<QDate> StrictDate(const QString& text);
 
 // The server's text of a number in plain decimal: the exponent form that double precision values

@@ -14,8 +14,9 @@
 namespace quillon {
 
 // Checks an upload file while it is being written: the writer hands over every byte it writes, and
-// a thread of its own reads them with the same streaming reader and element-by-element validation
-// as IsXMLValid uses on a written file, so the rows are those a check of the finished file gives,
+// a thread of its own reads them with the same streaming reader and validation (each element, and
+// the whole file as its schema stands) as IsXMLValid uses on a written file, so the rows are those
+// a check of the finished file gives,
 // and the file is never read back. At most a bounded amount of the file waits to be read.
 class StreamValidator {
 public:
