@@ -1,7 +1,7 @@
 #include "app/ControlTable.h"
 
 #include "returns/FileCheck.h"
-#include "returns/ProgramFolder.h"
+#include "month/ProgramFolder.h"
 #include "returns/ReturnKind.h"
 #include "returns/ReturnPaths.h"
 #include "run/GenerationRun.h"

@@ -18,7 +18,7 @@
 #include "db/DbSession.h"
 #include "db/PasswordSetting.h"
 #include "returns/FileCheck.h"
-#include "returns/MonthCode.h"
+#include "month/MonthCode.h"
 #include "returns/ReturnPaths.h"
 #include "run/GenerationRun.h"
 

@@ -6,7 +6,7 @@
 #include "db/DbSession.h"
 #include "db/PasswordSetting.h"
 #include "db/UserSettings.h"
-#include "returns/ProgramFolder.h"
+#include "month/ProgramFolder.h"
 #include "returns/ReturnPaths.h"
 
 int main(int argc, char** argv) {

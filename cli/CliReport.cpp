@@ -1,6 +1,6 @@
 #include "cli/CliReport.h"
 
-#include "returns/MonthCode.h"
+#include "month/MonthCode.h"
 #include "returns/ReturnKind.h"
 #include "run/TallyTable.h"
 

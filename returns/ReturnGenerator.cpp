@@ -6,7 +6,7 @@
 #include "db/BookValues.h"
 #include "db/DbSession.h"
 #include "returns/ClosingSequence.h"
-#include "returns/MonthCode.h"
+#include "month/MonthCode.h"
 #include "returns/Omission.h"
 #include "returns/ReturnPaths.h"
 #include "validation/StreamValidator.h"

@@ -2,7 +2,7 @@
 
 #include "base/Characters.h"
 #include "base/QuillonError.h"
-#include "returns/FolderCalls.h"
+#include "month/FolderCalls.h"
 #include "validation/StreamValidator.h"
 
 #include <QDir>

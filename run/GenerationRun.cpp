@@ -5,9 +5,9 @@
 #include "base/StopSignals.h"
 #include "db/DataFileSelection.h"
 #include "db/DbSession.h"
-#include "returns/MonthCode.h"
+#include "month/MonthCode.h"
+#include "month/StagedMonth.h"
 #include "returns/ReturnPaths.h"
-#include "returns/StagedMonth.h"
 
 namespace quillon {
 
@@ -65,9 +65,9 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         throw error.withDescription(error.description().trimmed() + QLatin1Char('\n') +
                                     MonthFolderUnchanged(month.monthFolder()));
     }
-    QList<std::pair<const ReturnKind*, bool>> written;
+    QList<std::pair<QString, bool>> written;
     for (const auto& [kind, file] : result.files)
-        written.append({kind, !file.path.isEmpty()});
+        written.append({ReturnFileName(MonthCode(request.month), *kind), !file.path.isEmpty()});
     month.commit(written);
 
     result.summary = SummaryOf(result.files);

@@ -1,6 +1,6 @@
 #include "base/QuillonError.h"
 #include "db/DataFileSelection.h"
-#include "returns/StagedMonth.h"
+#include "month/StagedMonth.h"
 #include "run/GenerationRun.h"
 #include "support/AprilMonth.h"
 #include "support/ReturnFixture.h"

@@ -2,9 +2,10 @@
 
 #include "base/ErrorList.h"
 #include "db/DbSession.h"
-#include "returns/MonthCode.h"
+#include "month/MonthCode.h"
+#include "month/StagedMonth.h"
 #include "returns/ReturnGenerator.h"
-#include "returns/StagedMonth.h"
+#include "returns/ReturnPaths.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessages.h"
 #include "support/TestServer.h"
@@ -46,7 +47,8 @@ protected:
         session.BeginSnapshot();
         const quillon::ReturnOutcome outcome = generator(context);
         session.EndTransaction();
-        staged.commit({{&kind, !outcome.path.isEmpty()}});
+        staged.commit(
+            {{quillon::ReturnFileName(quillon::MonthCode(month), kind), !outcome.path.isEmpty()}});
         return outcome;
     }
 

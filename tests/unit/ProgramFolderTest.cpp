@@ -1,4 +1,5 @@
-#include "returns/ProgramFolder.h"
+#include "month/ProgramFolder.h"
+#include "returns/ReturnPaths.h"
 
 #include "support/SettingsFile.h"
 #include "support/UserFolderVariables.h"

@@ -1,4 +1,4 @@
-#include "returns/StagedMonth.h"
+#include "month/StagedMonth.h"
 
 #include "base/QuillonError.h"
 #include "returns/ReturnKind.h"
@@ -86,10 +86,10 @@ TEST_F(StagedMonthTest, FilesArePutInPlaceTogetherAndLinksAreNeverFollowed) {
         EXPECT_TRUE(staging.startsWith(program.path())) << "on the same file system";
         Write(QDir(staging).filePath("Refile_pur04.xml"), "new purchases");
         Write(QDir(staging).filePath("Refile_sal04.xml"), "new sales");
-        month.commit({{&PurchaseFileKind(), true},
-                      {&DebitNoteFileKind(), false},
-                      {&SalesFileKind(), true},
-                      {&CreditNoteFileKind(), false}});
+        month.commit({{"Refile_pur04.xml", true},
+                      {"Refile_pur_rtn04.xml", false},
+                      {"Refile_sal04.xml", true},
+                      {"Refile_sal_returns04.xml", false}});
     }
     EXPECT_EQ(Read(at("04/Refile_pur04.xml")), "new purchases");
     EXPECT_EQ(Read(at("04/Refile_sal04.xml")), "new sales");
@@ -117,7 +117,7 @@ TEST_F(StagedMonthTest, ADanglingLinkOfAKindWithNothingGoes) {
     {
         StagedMonth month(program.path(), "04");
         Write(QDir(month.stagingFolder()).filePath("Refile_pur04.xml"), "new purchases");
-        month.commit({{&PurchaseFileKind(), true}, {&DebitNoteFileKind(), false}});
+        month.commit({{"Refile_pur04.xml", true}, {"Refile_pur_rtn04.xml", false}});
     }
     EXPECT_EQ(QDir(at("04")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               QStringList({"Refile_pur04.xml"}));
@@ -126,7 +126,7 @@ TEST_F(StagedMonthTest, ADanglingLinkOfAKindWithNothingGoes) {
 
 TEST_F(StagedMonthTest, AMonthWithNothingMakesNoFolder) {
     StagedMonth month(program.path(), "05");
-    month.commit({{&PurchaseFileKind(), false}, {&SalesFileKind(), false}});
+    month.commit({{"Refile_pur04.xml", false}, {"Refile_sal04.xml", false}});
     EXPECT_FALSE(QFileInfo::exists(at("05")));
 }
 
@@ -138,7 +138,7 @@ TEST_F(StagedMonthTest, AFolderInTheWayIsRefusedBeforeAnythingChanges) {
         StagedMonth month(program.path(), "04");
         Write(QDir(month.stagingFolder()).filePath("Refile_pur04.xml"), "new");
         Write(QDir(month.stagingFolder()).filePath("Refile_sal04.xml"), "new");
-        month.commit({{&PurchaseFileKind(), true}, {&SalesFileKind(), true}});
+        month.commit({{"Refile_pur04.xml", true}, {"Refile_sal04.xml", true}});
         FAIL() << "no error";
     } catch (const QuillonError& error) {
         EXPECT_TRUE(error.description().contains(at("04/Refile_sal04.xml") + ": it is a folder"))
@@ -269,11 +269,11 @@ TEST_F(StagedMonthTest, AKillAtAnyStepLeavesTheOldSetOrTheNew) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             StagedMonth staged(folder.path(), "04");
-            QList<std::pair<const ReturnKind*, bool>> written;
+            QList<std::pair<QString, bool>> written;
             for (const ReturnKind* kind : FileKinds()) {
                 Write(staged.stagingFolder() + "/" + kind->fileBaseName + "04.xml",
                       "new " + kind->fileBaseName.toLatin1());
-                written.append({kind, true});
+                written.append({kind->fileBaseName + "04.xml", true});
             }
             staged.onStep = [step](const char* done) {
                 if (std::strcmp(done, step) == 0)
@@ -309,13 +309,13 @@ TEST_F(StagedMonthTest, AMonthFolderThatIsALinkStaysALink) {
     ASSERT_TRUE(QFile::link(real, at("04")));
     {
         StagedMonth staged(program.path(), "04");
-        QList<std::pair<const ReturnKind*, bool>> written;
+        QList<std::pair<QString, bool>> written;
         for (const ReturnKind* kind : FileKinds()) {
             const bool any = kind != &DebitNoteFileKind();
             if (any)
                 Write(staged.stagingFolder() + "/" + kind->fileBaseName + "04.xml",
                       "new " + kind->fileBaseName.toLatin1());
-            written.append({kind, any});
+            written.append({kind->fileBaseName + "04.xml", any});
         }
         staged.commit(written);
     }

@@ -2,7 +2,7 @@
 #include "base/QuillonError.h"
 #include "db/BookValues.h"
 #include "returns/CleanText.h"
-#include "returns/MonthCode.h"
+#include "month/MonthCode.h"
 #include "returns/Omission.h"
 #include "returns/PartyLookup.h"
 #include "returns/ReturnPaths.h"

@@ -1,10 +1,9 @@
-#include "returns/ProgramFolder.h"
+#include "month/ProgramFolder.h"
 
 #include "base/UserFolders.h"
 #include "db/UserSettings.h"
-#include "returns/ReturnKind.h"
-#include "returns/ReturnPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -41,12 +40,16 @@ ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder) {
     return {QDir::toNativeSeparators(data), ProgramFolderChoice::UserData, {}};
 }
 
-QStringList MissingSchemas(const QString& programFolder) {
-    QStringList missing;
-    for (const ReturnKind* kind : FileKinds())
-        if (!QFileInfo(SchemaPath(programFolder, *kind)).isFile())
-            missing << kind->schemaFile;
-    return missing;
+QString ExecutableFolder() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+QString MonthFolder(const QString& programFolder, const QString& monthCode) {
+    return QDir::toNativeSeparators(QDir(programFolder).filePath(monthCode));
+}
+
+QString SchemaFolder(const QString& programFolder) {
+    return QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral("XSD")));
 }
 
 } // namespace quillon

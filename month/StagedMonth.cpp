@@ -1,8 +1,8 @@
-#include "returns/StagedMonth.h"
+#include "month/StagedMonth.h"
 
 #include "base/QuillonError.h"
-#include "returns/FolderCalls.h"
-#include "returns/ReturnPaths.h"
+#include "month/FolderCalls.h"
+#include "month/ProgramFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -228,13 +228,12 @@ void StagedMonth::step(const char* name) const {
         onStep(name);
 }
 
-void StagedMonth::commit(const QList<std::pair<const ReturnKind*, bool>>& written) {
+void StagedMonth::commit(const QList<std::pair<QString, bool>>& written) {
     const QString unchanged = QLatin1Char(' ') + MonthFolderUnchanged(m_monthFolder);
     bool anyWritten = false;
     QStringList ours; // the run's files, written or not: the old folder's are not carried over
-    for (const auto& [kind, isWritten] : written) {
+    for (const auto& [name, isWritten] : written) {
         anyWritten = anyWritten || isWritten;
-        const QString name = ReturnFileName(m_monthCode, *kind);
         ours << name;
         if (fs::is_directory(StatusOf(QDir(m_realMonthFolder).filePath(name))))
             FileError(QStringLiteral("Cannot replace"),
@@ -269,9 +268,8 @@ void StagedMonth::commit(const QList<std::pair<const ReturnKind*, bool>>& writte
 
     // The files and their folder, so that no power cut can put the new folder in place without
     // its files.
-    for (const auto& [kind, isWritten] : written) {
-        const QString file = QDir::toNativeSeparators(
-            QDir(m_stagingFolder).filePath(ReturnFileName(m_monthCode, *kind)));
+    for (const auto& [name, isWritten] : written) {
+        const QString file = QDir::toNativeSeparators(QDir(m_stagingFolder).filePath(name));
         if (const QString why = isWritten ? folders::Sync(file) : QString(); !why.isEmpty())
             FileError(QStringLiteral("Cannot flush to the disk"), file, why, unchanged);
     }

@@ -1,4 +1,4 @@
-#include "returns/FolderCalls.h"
+#include "month/FolderCalls.h"
 
 #include <QDir>
 #include <QFile>

@@ -26,7 +26,10 @@ inline const QString kProgramFolderKey = QStringLiteral("paths/programFolder");
 // XSD folder on first use.
 ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder);
 
-// The schema files the program folder's XSD lacks, by name; empty when all four are there.
-QStringList MissingSchemas(const QString& programFolder);
+// The folder of the program's executable.
+QString ExecutableFolder();
+// The native paths of a month's folder (04) and of the schemas' folder (XSD) in a program folder.
+QString MonthFolder(const QString& programFolder, const QString& monthCode);
+QString SchemaFolder(const QString& programFolder);
 
 } // namespace quillon

@@ -1,4 +1,4 @@
-#include "returns/MonthCode.h"
+#include "month/MonthCode.h"
 
 #include "base/QuillonError.h"
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "returns/ReturnKind.h"
-
 #include <QList>
 #include <QLockFile>
 #include <QString>
@@ -31,12 +29,13 @@ public:
     const QString& monthFolder() const { return m_monthFolder; }
     const QString& stagingFolder() const { return m_stagingFolder; }
 
-    // Puts the run's files in place: the staging folder receives every entry of the month folder
-    // that is not one of the month's four upload files (files as hard links, symbolic links as
-    // links, never followed), is flushed to the disk, and is swapped with the month folder in one
-    // rename; then the old set is removed. The older file of a kind that had nothing this month is
-    // thus gone. A month folder that is a link to a folder stays that link.
-    void commit(const QList<std::pair<const ReturnKind*, bool>>& written);
+    // Puts the run's files in place, each named with whether it was written: the staging folder
+    // receives every entry of the month folder that is not one of the run's files (files as hard
+    // links, symbolic links as links, never followed), is flushed to the disk, and is swapped with
+    // the month folder in one rename; then the old set is removed. The older file of a kind that
+    // had nothing this month is thus gone. A month folder that is a link to a folder stays that
+    // link.
+    void commit(const QList<std::pair<QString, bool>>& written);
 
     // Called with the name of each step of commit as it is done ("carried", "synced", "swapped",
     // "cleared"), for a caller that watches it.
