@@ -1,7 +1,7 @@
 #include "app/BackgroundRun.h"
 
 #include "base/ErrorList.h"
-#include "db/DbSession.h"
+#include "run/Application.h"
 
 #include <QMetaObject>
 

@@ -1,9 +1,6 @@
 #include "app/ControlTable.h"
 
-#include "returns/FileCheck.h"
-#include "month/ProgramFolder.h"
-#include "returns/ReturnKind.h"
-#include "returns/ReturnPaths.h"
+#include "run/Application.h"
 #include "run/GenerationRun.h"
 
 #include <QDir>

@@ -14,12 +14,7 @@
 #include "base/Months.h"
 #include "base/QuillonError.h"
 #include "base/StopSignals.h"
-#include "db/DataFiles.h"
-#include "db/DbSession.h"
-#include "db/PasswordSetting.h"
-#include "returns/FileCheck.h"
-#include "month/MonthCode.h"
-#include "returns/ReturnPaths.h"
+#include "run/Application.h"
 #include "run/GenerationRun.h"
 
 #include <QAction>
@@ -434,7 +429,7 @@ void MainWindow::generateFiles() {
     m_listHeading = currentHeading();
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
-    m_runFolder = MonthFolder(m_programFolder, MonthCode(request.month));
+    m_runFolder = MonthFolderOf(m_programFolder, request.month);
     ClearStopRequest();
     m_run = std::make_unique<BackgroundRun>(
         m_session, request, m_errors, m_messages, this,
@@ -631,8 +626,7 @@ void MainWindow::checkFiles(const QStringList& paths) {
     showTally(std::nullopt);
     m_errors.clear();
     QStringList messages;
-    const std::vector<FileCheck> checks =
-        CheckUploadFiles(paths, SchemaFolder(m_programFolder), m_errors, messages);
+    const std::vector<FileCheck> checks = CheckFiles(paths, m_programFolder, m_errors, messages);
     QStringList checked;
     for (const FileCheck& check : checks)
         checked << check.path;
@@ -688,7 +682,7 @@ QString MainWindow::proposedListPath(const QString& extension) const {
     const QString dataFile =
         QString(m_dataFiles->currentText()).replace(unsafe, QStringLiteral("_"));
     const QString code = MonthCode(m_months->currentData().toInt());
-    const QString month = MonthFolder(m_programFolder, code);
+    const QString month = MonthFolderOf(m_programFolder, m_months->currentData().toInt());
     return QDir(QFileInfo(month).isDir() ? month : m_programFolder)
         .filePath(QStringLiteral("%1-%2-errors.%3").arg(dataFile, code, extension));
 }

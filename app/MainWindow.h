@@ -2,7 +2,7 @@
 
 #include "app/ErrorListPrinter.h"
 #include "base/ErrorList.h"
-#include "db/DataFileSelection.h"
+#include "run/Application.h"
 #include "run/TallyTable.h"
 #include "run/VatSummary.h"
 

@@ -1,7 +1,7 @@
 #include "app/PasswordPrompt.h"
 
 #include "base/Messages.h"
-#include "db/PasswordSetting.h"
+#include "run/Application.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>

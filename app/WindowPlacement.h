@@ -17,7 +17,8 @@ QSize FittedMinimum(QSize minimum, const QRect& available);
 // The window's place on a screen's available area: the layout's size where that fits with the
 // frame, else the largest size that does, never below the minimum the area holds; framed and
 // centred on the area. Where the window is shorter or narrower than the minimum, the form scrolls
-// in it, and the window is as much wider or taller as its scroll bar takes, where the area holds it.
+// in it, and the window is as much wider or taller as its scroll bar takes, where the area holds
+// it.
 QRect FittedWindowGeometry(QSize layout, QSize minimum, const QRect& available, int scrollBar);
 
 } // namespace quillon

@@ -3,19 +3,14 @@
 #include "app/PasswordPrompt.h"
 #include "app/QuillonApplication.h"
 #include "base/NonDumpable.h"
-#include "db/DbSession.h"
-#include "db/PasswordSetting.h"
-#include "db/UserSettings.h"
-#include "month/ProgramFolder.h"
-#include "returns/ReturnPaths.h"
+#include "run/Application.h"
 
 int main(int argc, char** argv) {
     quillon::MakeNonDumpable();
     quillon::QuillonApplication app(argc, argv);
     quillon::MessageBoxes messages;
 
-    const quillon::ProgramFolderChoice folder =
-        quillon::ChooseProgramFolder(quillon::ExecutableFolder());
+    const quillon::ProgramFolderChoice folder = quillon::ChooseThisProgramFolder();
     if (folder.folder.isEmpty()) {
         messages.critical(folder.problem);
         return 2;

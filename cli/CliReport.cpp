@@ -1,7 +1,6 @@
 #include "cli/CliReport.h"
 
-#include "month/MonthCode.h"
-#include "returns/ReturnKind.h"
+#include "run/Application.h"
 #include "run/TallyTable.h"
 
 #include <QDir>

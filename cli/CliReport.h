@@ -2,8 +2,7 @@
 
 #include "base/ErrorCode.h"
 #include "base/ErrorList.h"
-#include "returns/FileCheck.h"
-#include "returns/ReturnGenerator.h"
+#include "run/Application.h"
 #include "run/VatSummary.h"
 
 #include <QByteArray>

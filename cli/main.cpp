@@ -7,14 +7,7 @@
 #include "base/StopSignals.h"
 #include "cli/CliArguments.h"
 #include "cli/CliReport.h"
-#include "db/ConnectionString.h"
-#include "db/DataFileSelection.h"
-#include "db/DataFiles.h"
-#include "db/DbSession.h"
-#include "db/PasswordSetting.h"
-#include "db/UserSettings.h"
-#include "month/ProgramFolder.h"
-#include "returns/ReturnPaths.h"
+#include "run/Application.h"
 #include "run/GenerationRun.h"
 
 #include <QCoreApplication>
@@ -237,8 +230,7 @@ int Check(const quillon::CliArguments& arguments, const QString& programFolder) 
     using namespace quillon;
     ErrorList errors;
     CheckReport report;
-    report.checks =
-        CheckUploadFiles(arguments.files, SchemaFolder(programFolder), errors, report.messages);
+    report.checks = CheckFiles(arguments.files, programFolder, errors, report.messages);
     report.errors = errors.rows();
     for (const FileCheck& check : report.checks)
         report.exit = std::max(report.exit, int(check.status == FileCheck::Valid          ? Valid
@@ -259,7 +251,7 @@ int Main(const quillon::CliArguments& arguments) {
                     arguments.error + QLatin1Char('\n') + kCliUsage);
     QString programFolder;
     if (arguments.folder.isEmpty()) {
-        const ProgramFolderChoice chosen = ChooseProgramFolder(ExecutableFolder());
+        const ProgramFolderChoice chosen = ChooseThisProgramFolder();
         if (chosen.folder.isEmpty())
             return Fail(arguments, Usage, ErrorCode::Configuration, chosen.problem);
         programFolder = chosen.folder;

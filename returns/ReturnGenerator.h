@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/Money.h"
-#include "returns/Reconciliation.h"
 #include "returns/ReturnContext.h"
 #include "returns/ReturnKind.h"
+#include "returns/ReturnOutcome.h"
 #include "returns/UploadFile.h"
 
 #include <memory>
@@ -14,24 +14,6 @@ namespace quillon {
 class Recordset;
 class StreamValidator;
 struct UnreadableValue;
-
-// URD figures: the purchases or sales made with unregistered dealers.
-struct UrdFigures {
-    std::int32_t bills = 0;
-    double basic = 0;
-    double vat = 0;
-};
-
-// What a generator gives back to the run.
-struct ReturnOutcome {
-    QString path;              // the written file; empty when the month had nothing of its kind
-    std::optional<bool> valid; // whether the written file passed its schema
-    QString totalText = QStringLiteral("0.00"); // the VAT total as its summary label shows it
-    int records = 0;                            // written
-    int leftOutWithARow = 0; // bills given a row of the error list instead of a record
-    Reconciliation tally;
-    UrdFigures urd; // of the written bills of unregistered dealers, where the kind counts them
-};
 
 // A bill's basic (net) amount and VAT, for the tally of the group it falls into.
 struct BillAmounts {

@@ -7,6 +7,7 @@
 #include "db/DbSession.h"
 #include "month/MonthCode.h"
 #include "month/StagedMonth.h"
+#include "returns/ReturnContext.h"
 #include "returns/ReturnPaths.h"
 
 namespace quillon {

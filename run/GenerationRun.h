@@ -1,6 +1,6 @@
 #pragma once
 
-#include "returns/ReturnGenerator.h"
+#include "returns/ReturnOutcome.h"
 #include "run/VatSummary.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "returns/PerKind.h"
-#include "returns/ReturnGenerator.h"
+#include "returns/ReturnOutcome.h"
 
 #include <QList>
 #include <QString>

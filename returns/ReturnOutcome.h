@@ -1,0 +1,29 @@
+#pragma once
+
+#include "returns/Reconciliation.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace quillon {
+
+// URD figures: the purchases or sales made with unregistered dealers.
+struct UrdFigures {
+    std::int32_t bills = 0;
+    double basic = 0;
+    double vat = 0;
+};
+
+// What a generator gives back to the run.
+struct ReturnOutcome {
+    QString path;              // the written file; empty when the month had nothing of its kind
+    std::optional<bool> valid; // whether the written file passed its schema
+    QString totalText = QStringLiteral("0.00"); // the VAT total as its summary label shows it
+    int records = 0;                            // written
+    int leftOutWithARow = 0; // bills given a row of the error list instead of a record
+    Reconciliation tally;
+    UrdFigures urd; // of the written bills of unregistered dealers, where the kind counts them
+};
+
+} // namespace quillon
