@@ -42,4 +42,8 @@ QString XmlCharacters(const QString& text) {
     return line;
 }
 
+bool HasTinLength(const QString& tin) {
+    return CharacterCount(tin) == 11;
+}
+
 } // namespace quillon

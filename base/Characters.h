@@ -7,6 +7,9 @@ namespace quillon {
 // Texts counted in characters, as the upload files count them: a surrogate pair is one character,
 // and a cut never splits one in two.
 int CharacterCount(const QString& text);
+
+// Whether a text has the length of a TIN: eleven characters, the company's and a party's alike.
+bool HasTinLength(const QString& tin);
 QString FirstCharacters(const QString& text, int count);
 
 // The text as one line of well-formed XML 1.0: TAB, LF, CR and every character that XML does not

@@ -90,7 +90,7 @@ bool ReadCompanyRecord(DbSession& session, CompanySelection& company) {
     company.endText = ShownDate(company.endDate);
 
     const std::optional<QString> tin = ReadTin(row);
-    if (!tin || CharacterCount(*tin) != 11) {
+    if (!tin || !HasTinLength(*tin)) {
         company.tinMarker = kIncorrectTinMarker;
         return true;
     }

@@ -42,7 +42,7 @@ PartyLookup PartyOf(const Recordset& row, PartyScope scope) {
         return party;
 
     const QString tin = TextOf(row, QStringLiteral("party_tin"), QStringLiteral("tin"));
-    party.selTin = CharacterCount(tin) == 11 ? tin : kDefaultTin;
+    party.selTin = HasTinLength(tin) ? tin : kDefaultTin;
     if (scope == PartyScope::InStateOnly && !IsInState(party.selTin)) {
         party.status = PartyLookup::OutOfState;
         return party;
