@@ -22,19 +22,31 @@ QByteArray Field(const QString& text) {
     return '"' + field + '"';
 }
 
+// The columns after the list's own two: each its header and its field of a row's record (a row
+// without a record leaves them empty).
+struct RecordColumn {
+    const char* header;
+    QByteArray (*field)(const FileRecord& record);
+};
+const RecordColumn kRecordColumns[] = {
+    {"Number", [](const FileRecord& record) { return Field(record.number); }},
+    {"Date", [](const FileRecord& record) { return Field(record.date); }},
+    {"Party", [](const FileRecord& record) { return Field(record.party); }},
+    {"Line", [](const FileRecord& record) { return QByteArray::number(record.line); }},
+};
+
 } // namespace
 
 QByteArray ErrorListCsv(const ErrorList& rows) {
     QByteArray csv = "\xEF\xBB\xBF" + Field(ErrorList::headerText(ErrorList::TypeColumn)) + ',' +
-                     Field(ErrorList::headerText(ErrorList::ErrorColumn)) +
-                     ",Number,Date,Party,Line\r\n";
+                     Field(ErrorList::headerText(ErrorList::ErrorColumn));
+    for (const RecordColumn& column : kRecordColumns)
+        csv += ',' + QByteArray(column.header);
+    csv += "\r\n";
     for (const ErrorList::Row& row : rows.rows()) {
         csv += Field(row.type) + ',' + Field(row.error);
-        if (const FileRecord* record = row.record.get())
-            csv += ',' + Field(record->number) + ',' + Field(record->date) + ',' +
-                   Field(record->party) + ',' + QByteArray::number(record->line);
-        else
-            csv += ",,,,";
+        for (const RecordColumn& column : kRecordColumns)
+            csv += ',' + (row.record ? column.field(*row.record) : QByteArray());
         csv += "\r\n";
     }
     return csv;
