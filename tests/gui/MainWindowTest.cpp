@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -495,8 +495,8 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
             if (!child || child->state().invisible)
                 continue;
             // The form's scroll area and its scroll bars are no controls of its own.
-            const bool container = child->role() == QAccessible::Client ||
-                                   child->role() == QAccessible::ScrollBar;
+            const bool container =
+                child->role() == QAccessible::Client || child->role() == QAccessible::ScrollBar;
             if (!container && child->text(QAccessible::Name).trimmed().isEmpty())
                 unnamed << child->object()->objectName() + " (" +
                                QString::number(int(child->role())) + ")";

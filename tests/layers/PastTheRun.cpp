@@ -1,3 +1,3 @@
 // Must not build as a front end's file: the window and quillon-cli reach the books through the run.
-#include "run/Application.h"
 #include "db/DbSession.h"
+#include "run/Application.h"

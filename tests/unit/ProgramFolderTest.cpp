@@ -1,6 +1,6 @@
 #include "month/ProgramFolder.h"
-#include "returns/ReturnPaths.h"
 
+#include "returns/ReturnPaths.h"
 #include "support/SettingsFile.h"
 #include "support/UserFolderVariables.h"
 

@@ -1,8 +1,8 @@
 #include "base/Characters.h"
 #include "base/QuillonError.h"
 #include "db/BookValues.h"
-#include "returns/CleanText.h"
 #include "month/MonthCode.h"
+#include "returns/CleanText.h"
 #include "returns/Omission.h"
 #include "returns/PartyLookup.h"
 #include "returns/ReturnPaths.h"
@@ -160,21 +160,18 @@ TEST_P(StrictDateTest, OnlyYearsThatAFileCanCarry) {
     EXPECT_EQ(StrictDate(GetParam().text).has_value(), GetParam().read);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StrictDateTest,
-                         testing::Values(DateCase{"2014-04-05", true}, DateCase{"1000-01-01", true},
-                                         DateCase{"9999-12-31", true}, DateCase{"0999-12-31", true},
-                                         DateCase{"0001-01-01", true},
-                                         DateCase{"0000-01-01", false},
-                                         DateCase{"10000-01-01", false},
-                                         DateCase{"0044-03-15 BC", false},
-                                         DateCase{"2014-04-05 BC", false},
-                                         DateCase{"2014-04-05x", false},
-                                         DateCase{"2014-04-05 ", false},
-                                         DateCase{"infinity", false}, DateCase{"-infinity", false},
-                                         DateCase{"2014-02-30", false}, DateCase{"2014-4-5", false},
-                                         DateCase{"05.04.2014", false}, DateCase{"", false},
-                                         DateCase{" 2014-04-05", false}),
-                         TextName<DateCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StrictDateTest,
+    testing::Values(DateCase{"2014-04-05", true}, DateCase{"1000-01-01", true},
+                    DateCase{"9999-12-31", true}, DateCase{"0999-12-31", true},
+                    DateCase{"0001-01-01", true}, DateCase{"0000-01-01", false},
+                    DateCase{"10000-01-01", false}, DateCase{"0044-03-15 BC", false},
+                    DateCase{"2014-04-05 BC", false}, DateCase{"2014-04-05x", false},
+                    DateCase{"2014-04-05 ", false}, DateCase{"infinity", false},
+                    DateCase{"-infinity", false}, DateCase{"2014-02-30", false},
+                    DateCase{"2014-4-5", false}, DateCase{"05.04.2014", false}, DateCase{"", false},
+                    DateCase{" 2014-04-05", false}),
+    TextName<DateCase>);
 
 TEST(StrictDateValueTest, TheDateItReads) {
     EXPECT_EQ(*StrictDate("2014-04-05"), QDate(2014, 4, 5));
