@@ -47,15 +47,18 @@ TEST_F(CliTest, AMonthForEveryDataFile) {
     const QStringList refused =
         EntryOf(runs, slashed.name()).value("messages").toVariant().toStringList();
     ASSERT_EQ(refused.size(), 1);
-    EXPECT_TRUE(refused.first().contains("cannot be a folder of its own"))
-        << refused.first().toStdString();
+    EXPECT_EQ(refused.first(), "The data file " + slashed.name() +
+                                   " cannot be a folder of its own: its name is the schemas' "
+                                   "folder XSD or holds a slash; it was not run.");
     EXPECT_FALSE(QFileInfo::exists(program.filePath(slashed.name()))) << "nothing is made for it";
     EXPECT_FALSE(QFileInfo::exists(program.filePath(slashed.name().section('/', 0, 0))));
     for (const TestDataFile* dotted : {&staging, &lock}) {
         const QStringList says =
             EntryOf(runs, dotted->name()).value("messages").toVariant().toStringList();
-        EXPECT_TRUE(says.join("").contains("its name begins with a dot"))
-            << says.join("").toStdString();
+        EXPECT_EQ(says, QStringList{"The data file " + dotted->name() +
+                                    " cannot be a folder of its own: its name begins with a dot, "
+                                    "as the program folder's own names do (.quillon-04.lock); it "
+                                    "was not run."});
         EXPECT_FALSE(QFileInfo::exists(program.filePath(dotted->name())));
     }
 

@@ -128,7 +128,9 @@ TEST_F(CliCheckTest, EachFileItsVerdict) {
     const QStringList messages = json.value("messages").toVariant().toStringList();
     ASSERT_EQ(messages.size(), 4);
     EXPECT_EQ(messages.at(0), "Validation failed for file " + Native(broken));
-    EXPECT_TRUE(messages.at(1).contains("is not named as an upload file"));
+    EXPECT_EQ(messages.at(1), Native(unknown) +
+                                  " is not named as an upload file (Refile_pur, Refile_pur_rtn, "
+                                  "Refile_sal or Refile_sal_returns, a month 01 to 12, .xml).");
     EXPECT_TRUE(messages.at(2).startsWith("Cannot read " + Native(missing) + ": "));
     EXPECT_EQ(messages.at(3),
               "Cannot read " + Native(checked.filePath("Refile_pur05.xml")) + ": it is a folder");
