@@ -35,6 +35,11 @@ QString AmountText(double value);
 // decimals, no grouping (1234.50, -3.46, 12345678901.50).
 QString TotalText(double value);
 
+// A label's two-decimal text read back exactly, as hundredths ("938.06" is 93806, "-0.50" is -50);
+// nullopt for any other text. And hundredths written as a label shows them.
+std::optional<std::int64_t> HundredthsOf(const QString& text);
+QString HundredthsText(std::int64_t hundredths);
+
 // A generator's VAT total: a signed 64-bit count of ten-thousandths. Each addend is rounded to four
 // decimals, halves to even; an overflow is an error.
 class TaxTotal {

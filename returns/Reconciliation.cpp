@@ -9,10 +9,8 @@ namespace {
 
 const QString kTooLarge = QStringLiteral("too large");
 
-// The hundredths of a label's text ("938.06" → 93806).
 std::int64_t Hundredths(const QString& text) {
-    const QString digits = QString(text).remove(QLatin1Char('.'));
-    return digits.toLongLong();
+    return HundredthsOf(text).value_or(0);
 }
 
 } // namespace
@@ -63,7 +61,7 @@ QString Reconciliation::roundingText(const ReturnKind& kind, const QString& labe
         return kTooLarge;
     const std::int64_t rest = Hundredths(labelText) - Hundredths(written.vatText()) -
                               Hundredths(countedLeftOutVatText(kind));
-    return TotalText(double(rest) / 100);
+    return HundredthsText(rest);
 }
 
 } // namespace quillon

@@ -2,11 +2,19 @@
 
 #include "base/Money.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <stdexcept>
 
 namespace quillon {
+
+namespace {
+
+// A figure as its label shows it, in hundredths; a figure not yet given is 0.
+std::int64_t Shown(const QString& figure) {
+    return HundredthsOf(figure).value_or(0);
+}
+
+} // namespace
 
 const QList<SummaryField>& SummaryFields() {
     static const QList<SummaryField> fields = {
@@ -24,13 +32,6 @@ const QList<SummaryField>& SummaryFields() {
         {&VatSummary::salesUrdVat, "lbl_Sal_URD_VAT_Amt", false},
     };
     return fields;
-}
-
-double LeadingNumber(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
-    const QRegularExpressionMatch match = number.match(text.trimmed());
-    return match.hasMatch() ? match.captured(0).toDouble() : 0.0;
 }
 
 VatSummary InitialSummary() {
@@ -64,14 +65,14 @@ VatSummary VatFigures(const PerKind<QString>& totals) {
     for (VatFigure figure : {VatFigure::InputPlus, VatFigure::InputMinus, VatFigure::OutputPlus,
                              VatFigure::OutputMinus}) {
         QStringList fed;
-        double sum = 0;
+        std::int64_t sum = 0;
         for (const auto& [kind, total] : totals)
             if (kind->vatFigure == figure) {
                 fed << (total.isEmpty() ? QStringLiteral("0.00") : total);
-                sum += LeadingNumber(total);
+                sum += Shown(total);
             }
         if (!fed.isEmpty())
-            summary.*FigureOf(figure) = fed.size() == 1 ? fed.first() : TotalText(sum);
+            summary.*FigureOf(figure) = fed.size() == 1 ? fed.first() : HundredthsText(sum);
     }
     return summary;
 }
@@ -89,14 +90,12 @@ VatSummary SummaryOf(const PerKind<ReturnOutcome>& files) {
                     urd->vat + file.urd.vat};
     }
     VatSummary summary = VatFigures(totals);
-    const double net =
-        (LeadingNumber(summary.outputVatPlus) - LeadingNumber(summary.outputVatMinus)) -
-        (LeadingNumber(summary.inputVatPlus) - LeadingNumber(summary.inputVatMinus));
-    // Payable at 0 or more, judged on the net as shown, so that the noise of binary fractions never
-    // turns an even month into a refund of 0.00.
-    const bool payable = RoundedDouble(net, 2, Rounding::HalfAwayFromZero) >= 0;
-    summary.netCaption = payable ? QStringLiteral("VAT Payable") : QStringLiteral("VAT Refundable");
-    summary.netAmount = TotalText(std::fabs(net));
+    // Worked out from the figures as shown, so that the net is what the labels add up to.
+    const std::int64_t net = (Shown(summary.outputVatPlus) - Shown(summary.outputVatMinus)) -
+                             (Shown(summary.inputVatPlus) - Shown(summary.inputVatMinus));
+    summary.netCaption =
+        net >= 0 ? QStringLiteral("VAT Payable") : QStringLiteral("VAT Refundable");
+    summary.netAmount = HundredthsText(net < 0 ? -net : net);
     summary.purchaseUrdBills = QString::number(purchasesUrd.bills);
     summary.purchaseUrdBasic = TotalText(purchasesUrd.basic);
     summary.purchaseUrdVat = TotalText(purchasesUrd.vat);

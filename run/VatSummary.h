@@ -30,10 +30,6 @@ struct SummaryField {
 // Every figure, in the order the window lays them out.
 const QList<SummaryField>& SummaryFields();
 
-// The amount a label shows, read as a number: the longest leading part that reads as a decimal
-// number with a point; an empty or non-numeric text reads as 0.
-double LeadingNumber(const QString& text);
-
 // The summary as the window shows it before any run.
 VatSummary InitialSummary();
 

@@ -1,7 +1,5 @@
 #include "run/VatSummary.h"
 
-#include "support/CaseNames.h"
-
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -47,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         NetCase{"EvenIsPayable", "0.00", "0.00", "0.00", "0.00", "VAT Payable", "0.00"},
         NetCase{"BinaryNoiseIsEven", "0.10", "0.00", "0.30", "0.20", "VAT Payable", "0.00"},
         NetCase{"Large", "12345678901.50", "0.00", "0.00", "0.00", "VAT Refundable",
-                "12345678901.50"}),
+                "12345678901.50"},
+        NetCase{"LargerThanADoubleHoldsToThePaisa", "0.00", "0.00", "98765432109876.55", "0.01",
+                "VAT Payable", "98765432109876.54"}),
     [](const testing::TestParamInfo<NetCase>& info) { return std::string(info.param.name); });
 
 TEST(VatSummaryTest, UrdFigures) {
@@ -75,23 +75,3 @@ TEST(VatSummaryTest, ResetLeavesTheUrdFiguresAlone) {
     EXPECT_EQ(kept.size(), 6) << "the six URD figures";
     EXPECT_EQ(InitialSummary().netCaption, "VAT Pay/Ref");
 }
-
-namespace {
-class LeadingNumberTest : public testing::TestWithParam<std::pair<const char*, double>> {};
-} // namespace
-
-TEST_P(LeadingNumberTest, TheLongestLeadingNumber) {
-    EXPECT_DOUBLE_EQ(LeadingNumber(GetParam().first), GetParam().second);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumberTest,
-                         testing::Values(std::pair<const char*, double>{"1234.50", 1234.5},
-                                         std::pair<const char*, double>{"", 0},
-                                         std::pair<const char*, double>{"abc", 0},
-                                         std::pair<const char*, double>{"12abc", 12},
-                                         std::pair<const char*, double>{"-3.5", -3.5},
-                                         std::pair<const char*, double>{".5", 0.5},
-                                         std::pair<const char*, double>{"7.", 7}),
-                         [](const testing::TestParamInfo<std::pair<const char*, double>>& info) {
-                             return CaseName(info.param.first, info.index);
-                         });
