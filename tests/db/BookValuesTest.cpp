@@ -55,6 +55,7 @@ const Case kCases[] = {
     {Date, "'infinity'::date::text", nullptr},
     {Date, "'-infinity'::date::text", nullptr},
     {Date, "'0044-03-15 BC'::date::text", nullptr},
+    {Date, "'2014-04-05 BC'::date::text", nullptr}, // ten characters that look right, then more
     {Date, "'10000-01-01'::date::text", nullptr},
     {Date, "'0999-12-31'::date::text", "0999-12-31"},
     {Date, "'0001-01-01'::date::text", "0001-01-01"},
