@@ -4,11 +4,17 @@
 #include "app/MessageBoxes.h"
 #include "base/QuillonError.h"
 
+#include <QIcon>
+
 namespace quillon {
 
 QuillonApplication::QuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Quillon"));
     setOrganizationName(QStringLiteral("Quillon"));
+    setApplicationVersion(QStringLiteral(QUILLON_VERSION));
+    // The task bar groups the window under the installed desktop entry, with its icon.
+    setDesktopFileName(QStringLiteral("quillon"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("quillon")));
     setStyle(new FocusFrameStyle); // the application takes it over
 }
 

@@ -2,16 +2,39 @@
 #include "app/MessageBoxes.h"
 #include "app/PasswordPrompt.h"
 #include "app/QuillonApplication.h"
+#include "app/WindowArguments.h"
 #include "base/NonDumpable.h"
 #include "run/Application.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     quillon::MakeNonDumpable();
     quillon::QuillonApplication app(argc, argv);
+    const quillon::WindowArguments arguments =
+        quillon::ParseWindowArguments(QCoreApplication::arguments());
+    if (arguments.mode != quillon::WindowArguments::Run || !arguments.error.isEmpty()) {
+        const QString text =
+            arguments.error.isEmpty() ? arguments.text : arguments.error + '\n' + arguments.text;
+        std::fputs(text.toLocal8Bit().constData(), arguments.error.isEmpty() ? stdout : stderr);
+        return arguments.error.isEmpty() ? 0 : 2;
+    }
     quillon::MessageBoxes messages;
 
-    const quillon::ProgramFolderChoice folder = quillon::ChooseThisProgramFolder();
-    if (folder.folder.isEmpty()) {
+    quillon::ProgramFolderChoice folder;
+    if (arguments.folder.isEmpty()) {
+        folder = quillon::ChooseThisProgramFolder();
+    } else {
+        const QFileInfo given(arguments.folder);
+        folder = {QDir::toNativeSeparators(given.absoluteFilePath()),
+                  quillon::ProgramFolderChoice::Setting,
+                  given.isDir() ? QString()
+                                : QStringLiteral("The folder %1 does not exist.")
+                                      .arg(QDir::toNativeSeparators(given.absoluteFilePath()))};
+    }
+    if (folder.folder.isEmpty() || !folder.problem.isEmpty()) {
         messages.critical(folder.problem);
         return 2;
     }

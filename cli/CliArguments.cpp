@@ -2,6 +2,10 @@
 
 #include "base/Months.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <utility>
+
 namespace quillon {
 
 std::optional<int> ParseMonth(const QString& text) {
@@ -30,41 +34,61 @@ void TakeMonth(const QString& text, CliArguments& parsed) {
 
 CliArguments ParseArguments(const QStringList& arguments) {
     CliArguments parsed;
+    QCommandLineParser parser;
+    const QCommandLineOption folder(
+        QStringLiteral("folder"), QStringLiteral("The program folder: XSD, and the month folders."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption json(
+        QStringLiteral("json"), QStringLiteral("Report as one JSON object (an array for --all)."));
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the data files."));
+    const QCommandLineOption all(QStringLiteral("all"),
+                                 QStringLiteral("Run the month for every data file."));
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Check upload files against their schemas."));
+    parser.addOptions({folder, json, list, all, check});
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     // Known before anything else, so that even a command line that cannot be used is answered in
     // JSON where JSON was asked for.
     const qsizetype end = arguments.indexOf(QStringLiteral("--"));
     parsed.json = arguments.mid(1, end < 0 ? -1 : end - 1).contains(QStringLiteral("--json"));
-    QStringList positional;
-    int modes = 0;
-    bool options = true;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (!options || !argument.startsWith(QLatin1String("--"))) {
-            positional << argument;
-        } else if (argument == QLatin1String("--")) {
-            options = false;
-        } else if (argument == QLatin1String("--list")) {
-            parsed.mode = CliArguments::List;
-            ++modes;
-        } else if (argument == QLatin1String("--all")) {
-            parsed.mode = CliArguments::All;
-            ++modes;
-        } else if (argument == QLatin1String("--check")) {
-            parsed.mode = CliArguments::Check;
-            ++modes;
-        } else if (argument == QLatin1String("--json")) {
-            parsed.json = true;
-        } else if (argument == QLatin1String("--folder")) {
-            if (++i == arguments.size() || arguments.at(i).isEmpty()) {
-                parsed.error = QStringLiteral("--folder needs a folder.");
-                return parsed;
-            }
-            parsed.folder = arguments.at(i);
-        } else {
-            parsed.error = QStringLiteral("Unknown option %1.").arg(argument);
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        parsed.error =
+            !unknown.isEmpty()
+                ? QStringLiteral("Unknown option %1%2.")
+                      .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                           unknown.first())
+            : parser.errorText().contains(QLatin1String("folder"))
+                ? QStringLiteral("--folder needs a folder.")
+                : parser.errorText();
+        return parsed;
+    }
+    if (parser.isSet(help) || parser.isSet(version)) {
+        const QString options = parser.helpText();
+        parsed.mode = parser.isSet(help) ? CliArguments::Help : CliArguments::Version;
+        parsed.text = parser.isSet(help)
+                          ? kCliUsage + options.mid(options.indexOf(QLatin1String("\nOptions:")))
+                          : QStringLiteral("quillon-cli " QUILLON_VERSION "\n");
+        return parsed;
+    }
+    parsed.json = parser.isSet(json);
+    if (parser.isSet(folder)) {
+        parsed.folder = parser.value(folder);
+        if (parsed.folder.isEmpty()) {
+            parsed.error = QStringLiteral("--folder needs a folder.");
             return parsed;
         }
     }
+    int modes = 0;
+    for (const auto& [option, mode] : {std::pair{&list, CliArguments::List},
+                                       {&all, CliArguments::All},
+                                       {&check, CliArguments::Check}})
+        if (parser.isSet(*option)) {
+            parsed.mode = mode;
+            ++modes;
+        }
+    const QStringList positional = parser.positionalArguments();
     if (modes > 1) {
         parsed.error = QStringLiteral("Give only one of --list, --all and --check.");
         return parsed;
@@ -89,6 +113,9 @@ CliArguments ParseArguments(const QStringList& arguments) {
         if (positional.isEmpty())
             parsed.error = QStringLiteral("--check needs at least one file.");
         parsed.files = positional;
+        break;
+    case CliArguments::Help:
+    case CliArguments::Version:
         break;
     case CliArguments::Run:
         if (positional.size() != 2) {

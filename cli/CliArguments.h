@@ -6,17 +6,19 @@
 
 namespace quillon {
 
-// The command line of quillon-cli (see kCliUsage). "--" ends the options: a file or data file
-// named like an option follows it.
+// The command line of quillon-cli (see kCliUsage), read with QCommandLineParser: options anywhere,
+// `--folder DIR` or `--folder=DIR`, and "--" ending the options, so that a file or data file named
+// like an option follows it.
 struct CliArguments {
-    enum Mode { Run, List, All, Check };
+    enum Mode { Run, List, All, Check, Help, Version };
     Mode mode = Run;
-    QString folder; // the program folder; empty: the folder of the executable
+    QString folder; // the program folder; empty: the program folder it chooses itself
     bool json = false;
     QString dataFile;  // Run
     int month = 0;     // Run and All: 1 to 12
     QStringList files; // Check
     QString error;     // why the command line is not usable; empty when it is
+    QString text;      // Help and Version: what to print
 };
 
 CliArguments ParseArguments(const QStringList& arguments);
@@ -29,8 +31,10 @@ inline const QString kCliUsage = QStringLiteral(
     "       quillon-cli [--folder DIR] [--json] DATAFILE MONTH\n"
     "       quillon-cli [--folder DIR] [--json] --all MONTH\n"
     "       quillon-cli [--folder DIR] [--json] --check FILE...\n"
+    "       quillon-cli --help | --version\n"
     "MONTH is APR ... MAR or 1 ... 12. DIR holds the XSD folder and receives the month folder;\n"
-    "it defaults to the folder of the program. --all runs the month for every data file, each\n"
-    "into DIR/DATAFILE. --check checks upload files against their schemas in DIR/XSD.\n");
+    "without --folder it is the program folder that the window uses (see the README). --all runs\n"
+    "the month for every data file, each into DIR/DATAFILE. --check checks upload files against\n"
+    "their schemas in DIR/XSD. Put -- before a data file or file whose name begins with -.\n");
 
 } // namespace quillon

@@ -249,6 +249,10 @@ int Main(const quillon::CliArguments& arguments) {
     if (!arguments.error.isEmpty())
         return Fail(arguments, Usage, ErrorCode::Usage,
                     arguments.error + QLatin1Char('\n') + kCliUsage);
+    if (arguments.mode == CliArguments::Help || arguments.mode == CliArguments::Version) {
+        Print(stdout, arguments.text);
+        return Valid;
+    }
     QString programFolder;
     if (arguments.folder.isEmpty()) {
         const ProgramFolderChoice chosen = ChooseThisProgramFolder();
@@ -293,6 +297,7 @@ int main(int argc, char** argv) {
     quillon::InstallStopSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
     return Finished(Main(quillon::ParseArguments(app.arguments())));
 }

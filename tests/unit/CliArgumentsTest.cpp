@@ -69,3 +69,36 @@ TEST(CliArgumentsTest, WhatIsRefused) {
         EXPECT_EQ(quillon::ParseArguments(QStringList{"quillon-cli"} + arguments).error, error)
             << arguments.join(' ').toStdString();
 }
+
+// Help and the version, both forms of --folder, and "--" before a name that looks like an option;
+// a single-dash word is an option, never a data file.
+TEST(CliArgumentsTest, HelpVersionFolderAndTheEndOfOptions) {
+    using quillon::CliArguments;
+    for (const char* asked : {"--help", "-h"}) {
+        const CliArguments help = quillon::ParseArguments({"quillon-cli", asked});
+        EXPECT_EQ(help.mode, CliArguments::Help) << asked;
+        EXPECT_TRUE(help.text.startsWith(quillon::kCliUsage)) << asked;
+        EXPECT_TRUE(help.text.contains("--folder <DIR>")) << help.text.toStdString();
+    }
+    for (const char* asked : {"--version", "-v"}) {
+        const CliArguments version = quillon::ParseArguments({"quillon-cli", asked});
+        EXPECT_EQ(version.mode, CliArguments::Version) << asked;
+        EXPECT_EQ(version.text, "quillon-cli " QUILLON_VERSION "\n") << asked;
+    }
+    const CliArguments equals =
+        quillon::ParseArguments({"quillon-cli", "--folder=/x y", "shop", "APR"});
+    EXPECT_TRUE(equals.error.isEmpty()) << equals.error.toStdString();
+    EXPECT_EQ(equals.folder, "/x y");
+    EXPECT_EQ(equals.dataFile, "shop");
+    const CliArguments dashed = quillon::ParseArguments({"quillon-cli", "--", "-shop", "APR"});
+    EXPECT_TRUE(dashed.error.isEmpty()) << dashed.error.toStdString();
+    EXPECT_EQ(dashed.dataFile, "-shop");
+    const std::pair<QStringList, const char*> refused[] = {
+        {{"-shop", "APR"}, "Unknown option -s."},
+        {{"--folder=", "--list"}, "--folder needs a folder."},
+        {{"--list", "--json=yes"}, "Unexpected value after '--json'."},
+    };
+    for (const auto& [arguments, error] : refused)
+        EXPECT_EQ(quillon::ParseArguments(QStringList{"quillon-cli"} + arguments).error, error)
+            << arguments.join(' ').toStdString();
+}
