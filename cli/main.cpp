@@ -159,6 +159,18 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
             outcome.error = CliError{code, why};
             outcome.exit = status;
         };
+        bool books = true;
+        try {
+            books = HoldsCompanyTable(session, dataFile);
+        } catch (const QuillonError&) {
+            // The run tries it again, and reports why it cannot.
+        }
+        if (!books) {
+            PrintError(QStringLiteral("Skipped %1: it holds no company table (super), so it is no "
+                                      "company's books; no folder was made for it.")
+                           .arg(Escaped(dataFile)));
+            continue;
+        }
         if (const std::optional<QString> why = NoFolderName(dataFile)) {
             refuse(Usage, ErrorCode::Usage, *why);
         } else if (const std::optional<QString> odbc = OdbcCannotCarry(QString(), dataFile)) {

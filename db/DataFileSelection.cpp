@@ -112,4 +112,15 @@ void SelectDataFile(DbSession& session, const QString& dataFile, CompanySelectio
         messages.information(kIncorrectTinMessage);
 }
 
+bool HoldsCompanyTable(DbSession& session, const QString& dataFile) {
+    session.ConnectDataFile(dataFile);
+    Recordset& row = session.DbRecordset3;
+    session.OpenQuery(
+        row, session.DbSql3,
+        QStringLiteral("select pg_catalog.to_regclass('super') is not null as found"));
+    const bool found = !row.eof() && row.value(QStringLiteral("found")).toBool();
+    session.EndTransaction();
+    return found;
+}
+
 } // namespace quillon

@@ -34,6 +34,10 @@ struct CompanySelection {
 void SelectDataFile(DbSession& session, const QString& dataFile, CompanySelection& company,
                     Messages& messages);
 
+// Whether a data file holds a company table (super) at all: a database without one (the server's
+// own postgres, say) is no company's books. A failure to connect or to ask throws.
+bool HoldsCompanyTable(DbSession& session, const QString& dataFile);
+
 // A date as the window shows it: dd/MM/yyyy with the system's date separator.
 QString ShownDate(const QDate& date);
 

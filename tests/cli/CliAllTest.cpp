@@ -31,10 +31,22 @@ TEST_F(CliTest, AMonthForEveryDataFile) {
     TestDataFile staging(QStringLiteral(".quillon-04-zz"), true), lock(".quillon-04.lock", true);
     april::Load(staging);
     april::Load(lock);
+    // No company's books: the server's own postgres, and a database without super.
+    TestDataFile other(QStringLiteral("cliallnone"));
+    other.exec("drop table super");
 
     const Result json = Cli(folder() + QStringList{"--json", "--all", "APR"});
     EXPECT_EQ(json.status, 3) << "a refused run is the worst here: " << json.err.toStdString();
     const QJsonArray runs = JsonArrayOf(json);
+    for (const QString& skipped : {other.name(), QStringLiteral("postgres")}) {
+        EXPECT_TRUE(EntryOf(runs, skipped).isEmpty()) << skipped.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(program.filePath(skipped))) << skipped.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(json.err).contains(
+            "Skipped " + skipped +
+            ": it holds no company table (super), so it is no company's "
+            "books; no folder was made for it.\n"))
+            << json.err.toStdString();
+    }
     for (const TestDataFile* books : {&first, &second}) {
         const QJsonObject run = EntryOf(runs, books->name());
         EXPECT_EQ(run.value("messages").toVariant().toStringList().last(), "OVER");
