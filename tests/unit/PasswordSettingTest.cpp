@@ -46,6 +46,29 @@ TEST_F(PasswordSettingTest, NoKeyMeansAsk) {
     EXPECT_EQ(quillon::ReadPasswordSetting().status, PasswordSetting::Missing);
 }
 
+// The settings file as a user types it, in the README's quoting: in double quotes, \" for a quote
+// and \\ for a backslash; without quotes a ; cuts the password short.
+TEST_F(PasswordSettingTest, TheQuotingTheReadmeShows) {
+    const struct {
+        const char* line;
+        const char* password;
+    } cases[] = {
+        {R"(password="pa;ss#wo\"rd\\1")", R"(pa;ss#wo"rd\1)"},
+        {R"(password="with = and spaces")", "with = and spaces"},
+        {R"(password=pa;ss)", "pa"},
+    };
+    for (const auto& c : cases) {
+        QDir().mkpath(QFileInfo(file()).path());
+        QFile written(file());
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        written.write(QByteArray("[database]\n") + c.line + "\n");
+        written.close();
+        ASSERT_TRUE(SetFileAccess(file(), kPrivate));
+        const PasswordSetting setting = quillon::ReadPasswordSetting();
+        EXPECT_EQ(setting.password.toStdString(), c.password) << c.line;
+    }
+}
+
 TEST_F(PasswordSettingTest, PrivateFileGivesThePasswordAsWritten) {
     const QString password = QStringLiteral("Qu;ll}on+ %x=\"1\"");
     WriteSetting("database/password", password, kPrivate);
