@@ -29,9 +29,13 @@ QString NoteText(const QString& programFolder) {
 
 QString ProgramFolderNote(const QString& programFolder) {
     const QStringList missing = MissingSchemas(programFolder);
+    const QString schemas = SchemasFolder(programFolder);
     if (missing.isEmpty())
-        return NoteText(programFolder);
-    const QString schemas = SchemaFolder(programFolder);
+        return schemas == SchemaFolder(programFolder)
+                   ? NoteText(programFolder)
+                   : NoteText(programFolder) +
+                         QStringLiteral(" The schemas are read from %1, the folder for all users.")
+                             .arg(schemas);
     if (missing.size() == int(FileKinds().size()))
         return QStringLiteral("Note : The folder %1 holds no schema yet: put the tax authority's "
                               "%2 there. The month folders are written into %3.")

@@ -34,4 +34,13 @@ QString UserDataFolder() {
 #endif
 }
 
+QString NewProgramFolder() {
+#ifdef _WIN32
+    return UserDataFolder();
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+           QStringLiteral("/Quillon");
+#endif
+}
+
 } // namespace quillon

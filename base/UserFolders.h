@@ -8,8 +8,12 @@ namespace quillon {
 // it for the user's session; elsewhere they are Qt's (XDG) locations.
 // Where the settings file's Quillon folder lies: ~/.config ($XDG_CONFIG_HOME) or %APPDATA%.
 QString UserConfigFolder();
-// Where the month folders go when no program folder is set: ~/.local/share/Quillon/Quillon
+// The program folder of earlier versions of an installed program: ~/.local/share/Quillon/Quillon
 // ($XDG_DATA_HOME/Quillon/Quillon) or %APPDATA%\Quillon\Quillon.
 QString UserDataFolder();
+// The program folder an installed program makes on first use, where people look for their files:
+// Quillon in the documents folder of the desktop's user folders (~/Documents/Quillon); on Windows
+// the same folder as UserDataFolder, where the installer puts the XSD folder.
+QString NewProgramFolder();
 
 } // namespace quillon

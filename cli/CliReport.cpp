@@ -123,9 +123,10 @@ QString Escaped(const QString& text) {
 
 QString TextReport(const CliOutcome& outcome) {
     const VatSummary& summary = outcome.summary;
-    QString report = QStringLiteral("Quillon: data file %1, month %2\n\n")
-                         .arg(Escaped(outcome.dataFile), MonthCode(outcome.month)) +
-                     ErrorRowsText(outcome.errors);
+    QString report =
+        QStringLiteral("Quillon: data file %1, month %2\nSchemas: %3\n\n")
+            .arg(Escaped(outcome.dataFile), MonthCode(outcome.month), Escaped(outcome.schemas)) +
+        ErrorRowsText(outcome.errors);
 
     const auto line = [](const char* caption, const QString& figure, const char* caption2,
                          const QString& figure2) {
@@ -168,7 +169,9 @@ QString TextReport(const CliOutcome& outcome) {
 }
 
 QString TextReport(const CheckReport& checked) {
-    QString report = QStringLiteral("Quillon: check of %1 file(s)\n\n").arg(checked.checks.size()) +
+    QString report = QStringLiteral("Quillon: check of %1 file(s)\nSchemas: %2\n\n")
+                         .arg(checked.checks.size())
+                         .arg(Escaped(checked.schemas)) +
                      ErrorRowsText(checked.errors) + QStringLiteral("\nFiles:\n");
     for (const FileCheck& check : checked.checks) {
         const QString verdict = check.status == FileCheck::Valid ? QStringLiteral("valid")
@@ -241,6 +244,7 @@ QJsonObject JsonObject(const CliOutcome& outcome) {
         {QStringLiteral("version"), kVersion},
         {QStringLiteral("datafile"), outcome.dataFile},
         {QStringLiteral("month"), MonthCode(outcome.month)},
+        {QStringLiteral("schemas"), outcome.schemas},
         {QStringLiteral("files"), files},
         {QStringLiteral("errors"), ErrorsJson(outcome.errors)},
         {QStringLiteral("summary"), summary},
@@ -269,6 +273,7 @@ QJsonObject JsonObject(const CheckReport& report) {
     }
     return {
         {QStringLiteral("version"), kVersion},
+        {QStringLiteral("schemas"), report.schemas},
         {QStringLiteral("files"), files},
         {QStringLiteral("errors"), ErrorsJson(report.errors)},
         {QStringLiteral("messages"), QJsonArray::fromStringList(report.messages)},

@@ -23,6 +23,7 @@ struct CliError {
 struct CliOutcome {
     QString dataFile;
     int month = 0;
+    QString schemas; // the folder of the schemas the files were checked against
     PerKind<ReturnOutcome> files;
     QList<ErrorList::Row> errors;
     VatSummary summary = InitialSummary();
@@ -38,6 +39,7 @@ bool Complete(const PerKind<ReturnOutcome>& files);
 
 // What quillon-cli --check reports: each file's check, the rows and the messages.
 struct CheckReport {
+    QString schemas; // the folder of the schemas the files were checked against
     std::vector<FileCheck> checks;
     QList<ErrorList::Row> errors;
     QStringList messages;

@@ -114,6 +114,7 @@ int RunMonth(quillon::DbSession& session, const QString& dataFile, int month,
     using namespace quillon;
     outcome.dataFile = dataFile;
     outcome.month = month;
+    outcome.schemas = schemaFolder.isEmpty() ? SchemasFolder(programFolder) : schemaFolder;
     CollectedMessages messages(outcome.messages);
     try {
         CompanySelection company;
@@ -180,7 +181,7 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
                    QStringLiteral("The folder %1 cannot be made: %2.")
                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
         } else {
-            RunMonth(session, dataFile, arguments.month, folder, SchemaFolder(programFolder),
+            RunMonth(session, dataFile, arguments.month, folder, SchemasFolder(programFolder),
                      outcome);
             if (outcome.error && outcome.exit != Refused)
                 outcome.messages << outcome.error->message;
@@ -242,6 +243,7 @@ int Check(const quillon::CliArguments& arguments, const QString& programFolder) 
     using namespace quillon;
     ErrorList errors;
     CheckReport report;
+    report.schemas = SchemasFolder(programFolder);
     report.checks = CheckFiles(arguments.files, programFolder, errors, report.messages);
     report.errors = errors.rows();
     for (const FileCheck& check : report.checks)

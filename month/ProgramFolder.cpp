@@ -30,14 +30,19 @@ ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder) {
     if (schemas.isDir() && QFileInfo(executableFolder).isWritable())
         return {QDir::toNativeSeparators(executableFolder), ProgramFolderChoice::Executable, {}};
 
-    const QString data = UserDataFolder();
-    if (data.isEmpty() || !QDir().mkpath(SchemaFolder(data)))
-        return {
-            {},
-            ProgramFolderChoice::UserData,
-            QStringLiteral("The data folder %1 cannot be made; set a program folder as %2 in %3.")
-                .arg(data, kProgramFolderKey, UserSettingsFile())};
-    return {QDir::toNativeSeparators(data), ProgramFolderChoice::UserData, {}};
+    // An earlier version's folder keeps being used, with the files it holds.
+    const QString earlier = UserDataFolder();
+    if (QFileInfo(SchemaFolder(earlier)).isDir())
+        return {QDir::toNativeSeparators(earlier), ProgramFolderChoice::UserData, {}};
+    const QString fresh = NewProgramFolder();
+    const ProgramFolderChoice::Source source =
+        fresh == earlier ? ProgramFolderChoice::UserData : ProgramFolderChoice::Documents;
+    if (fresh.isEmpty() || !QDir().mkpath(SchemaFolder(fresh)))
+        return {{},
+                source,
+                QStringLiteral("The folder %1 cannot be made; set a program folder as %2 in %3.")
+                    .arg(QDir::toNativeSeparators(fresh), kProgramFolderKey, UserSettingsFile())};
+    return {QDir::toNativeSeparators(fresh), source, {}};
 }
 
 QString ExecutableFolder() {

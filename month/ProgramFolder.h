@@ -10,7 +10,10 @@ struct ProgramFolderChoice {
         Setting,    // paths/programFolder of the user's settings file
         Executable, // the executable's own folder: it holds XSD and can be written (a build folder,
                     // a copied folder)
-        UserData,   // the user's data folder for the application (an installed program)
+        UserData,   // the folder of an earlier version in the user's data folder (an installed
+                    // program), or the one made on first use on Windows
+        Documents,  // Quillon in the user's documents folder, made on first use (an installed
+                    // program)
     };
     QString folder; // empty when none can be used
     Source source = Executable;
@@ -22,8 +25,8 @@ inline const QString kProgramFolderKey = QStringLiteral("paths/programFolder");
 
 // Chooses the program folder of a program whose executable is in that folder: the setting where
 // it is given (the folder must exist), else the executable's folder where it holds XSD and can be
-// written, else the user's data folder (Qt's location for application data), made with an empty
-// XSD folder on first use.
+// written, else an earlier version's folder in the user's data folder where it holds XSD, else
+// NewProgramFolder, made with an empty XSD folder on first use.
 ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder);
 
 // The folder of the program's executable.

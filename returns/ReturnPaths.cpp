@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace quillon {
 
@@ -24,16 +25,37 @@ QString SchemaPathIn(const QString& schemaFolder, const ReturnKind& kind) {
     return Joined(schemaFolder, kind.schemaFile);
 }
 
+namespace {
+
+QStringList MissingIn(const QString& schemaFolder) {
+    QStringList missing;
+    for (const ReturnKind* kind : FileKinds())
+        if (!QFileInfo(SchemaPathIn(schemaFolder, *kind)).isFile())
+            missing << kind->schemaFile;
+    return missing;
+}
+
+} // namespace
+
+QString SchemasFolder(const QString& programFolder) {
+    const QString own = SchemaFolder(programFolder);
+    const qsizetype kinds = FileKinds().size();
+    if (MissingIn(own).size() < kinds)
+        return own;
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (const QString shared = Joined(data, QStringLiteral("quillon/XSD"));
+            MissingIn(shared).size() < kinds)
+            return shared;
+    return own;
+}
+
 QString SchemaPath(const QString& programFolder, const ReturnKind& kind) {
-    return SchemaPathIn(SchemaFolder(programFolder), kind);
+    return SchemaPathIn(SchemasFolder(programFolder), kind);
 }
 
 QStringList MissingSchemas(const QString& programFolder) {
-    QStringList missing;
-    for (const ReturnKind* kind : FileKinds())
-        if (!QFileInfo(SchemaPath(programFolder, *kind)).isFile())
-            missing << kind->schemaFile;
-    return missing;
+    return MissingIn(SchemasFolder(programFolder));
 }
 
 } // namespace quillon

@@ -12,7 +12,7 @@ QString MonthFolderOf(const QString& programFolder, int month) {
 
 std::vector<FileCheck> CheckFiles(const QStringList& paths, const QString& programFolder,
                                   ErrorList& errors, QStringList& messages) {
-    return CheckUploadFiles(paths, SchemaFolder(programFolder), errors, messages);
+    return CheckUploadFiles(paths, SchemasFolder(programFolder), errors, messages);
 }
 
 } // namespace quillon

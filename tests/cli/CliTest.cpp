@@ -47,6 +47,8 @@ TEST_F(CliTest, JsonOfAMonthIsWhatTheWindowShows) {
     const QJsonObject json = Json(result);
     EXPECT_EQ(json.value("datafile").toString(), books.name());
     EXPECT_EQ(json.value("month").toString(), "04");
+    EXPECT_EQ(json.value("schemas").toString(), QDir::toNativeSeparators(program.filePath("XSD")))
+        << "the folder of the schemas the files were checked against";
 
     const QJsonArray files = json.value("files").toArray();
     ASSERT_EQ(files.size(), 4);

@@ -46,6 +46,13 @@ int main(int argc, char** argv) {
     // it lies in the configuration folder).
     QTemporaryDir data;
     qputenv(kDataHomeVariable, data.path().toLocal8Bit());
+    // The desktop's documents folder, where an installed program makes its folder: one of the
+    // process's own, named in the user folders' file of its configuration folder.
+    QTemporaryDir documents;
+    QFile userDirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+    if (userDirs.open(QIODevice::WriteOnly))
+        userDirs.write("XDG_DOCUMENTS_DIR=\"" + documents.path().toLocal8Bit() + "\"\n");
+    userDirs.close();
 #endif
 
     ::testing::InitGoogleTest(&argc, argv);

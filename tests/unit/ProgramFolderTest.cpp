@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,14 +41,36 @@ TEST_F(ProgramFolderTest, ABuildOrCopiedFolderHoldingXsdStaysTheProgramFolder) {
     EXPECT_FALSE(QFileInfo::exists(data.filePath("Quillon"))) << "nothing made elsewhere";
 }
 
-TEST_F(ProgramFolderTest, AnInstalledProgramUsesTheUsersDataFolderMadeOnFirstUse) {
+// An installed program makes its folder where people look for their files: Quillon in the
+// desktop's documents folder (on Windows, where the installer put the XSD folder).
+TEST_F(ProgramFolderTest, AnInstalledProgramMakesItsFolderOnFirstUse) {
     const ProgramFolderChoice choice = ChooseProgramFolder(executable.path());
+#ifdef _WIN32
+    const QString made = data.filePath("Quillon/Quillon");
     EXPECT_EQ(choice.source, ProgramFolderChoice::UserData);
-    EXPECT_EQ(choice.folder, native(data.filePath("Quillon/Quillon")));
-    EXPECT_TRUE(QFileInfo(data.filePath("Quillon/Quillon/XSD")).isDir());
+#else
+    const QString made =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quillon";
+    EXPECT_NE(made, QDir::homePath() + "/Documents/Quillon") << "the test's own documents folder";
+    EXPECT_EQ(choice.source, ProgramFolderChoice::Documents);
+    EXPECT_FALSE(QFileInfo::exists(data.filePath("Quillon"))) << "nothing in the data folder";
+#endif
+    EXPECT_EQ(choice.folder, native(made));
+    EXPECT_TRUE(QFileInfo(made + "/XSD").isDir());
     EXPECT_EQ(quillon::MissingSchemas(choice.folder),
               QStringList({"eval_pur.xsd", "eval_dn.xsd", "eval_sal.xsd", "eval_cn.xsd"}));
     EXPECT_TRUE(QDir(executable.path()).isEmpty()) << "the executable's folder is left alone";
+    QDir(made).removeRecursively();
+}
+
+// The folder an earlier version made in the user's data folder keeps being used, files and all.
+TEST_F(ProgramFolderTest, AnEarlierVersionsFolderIsKept) {
+    ASSERT_TRUE(QDir().mkpath(data.filePath("Quillon/Quillon/XSD")));
+    const ProgramFolderChoice choice = ChooseProgramFolder(executable.path());
+    EXPECT_EQ(choice.source, ProgramFolderChoice::UserData);
+    EXPECT_EQ(choice.folder, native(data.filePath("Quillon/Quillon")));
+    EXPECT_FALSE(QFileInfo::exists(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quillon"));
 }
 
 // The setting overrides both, where it names a folder that exists and the file is the user's own.
@@ -73,3 +96,30 @@ TEST_F(ProgramFolderTest, TheSettingOverridesBoth) {
     EXPECT_TRUE(choice.folder.isEmpty());
     EXPECT_TRUE(choice.problem.contains("changed by other users")) << choice.problem.toStdString();
 }
+
+// The schemas are the program folder's where its XSD holds any, else those of the first folder for
+// all users that holds any (quillon/XSD under the XDG data folders), else the program folder's.
+// The XDG data folders are the Unix case; on Windows Qt's are the profile's and ProgramData.
+#ifndef _WIN32
+TEST_F(ProgramFolderTest, TheSchemaFoldersInTheirOrder) {
+    QTemporaryDir first, second;
+    const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", (first.path() + ":" + second.path()).toLocal8Bit());
+    const auto put = [](const QString& folder) {
+        QDir().mkpath(folder);
+        QFile file(folder + "/eval_sal.xsd");
+        return file.open(QIODevice::WriteOnly);
+    };
+    const QString own = chosen.filePath("XSD");
+    EXPECT_EQ(quillon::SchemasFolder(chosen.path()), native(own)) << "none anywhere";
+    ASSERT_TRUE(put(second.filePath("quillon/XSD")));
+    EXPECT_EQ(quillon::SchemasFolder(chosen.path()), native(second.filePath("quillon/XSD")));
+    EXPECT_EQ(quillon::MissingSchemas(chosen.path()),
+              QStringList({"eval_pur.xsd", "eval_dn.xsd", "eval_cn.xsd"}));
+    ASSERT_TRUE(put(first.filePath("quillon/XSD")));
+    EXPECT_EQ(quillon::SchemasFolder(chosen.path()), native(first.filePath("quillon/XSD")));
+    ASSERT_TRUE(put(own));
+    EXPECT_EQ(quillon::SchemasFolder(chosen.path()), native(own)) << "the program folder's first";
+    qputenv("XDG_DATA_DIRS", dirs);
+}
+#endif
