@@ -2,8 +2,8 @@
 # The package test. Builds the Debian package, installs it with apt-get as a shop's machine gets
 # it, checks its desktop entry and that it carries no schema, runs the installed quillon-cli
 # against a throwaway PostgreSQL server (the data files, then April of the sample shop with the
-# sample schemas put into the user's data folder), and purges the package again: the machine's
-# packages are left as they were. Runs as root (or with sudo for the package steps).
+# sample schemas in a folder for all users), and purges the package again with what its own
+# installation pulled in, and nothing else. Runs as root (or with sudo for the package steps).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
@@ -26,22 +26,20 @@ deb=$(ls "$build"/quillon_*.deb)
 echo "Built $deb"
 
 packages() { dpkg-query -W -f='${Package}\n' | sort; }
-before=$(mktemp)
-packages >"$before"
 work=$(mktemp -d)
+# What the package's own installation pulled in, known right after it: packages that something
+# else installs meanwhile are not this test's to remove.
+pulled=$work/pulled
 cleanup() {
     quillon_stop_server
     if dpkg-query -W -f='${Status}' quillon 2>/dev/null | grep -q 'install ok installed'; then
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq quillon >/dev/null
     fi
-    # Whatever the installation pulled in goes with it.
-    local added
-    added=$(packages | comm -13 "$before" -)
-    if [ -n "$added" ]; then
-        # shellcheck disable=SC2086
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq $added >/dev/null
+    if [ -s "$pulled" ]; then
+        # shellcheck disable=SC2046
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq $(cat "$pulled") >/dev/null
     fi
-    rm -rf "$work" "$before"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -50,7 +48,9 @@ fail() {
     exit 1
 }
 
+packages >"$work/before"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+packages | comm -13 "$work/before" - | grep -vx quillon >"$pulled" || true
 [ -x /usr/bin/quillon ] && [ -x /usr/bin/quillon-cli ] || fail "the programs are not in /usr/bin"
 desktop-file-validate /usr/share/applications/quillon.desktop || fail "the desktop entry"
 [ -f /usr/share/icons/hicolor/scalable/apps/quillon.svg ] || fail "the icon"
@@ -60,20 +60,25 @@ if dpkg -L quillon | grep -q '\.xsd$'; then fail "the package carries a schema";
 quillon_start_server
 quillon_make_data_file shop2014 "$root/scripts/sample_shop.sql"
 quillon_write_password_setting
-# The user's data folder, private to this test.
-export XDG_DATA_HOME=$work/data
-data=$XDG_DATA_HOME/Quillon/Quillon
+# The user's data and documents folders, and the folders for all users, private to this test
+# (given to the program alone: apt's triggers read the same variables).
+printf 'XDG_DOCUMENTS_DIR="%s"\n' "$work/documents" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+data=$work/documents/Quillon
+quillon-cli() { XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/shared command quillon-cli "$@"; }
 
 quillon-cli --list >"$work/list" || fail "quillon-cli --list"
 grep -qx shop2014 "$work/list" || fail "shop2014 is not listed"
-[ -d "$data/XSD" ] || fail "the data folder was not made on first use"
+[ -d "$data/XSD" ] || fail "the documents folder's Quillon was not made on first use"
+[ ! -e "$work/data/Quillon" ] || fail "a folder was made in the data folder"
 
 status=0
 quillon-cli shop2014 APR >"$work/unready" 2>&1 || status=$?
 [ "$status" -eq 4 ] && grep -q "Load XSD failed" "$work/unready" ||
     fail "a run without schemas (status $status)"
 
-cp "$root"/tests/fixtures/XSD/*.xsd "$data/XSD/"
+# The schemas for all users, as an administrator puts them into /usr/local/share/quillon/XSD.
+mkdir -p "$work/shared/quillon/XSD"
+cp "$root"/tests/fixtures/XSD/*.xsd "$work/shared/quillon/XSD/"
 status=0
 quillon-cli --json shop2014 APR >"$work/april.json" || status=$?
 # The sample shop fails its schemas on purpose: 1.
@@ -82,8 +87,15 @@ for file in Refile_pur04.xml Refile_pur_rtn04.xml Refile_sal04.xml Refile_sal_re
     [ -f "$data/04/$file" ] || fail "$file was not written into the data folder"
 done
 grep -q '"lbl_TaxAmt": "410.01"' "$work/april.json" || fail "the summary of April"
+grep -q "\"schemas\": \"$work/shared/quillon/XSD\"" "$work/april.json" ||
+    fail "the run did not read the schemas for all users"
 
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq quillon >/dev/null
 [ ! -e /usr/bin/quillon-cli ] || fail "the purge left quillon-cli"
-packages | cmp -s "$before" - || fail "the packages differ from before"
+if [ -s "$pulled" ]; then
+    # shellcheck disable=SC2046
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq $(cat "$pulled") >/dev/null
+fi
+: >"$pulled"
+packages | cmp -s "$work/before" - || fail "the packages differ from before the installation"
 echo "The package installs, runs and is purged again."
