@@ -48,6 +48,10 @@ fail() {
     exit 1
 }
 
+# Debian's own checks of the package, clean of errors and warnings.
+lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 ||
+    { grep -v "root privileges" "$work/lintian"; fail "lintian finds errors or warnings"; }
+
 packages >"$work/before"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 packages | comm -13 "$work/before" - | grep -vx quillon >"$pulled" || true
@@ -55,6 +59,11 @@ packages | comm -13 "$work/before" - | grep -vx quillon >"$pulled" || true
 desktop-file-validate /usr/share/applications/quillon.desktop || fail "the desktop entry"
 [ -f /usr/share/icons/hicolor/scalable/apps/quillon.svg ] || fail "the icon"
 [ -f /usr/share/doc/quillon/README.md ] || fail "the README"
+appstreamcli validate --no-net /usr/share/metainfo/org.quillon.Quillon.metainfo.xml >/dev/null ||
+    fail "the AppStream metadata"
+for page in quillon quillon-cli; do
+    MANWIDTH=80 man -P cat "$page" 2>/dev/null | grep -q -- "--folder" || fail "the manual page $page"
+done
 if dpkg -L quillon | grep -q '\.xsd$'; then fail "the package carries a schema"; fi
 
 quillon_start_server
