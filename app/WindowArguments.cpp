@@ -1,7 +1,6 @@
 #include "app/WindowArguments.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
+#include "base/CommandLine.h"
 
 namespace quillon {
 
@@ -19,21 +18,12 @@ const QString kUsage = QStringLiteral(
 WindowArguments ParseWindowArguments(const QStringList& arguments) {
     WindowArguments parsed;
     QCommandLineParser parser;
-    const QCommandLineOption folder(
-        QStringLiteral("folder"), QStringLiteral("The program folder: XSD, and the month folders."),
-        QStringLiteral("DIR"));
+    const QCommandLineOption folder = ProgramFolderOption();
     parser.addOption(folder);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QString options = parser.helpText();
     if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        parsed.error =
-            !unknown.isEmpty()
-                ? QStringLiteral("Unknown option %1%2.")
-                      .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
-                           unknown.first())
-                : parser.errorText();
+        parsed.error = RefusalText(parser);
     } else if (parser.isSet(help)) {
         parsed.mode = WindowArguments::Help;
     } else if (parser.isSet(version)) {
@@ -50,7 +40,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
         parsed.folder = parser.value(folder);
         return parsed;
     }
-    parsed.text = kUsage + options.mid(options.indexOf(QLatin1String("\nOptions:")));
+    parsed.text = kUsage + OptionsHelp(parser);
     return parsed;
 }
 

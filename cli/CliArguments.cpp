@@ -1,8 +1,8 @@
 #include "cli/CliArguments.h"
 
+#include "base/CommandLine.h"
 #include "base/Months.h"
 
-#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <utility>
 
@@ -35,9 +35,7 @@ void TakeMonth(const QString& text, CliArguments& parsed) {
 CliArguments ParseArguments(const QStringList& arguments) {
     CliArguments parsed;
     QCommandLineParser parser;
-    const QCommandLineOption folder(
-        QStringLiteral("folder"), QStringLiteral("The program folder: XSD, and the month folders."),
-        QStringLiteral("DIR"));
+    const QCommandLineOption folder = ProgramFolderOption();
     const QCommandLineOption json(
         QStringLiteral("json"), QStringLiteral("Report as one JSON object (an array for --all)."));
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the data files."));
@@ -53,23 +51,13 @@ CliArguments ParseArguments(const QStringList& arguments) {
     const qsizetype end = arguments.indexOf(QStringLiteral("--"));
     parsed.json = arguments.mid(1, end < 0 ? -1 : end - 1).contains(QStringLiteral("--json"));
     if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        parsed.error =
-            !unknown.isEmpty()
-                ? QStringLiteral("Unknown option %1%2.")
-                      .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
-                           unknown.first())
-            : parser.errorText().contains(QLatin1String("folder"))
-                ? QStringLiteral("--folder needs a folder.")
-                : parser.errorText();
+        parsed.error = RefusalText(parser);
         return parsed;
     }
     if (parser.isSet(help) || parser.isSet(version)) {
-        const QString options = parser.helpText();
         parsed.mode = parser.isSet(help) ? CliArguments::Help : CliArguments::Version;
-        parsed.text = parser.isSet(help)
-                          ? kCliUsage + options.mid(options.indexOf(QLatin1String("\nOptions:")))
-                          : QStringLiteral("quillon-cli " QUILLON_VERSION "\n");
+        parsed.text = parser.isSet(help) ? kCliUsage + OptionsHelp(parser)
+                                         : QStringLiteral("quillon-cli " QUILLON_VERSION "\n");
         return parsed;
     }
     parsed.json = parser.isSet(json);

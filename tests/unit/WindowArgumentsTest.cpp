@@ -23,7 +23,7 @@ TEST(WindowArgumentsTest, HelpVersionFolderAndWhatIsRefused) {
     const std::pair<QStringList, const char*> refused[] = {
         {{"--bogus"}, "Unknown option --bogus."},
         {{"-x"}, "Unknown option -x."},
-        {{"--folder"}, "Missing value after '--folder'."},
+        {{"--folder"}, "--folder needs a folder."},
         {{"--folder="}, "--folder needs a folder."},
         {{"shop"},
          "The window takes no data file or month: shop is neither an option nor the "
