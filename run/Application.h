@@ -24,7 +24,7 @@
 namespace quillon {
 
 // The program folder of this program: the setting's, else its executable's folder where that holds
-// XSD and can be written, else the user's data folder.
+// XSD and can be written, else an earlier version's folder, else Quillon in the documents folder.
 ProgramFolderChoice ChooseThisProgramFolder();
 
 // The month folder of a month number (1 to 12) in a program folder.
