@@ -32,15 +32,18 @@ QString HeaderHtml() {
            QStringLiteral("</tr></table>");
 }
 
-// One row of the printout in the header's column widths; a validation row's record on a line of
-// its own under it.
-QString RowHtml(const QString& type, const QString& error, const FileRecord* record) {
+// One row of the printout in the header's column widths; under it, where given, a validation
+// row's record and its hint on lines of their own.
+QString RowHtml(const QString& type, const QString& error, const ErrorList::Row* under) {
     QString html = kTableStart + QStringLiteral("<td valign=\"top\" width=\"30%\">%1</td>"
                                                 "<td valign=\"top\" width=\"70%\">%2</td></tr>")
                                      .arg(Cell(type), Cell(error));
-    if (record)
+    if (under && under->record)
         html += QStringLiteral("<tr><td colspan=\"2\"><i>Record: %1</i></td></tr>")
-                    .arg(Cell(RecordLine(*record)));
+                    .arg(Cell(RecordLine(*under->record)));
+    if (under && !under->hint.isEmpty())
+        html += QStringLiteral("<tr><td colspan=\"2\"><i>Hint: %1</i></td></tr>")
+                    .arg(Cell(under->hint));
     return html + QStringLiteral("</table>");
 }
 
@@ -96,15 +99,16 @@ qsizetype CutBefore(const QString& text, qsizetype fits) {
 }
 
 // A row laid out as one or more pieces, each no taller than the room of a page: a row taller than
-// a page is cut into pieces under the same type (marked as continued), the record under the last.
+// a page is cut into pieces under the same type (marked as continued), the record and the hint
+// under the last.
 void LayRow(const ErrorList::Row& row, QPagedPaintDevice& printer, qreal width, qreal room,
             std::vector<std::unique_ptr<QTextDocument>>& pieces) {
     QString type = row.type, rest = row.error;
-    const auto lay = [&](const QString& text, const FileRecord* record) {
-        return Laid(RowHtml(type, text, record), printer, width);
+    const auto lay = [&](const QString& text, const ErrorList::Row* under) {
+        return Laid(RowHtml(type, text, under), printer, width);
     };
     for (;;) {
-        auto whole = lay(rest, row.record.get());
+        auto whole = lay(rest, &row);
         if (whole->size().height() <= room || rest.size() <= 1) {
             pieces.push_back(std::move(whole));
             return;

@@ -227,7 +227,7 @@ QWidget* MainWindow::showRecord(int row) {
     if (row < 0 || row >= m_errors.rows().size() || !m_errors.rows().at(row).record)
         return nullptr;
     const ErrorList::Row& shown = m_errors.rows().at(row);
-    auto* view = new RecordView(shown.error, *shown.record, this);
+    auto* view = new RecordView(shown.error, *shown.record, shown.hint, this);
     view->show();
     return view;
 }

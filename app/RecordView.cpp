@@ -32,7 +32,8 @@ QString NumberedLines(const FileRecord& record) {
     return shown.join(QLatin1Char('\n'));
 }
 
-RecordView::RecordView(const QString& error, const FileRecord& record, QWidget* parent)
+RecordView::RecordView(const QString& error, const FileRecord& record, const QString& hint,
+                       QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("RecordView"));
     setWindowTitle(QStringLiteral("Record: ") + RecordLine(record));
@@ -44,7 +45,8 @@ RecordView::RecordView(const QString& error, const FileRecord& record, QWidget* 
     heading->setWordWrap(true);
     heading->setText(
         QString(error).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed() +
-        QStringLiteral("\n\n") + RecordLine(record));
+        (hint.isEmpty() ? QString() : QStringLiteral("\n\n") + hint) + QStringLiteral("\n\n") +
+        RecordLine(record));
 
     auto* lines = new QPlainTextEdit(this);
     lines->setObjectName(QStringLiteral("txt_Record"));

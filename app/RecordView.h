@@ -11,7 +11,9 @@ struct FileRecord;
 class RecordView : public QDialog {
     Q_OBJECT
 public:
-    RecordView(const QString& error, const FileRecord& record, QWidget* parent = nullptr);
+    // hint: the row's hint, shown under the error where it has one.
+    RecordView(const QString& error, const FileRecord& record, const QString& hint = {},
+               QWidget* parent = nullptr);
 };
 
 // The record's lines as the view shows them: each with its line number in the file, the failing

@@ -2,8 +2,9 @@
 
 namespace quillon {
 
-void ErrorList::AddErrorRow(const QString& message, std::shared_ptr<const FileRecord> record) {
-    append({m_errorType, message, std::move(record)});
+void ErrorList::AddErrorRow(const QString& message, std::shared_ptr<const FileRecord> record,
+                            const QString& hint) {
+    append({m_errorType, message, std::move(record), hint});
 }
 
 void ErrorList::addRow(const QString& type, const QString& message) {
@@ -52,7 +53,10 @@ QVariant ErrorList::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole)
         // Given as escaped rich text: a value of the file that looks like markup stays text.
         return row.record ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
-                                .arg(RecordLine(*row.record).toHtmlEscaped())
+                                    .arg(RecordLine(*row.record).toHtmlEscaped()) +
+                                (row.hint.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("<p>%1</p>").arg(row.hint.toHtmlEscaped()))
                           : QVariant();
     if (role != Qt::DisplayRole)
         return {};

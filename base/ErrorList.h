@@ -20,6 +20,7 @@ public:
         QString type;
         QString error;
         std::shared_ptr<const FileRecord> record; // null for a row that is not of a file's record
+        QString hint = {}; // a validation row's: what the schema accepts and the file holds
         bool operator==(const Row&) const = default;
     };
 
@@ -32,7 +33,8 @@ public:
     void setErrorType(const QString& type) { m_errorType = type; }
 
     // Appends one row with the current error type, the message and the record it comes from.
-    void AddErrorRow(const QString& message, std::shared_ptr<const FileRecord> record = {});
+    void AddErrorRow(const QString& message, std::shared_ptr<const FileRecord> record = {},
+                     const QString& hint = {});
     // Appends one row with its own type (a generator's rows for bills it left out).
     void addRow(const QString& type, const QString& message);
     // Removes every row, leaving the header only.

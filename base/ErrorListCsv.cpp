@@ -42,12 +42,12 @@ QByteArray ErrorListCsv(const ErrorList& rows) {
                      Field(ErrorList::headerText(ErrorList::ErrorColumn));
     for (const RecordColumn& column : kRecordColumns)
         csv += ',' + QByteArray(column.header);
-    csv += "\r\n";
+    csv += ",Hint\r\n";
     for (const ErrorList::Row& row : rows.rows()) {
         csv += Field(row.type) + ',' + Field(row.error);
         for (const RecordColumn& column : kRecordColumns)
             csv += ',' + (row.record ? column.field(*row.record) : QByteArray());
-        csv += "\r\n";
+        csv += ',' + Field(row.hint) + "\r\n";
     }
     return csv;
 }

@@ -67,7 +67,7 @@ QJsonObject RecordJson(const FileRecord& record) {
             {QStringLiteral("line"), record.line}};
 }
 
-// The error rows under their heading, a validation row's record on a line under it.
+// The error rows under their heading, a validation row's record and hint on lines under it.
 QString ErrorRowsText(const QList<ErrorList::Row>& rows) {
     QString text = QStringLiteral("Validation errors:\n");
     if (rows.isEmpty())
@@ -78,6 +78,9 @@ QString ErrorRowsText(const QList<ErrorList::Row>& rows) {
         if (row.record)
             text += QString(28, QLatin1Char(' ')) + QStringLiteral("Record: ") +
                     Escaped(RecordLine(*row.record)) + QLatin1Char('\n');
+        if (!row.hint.isEmpty())
+            text += QString(28, QLatin1Char(' ')) + QStringLiteral("Hint: ") + Escaped(row.hint) +
+                    QLatin1Char('\n');
     }
     return text;
 }
@@ -95,6 +98,8 @@ QJsonArray ErrorsJson(const QList<ErrorList::Row>& rows) {
         QJsonObject entry{{QStringLiteral("type"), row.type}, {QStringLiteral("error"), row.error}};
         if (row.record)
             entry.insert(QStringLiteral("record"), RecordJson(*row.record));
+        if (!row.hint.isEmpty())
+            entry.insert(QStringLiteral("hint"), row.hint);
         errors.append(entry);
     }
     return errors;

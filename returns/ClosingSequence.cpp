@@ -14,7 +14,7 @@ bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& conte
     context.errors.setErrorType(kind.sectionCaption);
     const StreamValidator::Outcome outcome = validator.finish();
     for (const FailedElement& row : outcome.rows)
-        context.errors.AddErrorRow(row.text, row.record);
+        context.errors.AddErrorRow(row.text, row.record, row.hint);
     if (!outcome.valid)
         context.messages.critical(kValidationFailed + finalPath);
     return outcome.valid;

@@ -84,7 +84,7 @@ std::vector<FileCheck> CheckUploadFiles(const QStringList& paths, const QString&
         try {
             valid = ValidateFile(file, loaded->second.schema, check.kind->recordElement,
                                  check.kind->naming, [&errors](const FailedElement& failed) {
-                                     errors.AddErrorRow(failed.text, failed.record);
+                                     errors.AddErrorRow(failed.text, failed.record, failed.hint);
                                  });
         } catch (const QuillonError& notWellFormed) {
             errors.AddErrorRow(notWellFormed.description());

@@ -35,8 +35,21 @@ void RefuseExternalResources() {
 }
 
 void ParserMessages::collect(void* messages, xmlError* error) {
-    if (error && error->message)
-        static_cast<ParserMessages*>(messages)->text += QString::fromUtf8(error->message);
+    if (!error || !error->message)
+        return;
+    auto* collected = static_cast<ParserMessages*>(messages);
+    collected->text += QString::fromUtf8(error->message);
+    // A facet's error gives the value (for a length, the length) and the facet's value; the
+    // element's text is the value as the file holds it.
+    if (!collected->facet && error->code >= XML_SCHEMAV_CVC_LENGTH_VALID &&
+        error->code <= XML_SCHEMAV_CVC_ENUMERATION_VALID) {
+        auto* node = static_cast<xmlNode*>(error->node);
+        xmlChar* content = node ? xmlNodeGetContent(node) : nullptr;
+        collected->facet =
+            FacetBreach{error->code, content ? Text(content) : Text(xml::Chars(error->str1)),
+                        Text(xml::Chars(error->str2))};
+        xmlFree(content);
+    }
 }
 
 Doc ReadDocument(const QString& path, QString& reason) {

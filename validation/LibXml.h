@@ -1,5 +1,7 @@
 #pragma once
 
+#include "validation/SchemaWords.h"
+
 #include <QString>
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
@@ -30,9 +32,10 @@ using SchemaParser = std::unique_ptr<xmlSchemaParserCtxt, ParserCtxtFree>;
 using SchemaValidator = std::unique_ptr<xmlSchemaValidCtxt, ValidCtxtFree>;
 
 // Collects the messages libxml2 reports through a structured error handler, each as the library
-// gives it (ending with its line break).
+// gives it (ending with its line break), and the first facet of the schema that refused a value.
 struct ParserMessages {
     QString text;
+    std::optional<FacetBreach> facet;
     static void collect(void* messages, xmlError* error);
 };
 

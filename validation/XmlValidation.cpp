@@ -118,6 +118,7 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
     for (xmlNode* node : nodes) {
         ++position;
         messages.text.clear();
+        messages.facet.reset();
         const int result = xmlSchemaValidateOneElement(validator, node);
         if (result == 0)
             continue;
@@ -128,7 +129,7 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
                                     .arg(NodeName(node)));
         }
         report({InvalidNodeText(NodeName(node), position, messages.text), records.recordOf(*node),
-                NodeName(node)});
+                NodeName(node), FacetHint(messages.facet)});
         valid = false;
     }
     xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
@@ -280,7 +281,7 @@ bool ValidateAgainstSchema(const QString& xmlPath, const QString& xsdPath, const
             ErrorCode::LoadFailed,
             QStringLiteral("Load XML failed: cannot open %1: %2\n").arg(xmlPath, problem));
     return ValidateFile(file, schema, baseNode, naming, [&errors](const FailedElement& failed) {
-        errors.AddErrorRow(failed.text, failed.record);
+        errors.AddErrorRow(failed.text, failed.record, failed.hint);
     });
 }
 

@@ -31,6 +31,7 @@ struct FailedElement {
     QString text;
     std::shared_ptr<const FileRecord> record;
     QString element;
+    QString hint = {}; // what the schema accepts and the file holds (FacetHint), or empty
 };
 using FailureReport = std::function<void(const FailedElement&)>;
 

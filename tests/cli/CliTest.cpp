@@ -49,6 +49,16 @@ TEST_F(CliTest, JsonOfAMonthIsWhatTheWindowShows) {
     EXPECT_EQ(json.value("month").toString(), "04");
     EXPECT_EQ(json.value("schemas").toString(), QDir::toNativeSeparators(program.filePath("XSD")))
         << "the folder of the schemas the files were checked against";
+    // A facet's row carries its hint, apart from the row's own text.
+    QStringList hints;
+    for (const QJsonValue& row : json.value("errors").toArray())
+        if (row.toObject().contains("hint"))
+            hints << row.toObject().value("hint").toString();
+    EXPECT_EQ(hints, QStringList({"The schema accepts at most 2 decimals; the file holds 3000.125.",
+                                  "The schema accepts at most 2 decimals; the file holds 150.006.",
+                                  "The schema accepts at most 2 decimals; the file holds 3150.131.",
+                                  "The schema accepts 11 digits beginning with 29; the file holds "
+                                  "32500012345."}));
 
     const QJsonArray files = json.value("files").toArray();
     ASSERT_EQ(files.size(), 4);

@@ -36,7 +36,8 @@ TEST(ErrorListPrintTest, ThePdfHoldsEveryRowInFull) {
     record.line = 40;
     rows.AddErrorRow(
         QStringLiteral("<InvNo> 3 Reason :\nElement 'InvNo': [facet 'maxLength'] & more\n"),
-        std::make_shared<const quillon::FileRecord>(record));
+        std::make_shared<const quillon::FileRecord>(record),
+        QStringLiteral("The schema accepts at most 4 characters; the file holds A<3>x."));
 
     QTemporaryDir dir;
     const QString text = PdfText(PrintToPdf(rows, dir));
@@ -46,7 +47,7 @@ TEST(ErrorListPrintTest, ThePdfHoldsEveryRowInFull) {
           "B No.1234 Dated:2014-04-05", "ABC MEDICALS", "omitted due", "less than Rs.1",
           "<InvNo> 3 Reason :", "Element 'InvNo': [facet 'maxLength'] & more",
           "Element 'InvNo': [facet 'maxLength'] & more Record: Inv No.A<3> Dated:2014-04-02 of R & "
-          "K Pharma, line 40"})
+          "K Pharma, line 40 Hint: The schema accepts at most 4 characters; the file holds A<3>x."})
         EXPECT_TRUE(flat.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
     EXPECT_FALSE(flat.contains("Code")) << "the hidden column is not printed";

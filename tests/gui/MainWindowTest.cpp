@@ -544,8 +544,8 @@ TEST_F(MainWindowTest, TheErrorListSavedAsCsv) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
-              "\xEF\xBB\xBFType,Error,Number,Date,Party,Line\r\n"
-              "Sales Within State,Inv No.2 Dated:2014-04-02 omitted,,,,\r\n");
+              "\xEF\xBB\xBFType,Error,Number,Date,Party,Line,Hint\r\n"
+              "Sales Within State,Inv No.2 Dated:2014-04-02 omitted,,,,,\r\n");
 
     EXPECT_EQ(find<QLabel>("Label10")->text(),
               "The error list was saved as " + QDir::toNativeSeparators(path) + ".");

@@ -47,7 +47,8 @@ TEST_F(WholeMonthWindowTest, TheRecordOfAValidationRow) {
     const QModelIndex taxRow = grid->model()->index(2, quillon::ErrorList::ErrorColumn);
     EXPECT_EQ(taxRow.data(Qt::ToolTipRole).toString(),
               "<p style=\"white-space:pre-wrap\">B No.HH5 Dated:2014-04-11 of Hubli Health  Care "
-              "HUBLI, line 34</p>");
+              "HUBLI, line 34</p><p>The schema accepts at most 2 decimals; the file holds "
+              "150.006.</p>");
     EXPECT_FALSE(grid->model()->index(0, 2).data(Qt::ToolTipRole).isValid());
     EXPECT_EQ(window.showRecord(0), nullptr) << "an omission row has no record";
 
@@ -69,5 +70,10 @@ TEST_F(WholeMonthWindowTest, TheRecordOfAValidationRow) {
     EXPECT_EQ(lines.at(9), "   37         </PurchaseInvoiceDetails>");
     EXPECT_EQ(view->windowTitle(),
               "Record: B No.HH5 Dated:2014-04-11 of Hubli Health  Care HUBLI, line 34");
+    EXPECT_TRUE(
+        view->findChild<QLabel*>("lbl_RecordError")
+            ->text()
+            .contains("\n\nThe schema accepts at most 2 decimals; the file holds 150.006.\n\n"))
+        << "the hint under the error, above the record";
     view->close();
 }

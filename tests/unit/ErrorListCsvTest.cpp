@@ -17,14 +17,16 @@ TEST(ErrorListCsvTest, EveryRowAsALineOfSixFields) {
     record.line = 14;
     rows.AddErrorRow(
         QStringLiteral("<TaxCh> (2) is not valid : \r\nReason :Element 'TaxCh': \"47.205\"\n"),
-        std::make_shared<const quillon::FileRecord>(record));
+        std::make_shared<const quillon::FileRecord>(record),
+        QStringLiteral("The schema accepts at most 2 decimals; the file holds 47.205."));
     rows.addRow(QStringLiteral("Sales Within State"), QString::fromUtf8("Caf\u00e9 plain"));
     EXPECT_EQ(quillon::ErrorListCsv(rows).toStdString(),
-              "\xEF\xBB\xBFType,Error,Number,Date,Party,Line\r\n"
-              "Purchase Within State,\"B No.1 Dated:2014-04-05 of ABC, Co omitted\",,,,\r\n"
+              "\xEF\xBB\xBFType,Error,Number,Date,Party,Line,Hint\r\n"
+              "Purchase Within State,\"B No.1 Dated:2014-04-05 of ABC, Co omitted\",,,,,\r\n"
               "Purchase Within State,\"<TaxCh> (2) is not valid : \r\nReason :Element 'TaxCh': "
-              "\"\"47.205\"\"\n\",\"SG\"\"11\",2014-04-01,\"Sri Ganesh, Pharma\",14\r\n"
-              "Sales Within State,Caf\xc3\xa9 plain,,,,\r\n");
+              "\"\"47.205\"\"\n\",\"SG\"\"11\",2014-04-01,\"Sri Ganesh, Pharma\",14,"
+              "The schema accepts at most 2 decimals; the file holds 47.205.\r\n"
+              "Sales Within State,Caf\xc3\xa9 plain,,,,,\r\n");
 }
 
 // A cell that a spreadsheet would run as a formula is written as text; one that merely holds such
@@ -45,7 +47,7 @@ TEST(ErrorListCsvTest, CellsThatWouldRunAsFormulasAreText) {
         record.party = QString::fromUtf8(party);
         rows.AddErrorRow(QStringLiteral("e"), std::make_shared<const quillon::FileRecord>(record));
         const QByteArray csv = quillon::ErrorListCsv(rows);
-        EXPECT_TRUE(csv.contains(",," + QByteArray(written) + ",0\r\n")) << party << "\n"
-                                                                         << csv.toStdString();
+        EXPECT_TRUE(csv.contains(",," + QByteArray(written) + ",0,\r\n")) << party << "\n"
+                                                                          << csv.toStdString();
     }
 }

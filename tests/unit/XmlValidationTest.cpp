@@ -425,3 +425,43 @@ INSTANTIATE_TEST_SUITE_P(Declarations, SchemaCircleTest, testing::ValuesIn(Circl
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// Each element that a facet refuses gets a hint from the facet itself: what the schema accepts and
+// what the file holds (for a length, the text); a refusal that is no facet's gets none.
+TEST_F(XmlValidationTest, EachFacetRowHasItsHint) {
+    const char* schema = R"(<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="Rows"><xs:complexType><xs:sequence>
+    <xs:element name="Row" maxOccurs="unbounded"><xs:complexType><xs:sequence>
+      <xs:element name="Amount" minOccurs="0"><xs:simpleType><xs:restriction base="xs:decimal">
+        <xs:fractionDigits value="2"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="Tin" minOccurs="0"><xs:simpleType><xs:restriction base="xs:string">
+        <xs:pattern value="29[0-9]{9}"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="Name" minOccurs="0"><xs:simpleType><xs:restriction base="xs:string">
+        <xs:maxLength value="4"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="Code" minOccurs="0"><xs:simpleType><xs:restriction base="xs:string">
+        <xs:enumeration value="I"/><xs:enumeration value="O"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="Count" minOccurs="0"><xs:simpleType><xs:restriction base="xs:integer">
+        <xs:minInclusive value="1"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="Whole" type="xs:integer" minOccurs="0"/>
+    </xs:sequence></xs:complexType></xs:element>
+  </xs:sequence></xs:complexType></xs:element>
+</xs:schema>)";
+    const QString xml =
+        write("rows.xml", "<?xml version=\"1.0\"?>\n<Rows><Row><Amount>47.205</Amount>"
+                          "<Tin>32500000013</Tin><Name>abcdef</Name><Code>X</Code><Count>0</Count>"
+                          "<Whole>1.5</Whole></Row></Rows>\n");
+    EXPECT_FALSE(IsXMLValid(xml, write("rows.xsd", QString::fromUtf8(schema)), "Row", errors));
+    QStringList hints;
+    for (const ErrorList::Row& row : errors.rows())
+        hints << row.hint;
+    EXPECT_EQ(hints, QStringList({
+                         "The schema accepts at most 2 decimals; the file holds 47.205.",
+                         "The schema accepts 11 digits beginning with 29; the file holds "
+                         "32500000013.",
+                         "The schema accepts at most 4 characters; the file holds abcdef.",
+                         "The schema accepts one of I, O; the file holds X.",
+                         "The schema accepts 1 or more; the file holds 0.",
+                         "",
+                     }));
+}
