@@ -43,12 +43,13 @@ void ParserMessages::collect(void* messages, xmlError* error) {
     // element's text is the value as the file holds it.
     if (!collected->facet && error->code >= XML_SCHEMAV_CVC_LENGTH_VALID &&
         error->code <= XML_SCHEMAV_CVC_ENUMERATION_VALID) {
-        auto* node = static_cast<xmlNode*>(error->node);
-        xmlChar* content = node ? xmlNodeGetContent(node) : nullptr;
+        // The element's own text, read where it lies: nothing is allocated in the handler.
+        const auto* node = static_cast<const xmlNode*>(error->node);
+        const xmlNode* text = node && node->type == XML_ELEMENT_NODE ? node->children : nullptr;
+        const bool plain = text && text->type == XML_TEXT_NODE && !text->next;
         collected->facet =
-            FacetBreach{error->code, content ? Text(content) : Text(xml::Chars(error->str1)),
+            FacetBreach{error->code, plain ? Text(text->content) : Text(xml::Chars(error->str1)),
                         Text(xml::Chars(error->str2))};
-        xmlFree(content);
     }
 }
 

@@ -1,26 +1,39 @@
 #include "validation/SchemaWords.h"
 
-#include <QRegularExpression>
+#include <QStringList>
 #include <libxml/xmlerror.h>
 
 namespace quillon {
 
 namespace {
 
-// A pattern of literal digits and then a run of digits ("29[0-9]{9}", "[0-9]{2,4}"), in words;
-// nullopt for any other pattern.
+// A pattern of literal digits and then a run of digits ("29[0-9]{9}", "\\d{2,4}"), in words;
+// nullopt for any other pattern. Read by hand: the validation runs on a thread of its own, where
+// QRegularExpression's matcher is not to be relied on under every platform's threads.
 std::optional<QString> DigitsPattern(const QString& pattern) {
-    static const QRegularExpression digits(
-        QStringLiteral(R"(^([0-9]*)(?:\[0-9\]|\\d)\{([0-9]+)(?:,([0-9]+))?\}$)"));
-    const QRegularExpressionMatch match = digits.match(pattern);
-    if (!match.hasMatch())
+    qsizetype at = 0;
+    while (at < pattern.size() && pattern.at(at).isDigit() && pattern.at(at).unicode() < 128)
+        ++at;
+    const QString prefix = pattern.left(at);
+    QString rest = pattern.mid(at);
+    if (rest.startsWith(QLatin1String("[0-9]")))
+        rest = rest.mid(5);
+    else if (rest.startsWith(QLatin1String("\\d")))
+        rest = rest.mid(2);
+    else
         return std::nullopt;
-    const QString prefix = match.captured(1);
-    const int least = match.captured(2).toInt() + int(prefix.size());
-    const QString most = match.captured(3);
-    QString count = most.isEmpty()
-                        ? QString::number(least)
-                        : QStringLiteral("%1 to %2").arg(least).arg(most.toInt() + prefix.size());
+    if (!rest.startsWith(QLatin1Char('{')) || !rest.endsWith(QLatin1Char('}')))
+        return std::nullopt;
+    const QStringList bounds = rest.mid(1, rest.size() - 2).split(QLatin1Char(','));
+    bool ok = bounds.size() <= 2;
+    const int least = ok ? bounds.first().toInt(&ok) : 0;
+    bool okMost = true;
+    const int most = ok && bounds.size() == 2 ? bounds.last().toInt(&okMost) : -1;
+    if (!ok || !okMost)
+        return std::nullopt;
+    const QString count =
+        most < 0 ? QString::number(least + prefix.size())
+                 : QStringLiteral("%1 to %2").arg(least + prefix.size()).arg(most + prefix.size());
     QString words = count + (count == QLatin1String("1") ? QStringLiteral(" digit")
                                                          : QStringLiteral(" digits"));
     if (!prefix.isEmpty())
