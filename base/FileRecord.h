@@ -23,6 +23,7 @@ struct FileRecord {
     QString date;
     QString party;
     int line = 0;      // the failing element's line in the file
+    int ordinal = 0;   // the record's place among the file's records, from 1; 0 outside any
     QStringList lines; // the record's lines, from its start tag to its end tag
     int failing = -1;  // the line of lines that holds the failing element
 };

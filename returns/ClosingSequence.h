@@ -3,6 +3,8 @@
 #include "returns/ReturnContext.h"
 #include "returns/ReturnKind.h"
 
+#include <vector>
+
 namespace quillon {
 
 class StreamValidator;
@@ -11,10 +13,12 @@ class UploadFile;
 // The closing sequence of every upload file: the closing line, the file takes its name, the
 // error type becomes the kind's caption, and the rows of the elements that failed their schema (the
 // file was checked as it was written) join the error list; a file that fails stays and is reported
-// with a critical message that names the path it will have in the month folder. True when the
-// file is valid.
+// with a critical message that names the path it will have in the month folder. Each row's hint
+// names the book entries of its record, the file's records' sources in order. True when the file is
+// valid.
 bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& context,
-                  const QString& finalPath, StreamValidator& validator);
+                  const QString& finalPath, StreamValidator& validator,
+                  const std::vector<RecordSource>& sources);
 
 inline const QString kValidationFailed = QStringLiteral("Validation failed for file ");
 

@@ -63,8 +63,9 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
         BillName name{QStringLiteral("cr_note_no"), QStringLiteral("vdate")};
         PartyLookup party;
         double net = 0, vat = 0;
+        RecordSource source{"voucher"};
         try {
-            VoucherNumber(vouchers);
+            source.number = VoucherNumber(vouchers);
             const std::optional<std::int64_t> partyCode =
                 WholeNumber(vouchers, QStringLiteral("sup_code"), QStringLiteral("supcode"));
             party = PartyOf(vouchers, PartyScope::Any);
@@ -76,6 +77,7 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
                     ReadableAmounts(vouchers, NetValue, NoteVat));
                 continue;
             }
+            source.party = partyCode;
             net = NetValue(vouchers);
             vat = NoteVat(vouchers);
         } catch (const UnreadableValue& value) {
@@ -92,7 +94,7 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
         generator.writeRecord({number, date, party.selTin, party.selName, AmountText(net),
                                AmountText(vat), QStringLiteral("0"), AmountText(net + vat),
                                QStringLiteral("NA"), date},
-                              {net, vat});
+                              {net, vat}, source);
     }
     return generator.finish();
 }

@@ -83,8 +83,9 @@ std::vector<FileCheck> CheckUploadFiles(const QStringList& paths, const QString&
         bool valid = false;
         try {
             valid = ValidateFile(file, loaded->second.schema, check.kind->recordElement,
-                                 check.kind->naming, [&errors](const FailedElement& failed) {
-                                     errors.AddErrorRow(failed.text, failed.record, failed.hint);
+                                 check.kind->naming, [&](const FailedElement& failed) {
+                                     errors.AddErrorRow(failed.text, failed.record,
+                                                        ElementHint(*check.kind, failed, nullptr));
                                  });
         } catch (const QuillonError& notWellFormed) {
             errors.AddErrorRow(notWellFormed.description());

@@ -50,6 +50,7 @@ std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const R
     }
     found.selTin = party.selTin;
     found.selName = party.selName;
+    found.source = {"voucher", VoucherNumber(row), account};
     return found;
 }
 
@@ -93,7 +94,8 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
         generator.countTax(sums.tax);
         if (generator.kind().urdFigure != UrdFigure::None && voucher->selTin == kDefaultTin)
             generator.countUrd(sums.basic, sums.tax);
-        generator.writeRecord(rules.values(*voucher, sums), {sums.basic, sums.tax});
+        generator.writeRecord(rules.values(*voucher, sums), {sums.basic, sums.tax},
+                              voucher->source);
     }
 }
 

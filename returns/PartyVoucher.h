@@ -1,5 +1,7 @@
 #pragma once
 
+#include "returns/ElementOrigin.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -22,8 +24,9 @@ std::int64_t VoucherNumber(const Recordset& row);
 struct PartyVoucher {
     QString selTin;
     QString selName;
-    QString number;   // b_no, cleaned of punctuation
-    QString dateText; // bill_date as yyyy-MM-dd
+    QString number;      // b_no, cleaned of punctuation
+    QString dateText;    // bill_date as yyyy-MM-dd
+    RecordSource source; // the voucher and the party's account
 };
 
 // The party of the current voucher row (joined by its account column with PartyJoin), in the

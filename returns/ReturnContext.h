@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace quillon {
 
 class DbSession;
 struct ReturnKind;
+struct RecordSource;
 class ErrorList;
 class Messages;
 
@@ -27,6 +29,11 @@ struct ReturnContext {
     // Told, now and then while a file is written, how many bills of its list are done, of how many
     // (-1 where the driver cannot say).
     std::function<void(const ReturnKind& kind, int done, int of)> onProgress = {};
+    // Told each record as it is written: the book entries it comes from and its values, in the
+    // order of the kind's layout.
+    std::function<void(const ReturnKind& kind, const RecordSource& source,
+                       const QStringList& values)>
+        onRecord = {};
     // Where the schemas are read; empty: the XSD folder of the program folder.
     QString schemaFolder = {};
 };

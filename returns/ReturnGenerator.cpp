@@ -67,8 +67,12 @@ UploadFile& ReturnGenerator::start() {
     return *m_file;
 }
 
-void ReturnGenerator::writeRecord(const QStringList& values, BillAmounts amounts) {
+void ReturnGenerator::writeRecord(const QStringList& values, BillAmounts amounts,
+                                  const RecordSource& source) {
     m_file->writeRecord(m_kind, values);
+    m_sources.push_back(source);
+    if (m_context.onRecord)
+        m_context.onRecord(m_kind, source, values);
     m_tally.written.add(amounts.basic, amounts.vat);
     billDone();
 }
@@ -135,7 +139,7 @@ ReturnOutcome ReturnGenerator::finish() {
     outcome.leftOutWithARow = m_leftOut;
     outcome.tally = m_tally;
     outcome.urd = m_urd;
-    outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator);
+    outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator, m_sources);
     outcome.path = m_path;
     return outcome;
 }

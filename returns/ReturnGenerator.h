@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quillon {
 
@@ -57,8 +58,9 @@ public:
     // Creates the file and writes its head, loading the kind's schema to check the file as it is
     // written.
     UploadFile& start();
-    // Writes one record, its values in the order of the kind's layout.
-    void writeRecord(const QStringList& values, BillAmounts amounts);
+    // Writes one record, its values in the order of the kind's layout, and the book entries it
+    // comes from, which its validation rows' hints name.
+    void writeRecord(const QStringList& values, BillAmounts amounts, const RecordSource& source);
     UploadFile& file() { return *m_file; }
     // Adds a bill's VAT to the file's total; a total past what its type holds ends the run with a
     // message that names the file.
@@ -88,6 +90,7 @@ private:
     QString m_stagedPath;                         // written and validated here
     std::unique_ptr<StreamValidator> m_validator; // outlives the file that feeds it
     std::optional<UploadFile> m_file;
+    std::vector<RecordSource> m_sources; // of the records written, in order
     TaxTotal m_total;
     int m_leftOut = 0;
     Reconciliation m_tally;

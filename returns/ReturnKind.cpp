@@ -21,6 +21,35 @@ QList<RecordField> Layout(const QList<RecordField>& naming, const QList<RecordFi
 
 const QList<RecordField> kOriginalInvoice = {{"OrgInvNo", false}, {"OrgInvDate", false}};
 
+const QString kDayBook = QStringLiteral("the day book");
+const QString kLedger = QStringLiteral("the ledger");
+const QString kStockBook = QStringLiteral("the stock book");
+const QString kBills = QStringLiteral("the bills");
+
+// The party's TIN and name, from the ledger account of the bill's party.
+QList<ElementOrigin> PartyOrigins(const char* tin, const char* name) {
+    return {{tin, QStringLiteral("the TIN"), kLedger, QStringLiteral("ledger_acts.tin"),
+             BookEntry::Party},
+            {name, QStringLiteral("the name and city"), kLedger,
+             QStringLiteral("ledger_acts.name, city.name"), BookEntry::Party}};
+}
+
+const ElementOrigin kTotal{"TotCh", QStringLiteral("NetVal plus TaxCh"), QString(), QString(),
+                           BookEntry::Record};
+
+// A voucher of the day book: its bill's number and date, and its amounts by account head.
+QList<ElementOrigin> DaybookOrigins(const char* number, const char* date) {
+    return {{number, QStringLiteral("the bill number"), kDayBook,
+             QStringLiteral("daybok.pur_bill_no"), BookEntry::Bill},
+            {date, QStringLiteral("the bill date"), kDayBook, QStringLiteral("daybok.bill_dt"),
+             BookEntry::Bill},
+            {"NetVal", QStringLiteral("the basic amount lines (account heads 16 to 19)"), kDayBook,
+             QStringLiteral("daybok.amount"), BookEntry::Bill},
+            {"TaxCh", QStringLiteral("the VAT lines (account heads 20 to 22)"), kDayBook,
+             QStringLiteral("daybok.amount"), BookEntry::Bill},
+            kTotal};
+}
+
 const TallyGroupLine kOutOfState{QStringLiteral("Dropped: a party of another state"),
                                  &Reconciliation::outOfState};
 
@@ -39,6 +68,8 @@ const ReturnKind& PurchaseFileKind() {
          QStringLiteral("InvDate"), QStringLiteral("SelName")},
         true,
         Layout({{"SelTin", false}, {"SelName", true}, {"InvNo", true}, {"InvDate", false}}),
+        QStringLiteral("voucher"),
+        PartyOrigins("SelTin", "SelName") + DaybookOrigins("InvNo", "InvDate"),
         true,
         VatFigure::InputPlus,
         UrdFigure::Purchases,
@@ -61,6 +92,10 @@ const ReturnKind& DebitNoteFileKind() {
         true,
         Layout({{"DebitNo", true}, {"DebitDate", false}, {"SelTin", false}, {"SelName", true}},
                kOriginalInvoice),
+        QStringLiteral("voucher"),
+        PartyOrigins("SelTin", "SelName") + DaybookOrigins("DebitNo", "DebitDate") +
+            QList<ElementOrigin>{{"OrgInvDate", QStringLiteral("the bill date"), kDayBook,
+                                  QStringLiteral("daybok.bill_dt"), BookEntry::Bill}},
         true,
         VatFigure::InputMinus,
         UrdFigure::None,
@@ -83,6 +118,17 @@ const ReturnKind& SalesFileKind() {
          QStringLiteral("InvDate"), QStringLiteral("PurName")},
         false,
         Layout({{"PurTin", false}, {"PurName", true}, {"InvNo", true}, {"InvDate", false}}),
+        QStringLiteral("bill"),
+        {{"InvNo", QStringLiteral("the number"), kBills,
+          QStringLiteral("bills.cash_no or bills.credit_no"), BookEntry::Bill},
+         {"InvDate", QStringLiteral("the date"), kBills, QStringLiteral("bills.inv_date"),
+          BookEntry::Bill},
+         {"NetVal", QStringLiteral("the sale amounts less their discounts"), kBills,
+          QStringLiteral("bills.sale0_amt, sale4_amt, sale12_amt, disc_0, disc_4, disc_12"),
+          BookEntry::Bill},
+         {"TaxCh", QStringLiteral("the VAT amounts"), kBills,
+          QStringLiteral("bills.vat4_amt, vat12_amt"), BookEntry::Bill},
+         kTotal},
         false,
         VatFigure::OutputPlus,
         UrdFigure::Sales,
@@ -105,6 +151,20 @@ const ReturnKind& CreditNoteFileKind() {
         false,
         Layout({{"CreditNo", true}, {"CreditDate", false}, {"PurTin", false}, {"PurName", true}},
                kOriginalInvoice),
+        QStringLiteral("voucher"),
+        PartyOrigins("PurTin", "PurName") +
+            QList<ElementOrigin>{{"CreditNo", QStringLiteral("the credit-note number"), kStockBook,
+                                  QStringLiteral("inventory.cr_note_no"), BookEntry::Bill},
+                                 {"CreditDate", QStringLiteral("the date"), kStockBook,
+                                  QStringLiteral("inventory.vdate"), BookEntry::Bill},
+                                 {"NetVal", QStringLiteral("the rates, quantities and discounts"),
+                                  kStockBook, QStringLiteral("inventory.p_rate, p_sqty, disc"),
+                                  BookEntry::Bill},
+                                 {"TaxCh", QStringLiteral("the VAT amounts"), kStockBook,
+                                  QStringLiteral("inventory.vat4_amt, vat12_amt"), BookEntry::Bill},
+                                 kTotal,
+                                 {"OrgInvDate", QStringLiteral("the date"), kStockBook,
+                                  QStringLiteral("inventory.vdate"), BookEntry::Bill}},
         true,
         VatFigure::OutputMinus,
         UrdFigure::None,

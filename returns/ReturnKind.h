@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FileRecord.h"
+#include "returns/ElementOrigin.h"
 
 #include <QList>
 #include <QString>
@@ -42,7 +43,9 @@ struct ReturnKind {
     QString schemaFile;     // in the XSD folder
     RecordNaming naming;    // its key, how a row introduces a bill ("B No."), what names a record
     bool omissionNamesParty;
-    QList<RecordField> layout;  // a record's value lines, in order
+    QList<RecordField> layout;    // a record's value lines, in order
+    QString entryNoun;            // what a record's own entry in the books is: "voucher", "bill"
+    QList<ElementOrigin> origins; // the elements whose values come from the books, and whence
     bool belowMinimumVatCounts; // the VAT of a bill left out below Rs.1 counts in the total (omit)
     VatFigure vatFigure;
     UrdFigure urdFigure;

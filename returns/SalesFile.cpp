@@ -9,13 +9,15 @@ namespace quillon {
 namespace {
 
 struct BillKind {
+    const char* entry; // as a hint names the bill
     QString numberColumn;
     QString purchaserName;
     QString prefix;
 };
 
-const BillKind kCash{QStringLiteral("cash_no"), QStringLiteral("CASH SALES"), QStringLiteral("C")};
-const BillKind kCredit{QStringLiteral("credit_no"), QStringLiteral("CREDIT SALES"),
+const BillKind kCash{"cash bill", QStringLiteral("cash_no"), QStringLiteral("CASH SALES"),
+                     QStringLiteral("C")};
+const BillKind kCredit{"credit bill", QStringLiteral("credit_no"), QStringLiteral("CREDIT SALES"),
                        QStringLiteral("CR")};
 
 // A bill's amounts as its query gives them, at two decimals, halves away from zero.
@@ -54,10 +56,10 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind) {
         generator.countTax(vat);
         generator.countUrd(basic, vat);
 
-        generator.writeRecord({kDefaultTin, kind.purchaserName, kind.prefix + number, date,
-                               AmountText(basic), AmountText(vat), QStringLiteral("0"),
-                               AmountText(basic + vat)},
-                              {basic, vat});
+        generator.writeRecord(
+            {kDefaultTin, kind.purchaserName, kind.prefix + number, date, AmountText(basic),
+             AmountText(vat), QStringLiteral("0"), AmountText(basic + vat)},
+            {basic, vat}, {kind.entry, WholeNumber(bills, kind.numberColumn).value_or(0)});
     }
 }
 

@@ -105,6 +105,7 @@ void RecordReader::read(const xmlNode* block) {
         m_record = FileRecord();
         m_record.kind = m_naming.kind;
         m_record.label = m_naming.label;
+        m_record.ordinal = m_ordinal;
         if (m_block && m_block->type == XML_ELEMENT_NODE) {
             m_record.number = ValueOf(*m_block, m_naming.number);
             m_record.date = ValueOf(*m_block, m_naming.date);

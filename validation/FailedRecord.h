@@ -14,7 +14,8 @@ namespace quillon {
 // It lives no longer than the nodes it is shown.
 class RecordReader {
 public:
-    explicit RecordReader(const RecordNaming& naming) : m_naming(naming) {}
+    // The ordinal is the place of the blocks it is shown among the file's records (0: unknown).
+    RecordReader(const RecordNaming& naming, int ordinal) : m_naming(naming), m_ordinal(ordinal) {}
     std::shared_ptr<const FileRecord> recordOf(const xmlNode& failing);
     // The record of a block for a failure of the block itself, found at that line of the file.
     std::shared_ptr<const FileRecord> recordOfBlock(const xmlNode& block, long line);
@@ -23,6 +24,7 @@ private:
     void read(const xmlNode* block);
 
     const RecordNaming& m_naming;
+    int m_ordinal;
     const xmlNode* m_block = nullptr;
     FileRecord m_record; // of m_block
 };

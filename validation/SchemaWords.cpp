@@ -66,7 +66,9 @@ std::optional<QString> AcceptedInWords(const FacetBreach& breach) {
     case XML_SCHEMAV_CVC_MAXEXCLUSIVE_VALID:
         return QStringLiteral("less than %1").arg(facet);
     case XML_SCHEMAV_CVC_TOTALDIGITS_VALID:
-        return QStringLiteral("at most %1 digits in all").arg(facet);
+        return QStringLiteral("at most %1 %2 in all")
+            .arg(facet,
+                 facet == QLatin1String("1") ? QStringLiteral("digit") : QStringLiteral("digits"));
     case XML_SCHEMAV_CVC_FRACTIONDIGITS_VALID:
         return facet == QLatin1String("0")   ? QStringLiteral("a whole number")
                : facet == QLatin1String("1") ? QStringLiteral("at most 1 decimal")

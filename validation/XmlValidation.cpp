@@ -110,9 +110,9 @@ std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode
 }
 
 bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
-                  const RecordNaming& naming, const FailureReport& report) {
+                  const RecordNaming& naming, const FailureReport& report, int ordinal) {
     bool valid = true;
-    RecordReader records(naming);
+    RecordReader records(naming, ordinal);
     xml::ParserMessages messages;
     xmlSchemaSetValidStructuredErrors(validator, xml::ParserMessages::collect, &messages);
     for (xmlNode* node : nodes) {
@@ -129,7 +129,7 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
                                     .arg(NodeName(node)));
         }
         report({InvalidNodeText(NodeName(node), position, messages.text), records.recordOf(*node),
-                NodeName(node), FacetHint(messages.facet)});
+                NodeName(node), FacetHint(messages.facet), true});
         valid = false;
     }
     xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
@@ -198,6 +198,7 @@ bool ValidateStream(xmlTextReader* reader, FileSchema& schema, const QString& ba
     std::vector<FailedElement> wholeRows;
     std::size_t taken = 0; // of messages.whole
     int position = 0;
+    int ordinal = 0; // of the block being read
     // The failures found up to the given line, outside any block: the envelope's.
     const auto takeEnvelope = [&](long before) {
         for (; taken < messages.whole.size() && messages.whole[taken].line < before; ++taken) {
@@ -230,9 +231,11 @@ bool ValidateStream(xmlTextReader* reader, FileSchema& schema, const QString& ba
         takeEnvelope(start);
         const std::vector<xmlNode*> children = ChildrenOfBlocks(*expanded, baseNode);
         const int first = position;
+        ++ordinal;
         valid =
-            ValidateEach(children, schema.elements.get(), position, naming, elementRow) && valid;
-        RecordReader records(naming);
+            ValidateEach(children, schema.elements.get(), position, naming, elementRow, ordinal) &&
+            valid;
+        RecordReader records(naming, ordinal);
         for (; taken < messages.whole.size() && messages.whole[taken].line <= end; ++taken) {
             const WholeFailure& failure = messages.whole[taken];
             if (failedElements.count({failure.element, failure.line}))

@@ -31,14 +31,16 @@ struct FailedElement {
     QString text;
     std::shared_ptr<const FileRecord> record;
     QString element;
-    QString hint = {}; // what the schema accepts and the file holds (FacetHint), or empty
+    QString hint = {};    // what the schema accepts and the file holds (FacetHint), or empty
+    bool ofValue = false; // the element's own value failed (not the file's structure around it)
 };
 using FailureReport = std::function<void(const FailedElement&)>;
 
 // Validates each node on its own, k counting on from position, and goes on after a failure,
-// reporting each that fails with the record of its block; true when none did.
+// reporting each that fails with the record of its block (the ordinal-th of the file, 0 where not
+// known); true when none did.
 bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
-                  const RecordNaming& naming, const FailureReport& report);
+                  const RecordNaming& naming, const FailureReport& report, int ordinal = 0);
 
 // A file's schema, twice: made able to validate each child of a block on its own, and as it stands,
 // to validate the whole file, as the tax portal does.

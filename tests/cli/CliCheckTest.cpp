@@ -49,7 +49,8 @@ QString Native(const QString& path) {
 } // namespace
 
 // A written file is checked exactly as the run checked it: the same rows, numbering, texts and
-// records, the same message; a valid one gives none.
+// records, the same message; a valid one gives none. The file does not say which voucher a record
+// comes from, so a hint names it by the record.
 TEST_F(CliCheckTest, AWrittenFileGivesTheRunsRows) {
     const Result result =
         Cli(folder() + QStringList{"--json", "--check", written("Refile_pur04.xml"),
@@ -59,8 +60,12 @@ TEST_F(CliCheckTest, AWrittenFileGivesTheRunsRows) {
     QJsonArray runPurchaseRows;
     for (const QJsonValue& row : runErrors)
         if (row.toObject().value("type") == "Purchase Within State" &&
-            row.toObject().contains("record"))
-            runPurchaseRows.append(row);
+            row.toObject().contains("record")) {
+            QJsonObject checked = row.toObject();
+            checked["hint"] = checked.value("hint").toString().replace(
+                "of voucher 1005", "of the voucher of this record");
+            runPurchaseRows.append(checked);
+        }
     ASSERT_EQ(runPurchaseRows.size(), 3);
     EXPECT_EQ(json.value("errors").toArray(), runPurchaseRows);
     EXPECT_EQ(json.value("messages").toVariant().toStringList(),

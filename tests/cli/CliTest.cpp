@@ -49,16 +49,24 @@ TEST_F(CliTest, JsonOfAMonthIsWhatTheWindowShows) {
     EXPECT_EQ(json.value("month").toString(), "04");
     EXPECT_EQ(json.value("schemas").toString(), QDir::toNativeSeparators(program.filePath("XSD")))
         << "the folder of the schemas the files were checked against";
-    // A facet's row carries its hint, apart from the row's own text.
+    // A facet's row carries its hint, apart from the row's own text: what the schema accepts,
+    // what the file holds, and where in the books it is mended.
     QStringList hints;
     for (const QJsonValue& row : json.value("errors").toArray())
         if (row.toObject().contains("hint"))
             hints << row.toObject().value("hint").toString();
-    EXPECT_EQ(hints, QStringList({"The schema accepts at most 2 decimals; the file holds 3000.125.",
-                                  "The schema accepts at most 2 decimals; the file holds 150.006.",
-                                  "The schema accepts at most 2 decimals; the file holds 3150.131.",
-                                  "The schema accepts 11 digits beginning with 29; the file holds "
-                                  "32500012345."}));
+    EXPECT_EQ(hints, QStringList(
+                         {"The schema accepts at most 2 decimals; the file holds 3000.125. It "
+                          "comes from the basic amount lines (account heads 16 to 19) of voucher "
+                          "1005 in the day book (daybok.amount): correct it there.",
+                          "The schema accepts at most 2 decimals; the file holds 150.006. It comes "
+                          "from the VAT lines (account heads 20 to 22) of voucher 1005 in the day "
+                          "book (daybok.amount): correct it there.",
+                          "The schema accepts at most 2 decimals; the file holds 3150.131. It is "
+                          "NetVal plus TaxCh of this record: correct them there.",
+                          "The schema accepts 11 digits beginning with 29; the file holds "
+                          "32500012345. It comes from the TIN of party account 202 in the ledger "
+                          "(ledger_acts.tin): correct it there."}));
 
     const QJsonArray files = json.value("files").toArray();
     ASSERT_EQ(files.size(), 4);

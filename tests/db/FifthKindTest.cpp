@@ -42,7 +42,7 @@ ReturnOutcome GenerateSampleFile(ReturnContext& context) {
                            QStringLiteral("S1"), QStringLiteral("2014-04-09"),
                            QStringLiteral("100.00"), QStringLiteral("5.00"), QStringLiteral("0"),
                            QStringLiteral("105.00")},
-                          {100, 5});
+                          {100, 5}, {"sample", 1});
     generator.drop(&Reconciliation::notInStock, {7, 1});
     return generator.finish();
 }

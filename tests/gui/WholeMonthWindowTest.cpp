@@ -48,7 +48,8 @@ TEST_F(WholeMonthWindowTest, TheRecordOfAValidationRow) {
     EXPECT_EQ(taxRow.data(Qt::ToolTipRole).toString(),
               "<p style=\"white-space:pre-wrap\">B No.HH5 Dated:2014-04-11 of Hubli Health  Care "
               "HUBLI, line 34</p><p>The schema accepts at most 2 decimals; the file holds "
-              "150.006.</p>");
+              "150.006. It comes from the VAT lines (account heads 20 to 22) of voucher 1005 in "
+              "the day book (daybok.amount): correct it there.</p>");
     EXPECT_FALSE(grid->model()->index(0, 2).data(Qt::ToolTipRole).isValid());
     EXPECT_EQ(window.showRecord(0), nullptr) << "an omission row has no record";
 
@@ -73,7 +74,10 @@ TEST_F(WholeMonthWindowTest, TheRecordOfAValidationRow) {
     EXPECT_TRUE(
         view->findChild<QLabel*>("lbl_RecordError")
             ->text()
-            .contains("\n\nThe schema accepts at most 2 decimals; the file holds 150.006.\n\n"))
+            .contains(
+                "\n\nThe schema accepts at most 2 decimals; the file holds 150.006. It comes from "
+                "the VAT lines (account heads 20 to 22) of voucher 1005 in the day book "
+                "(daybok.amount): correct it there.\n\n"))
         << "the hint under the error, above the record";
     view->close();
 }

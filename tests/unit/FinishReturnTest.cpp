@@ -29,7 +29,7 @@ protected:
         file.writeHead(PurchaseFileKind(), "29710123456", 2014, "04");
         file.writeRecord(PurchaseFileKind(), {selTin, "ABC MEDICALS BANGALORE", "B1", "2014-04-05",
                                               "1000", "50", "0", "1050"});
-        return FinishReturn(file, PurchaseFileKind(), context, file.path(), validator);
+        return FinishReturn(file, PurchaseFileKind(), context, file.path(), validator, {});
     }
 
     QTemporaryDir dir;
