@@ -70,6 +70,8 @@ struct FileCheck;
 QString CheckStatusText(const std::vector<FileCheck>& checks);
 
 // The buttons under the error list, which keep their place at its foot.
+// The button at the right of the list's caption, which keeps to the list's right edge.
+inline const QString kButtonBesideTheList = QStringLiteral("btn_Changes");
 inline const QStringList kButtonsUnderTheList = {"btn_OpenFolder", "btn_CheckFile", "btn_Totals",
                                                  "btn_SaveCsv", "btn_Print"};
 

@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "app/BackgroundRun.h"
+#include "app/ChangesHtml.h"
+#include "app/ChangesView.h"
 #include "app/ControlTable.h"
 #include "app/ErrorGrid.h"
 #include "app/ErrorListPrinter.h"
@@ -202,6 +204,8 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
     connect(m_checkFile, &QPushButton::clicked, this,
             [this] { guarded([this] { chooseFilesToCheck(); }); });
     connect(m_totals, &QPushButton::clicked, this, [this] { guarded([this] { showTotals(); }); });
+    connect(m_changesButton, &QPushButton::clicked, this,
+            [this] { guarded([this] { showChanges(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { cancelRun(); });
     connect(m_openFolder, &QPushButton::clicked, this, [this] {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_runFolder)))
@@ -264,11 +268,14 @@ void MainWindow::buildControls() {
     m_saveCsv = control<QPushButton>("btn_SaveCsv");
     m_checkFile = control<QPushButton>("btn_CheckFile");
     m_totals = control<QPushButton>("btn_Totals");
+    m_changesButton = control<QPushButton>("btn_Changes");
     m_cancel = control<QPushButton>("btn_Cancel");
     m_openFolder = control<QPushButton>("btn_OpenFolder");
     m_totals->setEnabled(false);        // until a run has tallied its files
+    m_changesButton->setEnabled(false); // until a run has something to compare with
     m_grid->setTabKeyNavigation(false); // Tab enters the list once and leaves it with the next
-    for (QPushButton* button : {m_generate, m_print, m_saveCsv, m_checkFile, m_totals})
+    for (QPushButton* button :
+         {m_generate, m_print, m_saveCsv, m_checkFile, m_totals, m_changesButton})
         button->installEventFilter(this);
     for (const SummaryField& field : SummaryFields())
         m_summary.append({field, control<QLabel>(field.label)});
@@ -276,7 +283,7 @@ void MainWindow::buildControls() {
                                       [](const auto& shown) { return shown.second; });
     if (!allFound || m_summary.size() != SummaryFields().size() || !m_months || !m_dataFiles ||
         !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print || !m_saveCsv || !m_note ||
-        !m_checkFile || !m_totals || !m_cancel || !m_openFolder)
+        !m_checkFile || !m_totals || !m_changesButton || !m_cancel || !m_openFolder)
         throw std::logic_error("the window's control table lacks a control it uses");
     m_startDate->setProperty("Tag", QString());
     nameControls();
@@ -421,6 +428,7 @@ void MainWindow::generateFiles() {
     }
     showNote(ProgramFolderNote(m_programFolder)); // the last run's files are no longer shown
     showTally(std::nullopt);
+    keepChanges(std::nullopt);
     m_errors.clear(); // the run's rows follow from here
     m_openFolder->setEnabled(false);
     // Until this run sets them, no figure is known: none is the last run's.
@@ -459,8 +467,10 @@ void MainWindow::setRunning(bool running) {
     for (QWidget* control : std::initializer_list<QWidget*>{m_months, m_dataFiles, m_generate,
                                                             m_checkFile, m_saveCsv, m_print})
         control->setEnabled(!running);
-    if (running)
+    if (running) {
         m_totals->setEnabled(false);
+        m_changesButton->setEnabled(false);
+    }
     m_cancel->setEnabled(running);
     // A stray key during the run or after it starts or stops nothing: the focus is on the list
     // (Escape still cancels).
@@ -496,8 +506,11 @@ void MainWindow::endRun() {
     m_openFolder->setEnabled(QFileInfo(m_runFolder).isDir());
     showSummary(result.summary);
     showTally(TallyTables(result.files));
-    // Where each file went and whether it is valid, until the next run.
-    showNote(FilesStatusText(result, m_runFolder));
+    keepChanges(result.changes);
+    // Where each file went and whether it is valid, and what changed since the last run, until
+    // the next run.
+    showNote(FilesStatusText(result, m_runFolder) + QLatin1Char('\n') +
+             ChangesLine(result.changes, m_listHeading ? m_listHeading->dataFile : QString()));
     const bool anyWritten =
         std::any_of(result.files.begin(), result.files.end(),
                     [](const auto& entry) { return !entry.value.path.isEmpty(); });
@@ -573,6 +586,8 @@ void MainWindow::placeControls() {
             m_grid->setGeometry(laid.adjusted(0, grown, dx, dy));
         } else if (kButtonsUnderTheList.contains(QLatin1String(spec.name))) {
             control->move(laid.topLeft() + QPoint(dx, dy));
+        } else if (spec.name == kButtonBesideTheList) {
+            control->move(laid.topLeft() + QPoint(dx, grown));
         } else if (control && laid.top() > Pixels(kNoteTopTwips)) {
             control->move(laid.topLeft() + QPoint(0, grown)); // the list's caption
         }
@@ -618,12 +633,15 @@ void MainWindow::printErrors(QPagedPaintDevice& printer) const {
             tally << (tally.isEmpty() ? QStringLiteral("<h3>%1</h3>").arg(kTallyHeading)
                                       : QStringLiteral("<p></p>")) +
                          TallyHtml(entry.value);
+    if (m_changes && m_listHeading)
+        tally << ChangesHtml(*m_changes, m_listHeading->dataFile);
     PrintErrorList(m_errors, printer, heading, tally);
 }
 
 void MainWindow::checkFiles(const QStringList& paths) {
     WaitCursor wait;
     showTally(std::nullopt);
+    keepChanges(std::nullopt);
     m_errors.clear();
     QStringList messages;
     const std::vector<FileCheck> checks = CheckFiles(paths, m_programFolder, m_errors, messages);
@@ -652,6 +670,21 @@ void MainWindow::chooseFilesToCheck() {
 void MainWindow::showTally(std::optional<PerKind<TallyTable>> tally) {
     m_tally = std::move(tally);
     m_totals->setEnabled(m_tally.has_value());
+}
+
+void MainWindow::keepChanges(std::optional<RunChanges> changes) {
+    m_changes = std::move(changes);
+    m_changesButton->setEnabled(m_changes && m_changes->status == RunChanges::Compared);
+}
+
+QWidget* MainWindow::showChanges() {
+    if (!m_changes || !m_listHeading)
+        return nullptr;
+    auto* view = new ChangesView(
+        ChangesHtml(*m_changes, m_listHeading->dataFile),
+        QStringLiteral("%1, %2").arg(m_listHeading->dataFile, m_listHeading->month), this);
+    view->show();
+    return view;
 }
 
 QWidget* MainWindow::showTotals() {

@@ -74,6 +74,8 @@ public:
     // The last run's reconciliation of each file with the books, as Totals... shows it; null
     // before a run (or after a check).
     QWidget* showTotals();
+    // The Changes view of the last run, or null where there is nothing to compare.
+    QWidget* showChanges();
     // Whether a run is under way; Cancel asks it to stop at its next bill.
     bool isRunning() const { return m_run != nullptr; }
 
@@ -111,6 +113,9 @@ private:
     bool SelectFirstWithACompanyRecord();
     // Keeps the run's reconciliation (none: Totals... is disabled).
     void showTally(std::optional<PerKind<TallyTable>> tally);
+    // Keeps the run's changes since the last run (none, or nothing compared: Changes... is
+    // disabled).
+    void keepChanges(std::optional<RunChanges> changes);
     // The heading of a printout of the selected data file and month.
     PrintHeading currentHeading() const;
     // The note under the summary, in a font that fits it.
@@ -139,6 +144,7 @@ private:
     QPushButton* m_saveCsv = nullptr;
     QPushButton* m_checkFile = nullptr;
     QPushButton* m_totals = nullptr;
+    QPushButton* m_changesButton = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_openFolder = nullptr;
     // The run under way, and its month folder.
@@ -150,6 +156,7 @@ private:
     // it comes from (none for a check).
     std::optional<PrintHeading> m_listHeading;
     std::optional<PerKind<TallyTable>> m_tally;
+    std::optional<RunChanges> m_changes;
     // Each figure of the summary with its label, found once.
     QList<std::pair<SummaryField, QLabel*>> m_summary;
     QTableView* m_grid = nullptr;

@@ -2,11 +2,15 @@
 
 namespace quillon {
 
-QString RecordLine(const FileRecord& record) {
+QString RecordName(const FileRecord& record) {
     QString text = record.label + record.number + QStringLiteral(" Dated:") + record.date;
     if (!record.party.isEmpty())
         text += QStringLiteral(" of ") + record.party;
-    return text + QStringLiteral(", line ") + QString::number(record.line);
+    return text;
+}
+
+QString RecordLine(const FileRecord& record) {
+    return RecordName(record) + QStringLiteral(", line ") + QString::number(record.line);
 }
 
 } // namespace quillon

@@ -105,6 +105,65 @@ QJsonArray ErrorsJson(const QList<ErrorList::Row>& rows) {
     return errors;
 }
 
+QJsonObject ChangesJson(const RunChanges& changes) {
+    static const char* const kStatus[] = {"first_run", "unreadable", "compared"};
+    static const char* const kChange[] = {"added", "removed", "changed"};
+    QJsonArray bills;
+    for (const BillChange& bill : changes.bills) {
+        QJsonArray values;
+        for (const ValueChange& value : bill.values)
+            values.append(QJsonObject{
+                {QStringLiteral("element"), value.element},
+                {QStringLiteral("before"),
+                 bill.change == BillChange::Added ? QJsonValue() : QJsonValue(value.before)},
+                {QStringLiteral("after"),
+                 bill.change == BillChange::Removed ? QJsonValue() : QJsonValue(value.after)}});
+        bills.append(QJsonObject{{QStringLiteral("change"), QLatin1String(kChange[bill.change])},
+                                 {QStringLiteral("kind"), bill.kind},
+                                 {QStringLiteral("entry"), bill.entry},
+                                 {QStringLiteral("name"), bill.name},
+                                 {QStringLiteral("values"), values}});
+    }
+    QJsonArray figures;
+    for (const FigureChange& figure : changes.figures)
+        figures.append(QJsonObject{{QStringLiteral("label"), figure.label},
+                                   {QStringLiteral("before"), figure.before},
+                                   {QStringLiteral("after"), figure.after},
+                                   {QStringLiteral("changed"), figure.changed()}});
+    QJsonObject json{{QStringLiteral("status"), QLatin1String(kStatus[changes.status])},
+                     {QStringLiteral("bills"), bills},
+                     {QStringLiteral("figures"), figures}};
+    if (changes.status == RunChanges::Unreadable)
+        json.insert(QStringLiteral("problem"), changes.problem);
+    if (changes.status == RunChanges::Compared)
+        json.insert(QStringLiteral("previous"),
+                    QJsonObject{{QStringLiteral("datafile"), changes.previousDataFile},
+                                {QStringLiteral("time"),
+                                 changes.previousTime.toUTC().toString(Qt::ISODate)}});
+    return json;
+}
+
+// The section of the text report: the line that sums the changes up, each bill's change under its
+// file's caption, and every figure before and after.
+QString ChangesText(const RunChanges& changes, const QString& dataFile) {
+    QString text = QStringLiteral("\nChanges since the last run:\n  ") +
+                   Escaped(ChangesLine(changes, dataFile)) + QLatin1Char('\n');
+    QString caption;
+    for (const BillChange& bill : changes.bills) {
+        if (bill.caption != caption) {
+            caption = bill.caption;
+            text += QStringLiteral("  ") + caption + QStringLiteral(":\n");
+        }
+        text += QStringLiteral("    ") + Escaped(BillChangeText(bill)) + QLatin1Char('\n');
+    }
+    if (changes.anyFigureChanged()) {
+        text += QStringLiteral("  Figures:\n");
+        for (const FigureChange& figure : changes.figures)
+            text += QStringLiteral("    ") + Escaped(FigureChangeText(figure)) + QLatin1Char('\n');
+    }
+    return text;
+}
+
 } // namespace
 
 QString Escaped(const QString& text) {
@@ -170,6 +229,8 @@ QString TextReport(const CliOutcome& outcome) {
                           .arg(line.vat, 14);
         report += QStringLiteral("    ") + table.labelLine + QLatin1Char('\n');
     }
+    if (outcome.changes)
+        report += ChangesText(*outcome.changes, outcome.dataFile);
     return report + MessagesText(outcome.messages);
 }
 
@@ -258,6 +319,8 @@ QJsonObject JsonObject(const CliOutcome& outcome) {
         {QStringLiteral("complete"), !outcome.error && Complete(outcome.files)},
         {QStringLiteral("exit"), outcome.exit},
     };
+    if (outcome.changes)
+        run.insert(QStringLiteral("changes"), ChangesJson(*outcome.changes));
     if (outcome.error)
         run.insert(QStringLiteral("error"), ErrorJson(*outcome.error));
     return run;

@@ -28,8 +28,9 @@ struct CliOutcome {
     QList<ErrorList::Row> errors;
     VatSummary summary = InitialSummary();
     QStringList messages;
-    std::optional<CliError> error; // the run failed or was refused
-    int exit = 0;                  // the exit status it gives
+    std::optional<RunChanges> changes; // since the last run of the month; none where it failed
+    std::optional<CliError> error;     // the run failed or was refused
+    int exit = 0;                      // the exit status it gives
 };
 
 // Whether a run's files hold every bill of the month but those the rules leave out (below Rs.1,

@@ -132,6 +132,7 @@ int RunMonth(quillon::DbSession& session, const QString& dataFile, int month,
         outcome.files = result.files;
         outcome.summary = result.summary;
         outcome.errors = errors.rows();
+        outcome.changes = result.changes;
         outcome.messages.append(kOver);
     } catch (const std::exception& failure) {
         outcome.error = ErrorOf(failure);

@@ -1,6 +1,7 @@
 #include "run/GenerationRun.h"
 
 #include "base/ErrorList.h"
+#include "base/Messages.h"
 #include "base/QuillonError.h"
 #include "base/StopSignals.h"
 #include "db/DataFileSelection.h"
@@ -9,6 +10,11 @@
 #include "month/StagedMonth.h"
 #include "returns/ReturnContext.h"
 #include "returns/ReturnPaths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace quillon {
 
@@ -26,8 +32,14 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                           const RunProgress& progress) {
     StagedMonth month(request.programFolder, MonthCode(request.month));
     RunResult result{PerKind<ReturnOutcome>(request.kinds), InitialSummary()};
+    QString unreadable;
+    std::optional<RunRecord> before = ReadRunRecord(month.monthFolder(), unreadable);
+    const QString replaced = ReplacedFilesText(before, request.dataFile, month.monthFolder());
+    ChangeTracker changes(std::move(before), unreadable, request.kinds);
     try {
         session.ConnectDataFile(request.dataFile);
+        if (!replaced.isEmpty())
+            messages.information(replaced);
         if (show) {
             QList<QString VatSummary::*> reset;
             for (const SummaryField& field : SummaryFields())
@@ -46,6 +58,13 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                               errors,
                               messages};
         context.schemaFolder = request.schemaFolder;
+        RunRecordWriter record(month.stagingFolder(), request.dataFile,
+                               QDateTime::currentDateTimeUtc());
+        context.onRecord = [&record, &changes](const ReturnKind& kind, const RecordSource& source,
+                                               const QStringList& values) {
+            record.addBill(kind, source, values);
+            changes.addBill(kind, source, values);
+        };
         PerKind<QString> totals(request.kinds);
         if (show)
             context.onTotal = [&show, &totals](const ReturnKind& kind, const QString& total) {
@@ -60,6 +79,8 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         for (auto& [kind, file] : result.files)
             file = kind->generate(context);
         session.EndTransaction();
+        result.summary = SummaryOf(result.files);
+        record.finish(result.summary);
         StopIfAsked(); // the last chance to leave the month folder as it was
     } catch (const QuillonError& error) {
         session.EndTransaction();
@@ -67,11 +88,19 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                                     MonthFolderUnchanged(month.monthFolder()));
     }
     QList<std::pair<QString, bool>> written;
-    for (const auto& [kind, file] : result.files)
+    bool anyWritten = false;
+    for (const auto& [kind, file] : result.files) {
         written.append({ReturnFileName(MonthCode(request.month), *kind), !file.path.isEmpty()});
+        anyWritten = anyWritten || !file.path.isEmpty();
+    }
+    // A month with nothing to write gets no folder for its record alone.
+    const bool keepRecord = anyWritten || QFileInfo(month.monthFolder()).isDir();
+    if (!keepRecord)
+        QFile::remove(QDir(month.stagingFolder()).filePath(kRunRecordName));
+    written.append({kRunRecordName, keepRecord});
     month.commit(written);
 
-    result.summary = SummaryOf(result.files);
+    result.changes = changes.finish(result.summary);
     return result;
 }
 

@@ -18,18 +18,18 @@ std::int64_t Shown(const QString& figure) {
 
 const QList<SummaryField>& SummaryFields() {
     static const QList<SummaryField> fields = {
-        {&VatSummary::inputVatPlus, "lbl_InputVAT_Plus", true},
-        {&VatSummary::inputVatMinus, "lbl_InputVAT_Minus", true},
-        {&VatSummary::outputVatPlus, "lbl_OutputVAT_Plus", true},
-        {&VatSummary::outputVatMinus, "lbl_OutputVAT_Minus", true},
-        {&VatSummary::netCaption, "lbl_TaxPayableRefundable", true},
-        {&VatSummary::netAmount, "lbl_TaxAmt", true},
-        {&VatSummary::purchaseUrdBills, "lbl_Pur_URD_NoOfBills", false},
-        {&VatSummary::purchaseUrdBasic, "lbl_Pur_URD_Basic_Amt", false},
-        {&VatSummary::purchaseUrdVat, "lbl_Pur_URD_VAT_Amt", false},
-        {&VatSummary::salesUrdBills, "lbl_Sal_URD_NoOfBills", false},
-        {&VatSummary::salesUrdBasic, "lbl_Sal_URD_Basic_Amt", false},
-        {&VatSummary::salesUrdVat, "lbl_Sal_URD_VAT_Amt", false},
+        {&VatSummary::inputVatPlus, "lbl_InputVAT_Plus", true, "Input Vat (+)"},
+        {&VatSummary::inputVatMinus, "lbl_InputVAT_Minus", true, "Input Vat (-)"},
+        {&VatSummary::outputVatPlus, "lbl_OutputVAT_Plus", true, "Output Vat (+)"},
+        {&VatSummary::outputVatMinus, "lbl_OutputVAT_Minus", true, "Output Vat (-)"},
+        {&VatSummary::netCaption, "lbl_TaxPayableRefundable", true, "VAT payable or refundable"},
+        {&VatSummary::netAmount, "lbl_TaxAmt", true, "Net VAT"},
+        {&VatSummary::purchaseUrdBills, "lbl_Pur_URD_NoOfBills", false, "URD purchase bills"},
+        {&VatSummary::purchaseUrdBasic, "lbl_Pur_URD_Basic_Amt", false, "URD purchase basic"},
+        {&VatSummary::purchaseUrdVat, "lbl_Pur_URD_VAT_Amt", false, "URD purchase VAT"},
+        {&VatSummary::salesUrdBills, "lbl_Sal_URD_NoOfBills", false, "URD sales bills"},
+        {&VatSummary::salesUrdBasic, "lbl_Sal_URD_Basic_Amt", false, "URD sales basic"},
+        {&VatSummary::salesUrdVat, "lbl_Sal_URD_VAT_Amt", false, "URD sales VAT"},
     };
     return fields;
 }

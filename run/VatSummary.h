@@ -26,6 +26,7 @@ struct SummaryField {
     QString VatSummary::*figure;
     const char* label;
     bool resetAtStart;
+    const char* caption; // as a list of the figures names it
 };
 // Every figure, in the order the window lays them out.
 const QList<SummaryField>& SummaryFields();

@@ -135,7 +135,8 @@ TEST_F(GenerationWindowTest, TheFilesOfTheRunAndWhetherTheyAreValid) {
     EXPECT_EQ(find<QLabel>("Label10")->text().toStdString(),
               "Written into " + folder.toStdString() +
                   ": Refile_pur04.xml valid, Refile_pur_rtn04.xml NOT valid. Nothing to write for "
-                  "Refile_sal, Refile_sal_returns.");
+                  "Refile_sal, Refile_sal_returns.\nNo earlier run of this month is recorded: "
+                  "there are no changes to show.");
 
     books.exec("delete from daybok where v_type = 'DN'");
     messages.shown.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ErrorList.h"
+#include "run/RunRecord.h"
 #include "support/QtPrinters.h"
 #include "support/TestServer.h"
 
@@ -66,11 +67,12 @@ inline void ExpectRows(const QList<quillon::ErrorList::Row>& rows) {
 }
 
 // The four files of April in the month folder equal the hand-written ones, byte for byte, and
-// nothing else is there.
+// nothing else is there but the run's record.
 inline void ExpectFiles(const QString& programFolder, const QString& monthCode,
                         const QStringList& names) {
     const QDir month(QDir(programFolder).filePath(monthCode));
-    EXPECT_EQ(month.entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+    EXPECT_EQ(month.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              names + QStringList{quillon::kRunRecordName});
     for (const QString& name : names) {
         QFile written(month.filePath(name)), expected(Fixture(name));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << name.toStdString();

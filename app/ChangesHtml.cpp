@@ -1,0 +1,34 @@
+#include "app/ChangesHtml.h"
+
+namespace quillon {
+
+QString ChangesHtml(const RunChanges& changes, const QString& dataFile) {
+    QString html = QStringLiteral("<h3>%1</h3><p>%2</p>")
+                       .arg(kChangesHeading, ChangesLine(changes, dataFile).toHtmlEscaped());
+    QString caption;
+    for (const BillChange& bill : changes.bills) {
+        if (bill.caption != caption) {
+            html += (caption.isEmpty() ? QString() : QStringLiteral("</ul>")) +
+                    QStringLiteral("<p><b>%1</b></p><ul>").arg(bill.caption.toHtmlEscaped());
+            caption = bill.caption;
+        }
+        html += QStringLiteral("<li>%1</li>").arg(BillChangeText(bill).toHtmlEscaped());
+    }
+    if (!caption.isEmpty())
+        html += QStringLiteral("</ul>");
+    if (changes.figures.isEmpty())
+        return html;
+    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr><th align=\"left\">"
+                           "Figure</th><th align=\"right\">Before</th><th align=\"right\">Now</th>"
+                           "</tr>");
+    for (const FigureChange& figure : changes.figures) {
+        const QString mark = figure.changed() ? QStringLiteral("b") : QStringLiteral("span");
+        html += QStringLiteral("<tr><td><%4>%1</%4></td><td align=\"right\"><%4>%2</%4></td>"
+                               "<td align=\"right\"><%4>%3</%4></td></tr>")
+                    .arg(figure.caption.toHtmlEscaped(), figure.before.toHtmlEscaped(),
+                         figure.after.toHtmlEscaped(), mark);
+    }
+    return html + QStringLiteral("</table>");
+}
+
+} // namespace quillon

@@ -1,0 +1,41 @@
+#include "app/ChangesView.h"
+
+#include <QDialogButtonBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace quillon {
+
+ChangesView::ChangesView(const QString& html, const QString& title, QWidget* parent)
+    : QDialog(parent), m_text(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("ChangesView"));
+    setWindowTitle(QStringLiteral("Changes: ") + title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_text->setObjectName(QStringLiteral("txt_Changes"));
+    m_text->setHtml(QStringLiteral("<p>%1</p>").arg(title.toHtmlEscaped()) + html);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* print =
+        buttons->addButton(QStringLiteral("&Print..."), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("btn_PrintChanges"));
+    connect(print, &QPushButton::clicked, this, &ChangesView::print);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(buttons);
+    resize(620, 520);
+}
+
+void ChangesView::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { m_text->document()->print(target); });
+    preview.exec();
+}
+
+} // namespace quillon

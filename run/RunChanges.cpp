@@ -1,0 +1,213 @@
+#include "run/RunChanges.h"
+
+#include "base/FileRecord.h"
+#include "returns/ElementOrigin.h"
+#include "returns/ReturnKind.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+QString KeyOf(const QString& kind, const QString& entry) {
+    return kind + QLatin1Char('\n') + entry;
+}
+
+const ReturnKind* KindOf(const QList<const ReturnKind*>& kinds, const QString& key) {
+    for (const ReturnKind* kind : kinds)
+        if (kind->naming.kind == key)
+            return kind;
+    return nullptr;
+}
+
+// The bill's name as its file's record gives it, from the values of the naming's elements.
+QString BillNameOf(const ReturnKind* kind, const QStringList& elements, const QStringList& values) {
+    if (!kind)
+        return {};
+    const auto value = [&](const QString& element) {
+        const qsizetype at = elements.indexOf(element);
+        return at >= 0 && at < values.size() ? values.at(at) : QString();
+    };
+    FileRecord record;
+    record.label = kind->naming.label;
+    record.number = value(kind->naming.number);
+    record.date = value(kind->naming.date);
+    record.party = value(kind->naming.party);
+    return RecordName(record);
+}
+
+// A bill added or removed is shown with its amounts.
+QList<ValueChange> AmountsOf(const QStringList& elements, const QStringList& values, bool added) {
+    QList<ValueChange> amounts;
+    for (const char* element : {"NetVal", "TaxCh"}) {
+        const qsizetype at = elements.indexOf(QLatin1String(element));
+        if (at < 0 || at >= values.size())
+            continue;
+        amounts.append(added ? ValueChange{element, QString(), values.at(at)}
+                             : ValueChange{element, values.at(at), QString()});
+    }
+    return amounts;
+}
+
+QStringList ElementsOf(const ReturnKind& kind) {
+    QStringList elements;
+    for (const RecordField& field : kind.layout)
+        elements << QLatin1String(field.element);
+    return elements;
+}
+
+} // namespace
+
+int RunChanges::count(BillChange::Change change) const {
+    return int(std::count_if(bills.begin(), bills.end(),
+                             [change](const BillChange& bill) { return bill.change == change; }));
+}
+
+bool RunChanges::anyFigureChanged() const {
+    return std::any_of(figures.begin(), figures.end(),
+                       [](const FigureChange& figure) { return figure.changed(); });
+}
+
+ChangeTracker::ChangeTracker(std::optional<RunRecord> before, const QString& problem,
+                             const QList<const ReturnKind*>& kinds)
+    : m_before(std::move(before)), m_kinds(kinds) {
+    m_changes.status = m_before            ? RunChanges::Compared
+                       : problem.isEmpty() ? RunChanges::FirstRun
+                                           : RunChanges::Unreadable;
+    m_changes.problem = problem;
+    if (!m_before)
+        return;
+    m_changes.previousDataFile = m_before->dataFile;
+    m_changes.previousTime = m_before->time;
+    for (qsizetype i = 0; i < m_before->bills.size(); ++i)
+        m_places.insert(KeyOf(m_before->bills[i].kind, m_before->bills[i].entry), i);
+    m_met.fill(false, m_before->bills.size());
+}
+
+void ChangeTracker::addBill(const ReturnKind& kind, const RecordSource& source,
+                            const QStringList& values) {
+    if (!m_before)
+        return;
+    const QString entry = EntryText(source);
+    const QStringList elements = ElementsOf(kind);
+    const auto place = m_places.constFind(KeyOf(kind.naming.kind, entry));
+    const BillChange::Change change =
+        place == m_places.cend() ? BillChange::Added : BillChange::Changed;
+    BillChange bill{
+        change, kind.naming.kind, kind.sectionCaption, entry, BillNameOf(&kind, elements, values),
+        {}};
+    if (change == BillChange::Added) {
+        bill.values = AmountsOf(elements, values, true);
+    } else {
+        m_met[*place] = true;
+        const RecordedBill& old = m_before->bills.at(*place);
+        const QStringList oldElements = m_before->elements.value(old.kind);
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            const qsizetype at = oldElements.indexOf(elements.at(i));
+            const QString before = at >= 0 ? old.values.at(at) : QString();
+            if (before != values.at(i))
+                bill.values.append({elements.at(i), before, values.at(i)});
+        }
+        if (bill.values.isEmpty())
+            return;
+    }
+    m_changes.bills.append(bill);
+}
+
+RunChanges ChangeTracker::finish(const VatSummary& summary) {
+    if (m_before) {
+        for (qsizetype i = 0; i < m_before->bills.size(); ++i) {
+            if (m_met[i])
+                continue;
+            const RecordedBill& old = m_before->bills.at(i);
+            const QStringList elements = m_before->elements.value(old.kind);
+            const ReturnKind* kind = KindOf(m_kinds, old.kind);
+            m_changes.bills.append(
+                {BillChange::Removed, old.kind, kind ? kind->sectionCaption : old.kind, old.entry,
+                 BillNameOf(kind, elements, old.values), AmountsOf(elements, old.values, false)});
+        }
+        // In the kinds' order; a kind this program no longer writes comes last.
+        const auto order = [this](const BillChange& bill) {
+            const ReturnKind* kind = KindOf(m_kinds, bill.kind);
+            return kind ? m_kinds.indexOf(kind) : m_kinds.size();
+        };
+        std::stable_sort(
+            m_changes.bills.begin(), m_changes.bills.end(),
+            [&](const BillChange& a, const BillChange& b) { return order(a) < order(b); });
+        for (const SummaryField& field : SummaryFields())
+            m_changes.figures.append({QLatin1String(field.label), QLatin1String(field.caption),
+                                      m_before->figures.value(QLatin1String(field.label)),
+                                      summary.*field.figure});
+    }
+    return m_changes;
+}
+
+QString RecordTimeText(const QDateTime& time) {
+    return time.toLocalTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+}
+
+QString ChangesLine(const RunChanges& changes, const QString& dataFile) {
+    switch (changes.status) {
+    case RunChanges::FirstRun:
+        return QStringLiteral("No earlier run of this month is recorded: there are no changes to "
+                              "show.");
+    case RunChanges::Unreadable:
+        return QStringLiteral("The record of the last run cannot be read (%1): there are no "
+                              "changes to show.")
+            .arg(changes.problem);
+    case RunChanges::Compared:
+        break;
+    }
+    QString since = QStringLiteral("Since the run of ") + RecordTimeText(changes.previousTime);
+    if (changes.previousDataFile != dataFile)
+        since += QStringLiteral(" of data file ") + changes.previousDataFile;
+    int figures = 0;
+    for (const FigureChange& figure : changes.figures)
+        figures += figure.changed();
+    if (changes.bills.isEmpty() && figures == 0)
+        return since + QStringLiteral(": nothing changed.");
+    const auto bills = [](int count, const char* what) {
+        return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(what));
+    };
+    return since +
+           QStringLiteral(": %1, %2, %3; %4.")
+               .arg(bills(changes.count(BillChange::Added),
+                          changes.count(BillChange::Added) == 1 ? "bill added" : "bills added"),
+                    bills(changes.count(BillChange::Removed), "removed"),
+                    bills(changes.count(BillChange::Changed), "changed"),
+                    figures == 1 ? QStringLiteral("1 figure changed")
+                                 : QStringLiteral("%1 figures changed").arg(figures));
+}
+
+QString BillChangeText(const BillChange& bill) {
+    static const char* const kChanges[] = {"added", "removed", "changed"};
+    QStringList values;
+    for (const ValueChange& value : bill.values)
+        values << (bill.change == BillChange::Changed
+                       ? QStringLiteral("%1 from %2 to %3")
+                             .arg(value.element, value.before, value.after)
+                       : value.element + QLatin1Char(' ') +
+                             (bill.change == BillChange::Added ? value.after : value.before));
+    QString text = QLatin1String(kChanges[bill.change]) + QStringLiteral(": ") + bill.entry;
+    if (!bill.name.isEmpty())
+        text += QStringLiteral(", ") + bill.name;
+    return text + QStringLiteral(": ") + values.join(QStringLiteral(", "));
+}
+
+QString FigureChangeText(const FigureChange& figure) {
+    return figure.changed() ? QStringLiteral("%1: from %2 to %3")
+                                  .arg(figure.caption, figure.before, figure.after)
+                            : QStringLiteral("%1: %2, unchanged").arg(figure.caption, figure.after);
+}
+
+QString ReplacedFilesText(const std::optional<RunRecord>& before, const QString& dataFile,
+                          const QString& monthFolder) {
+    if (!before || before->dataFile == dataFile)
+        return {};
+    return QStringLiteral("The month folder %1 holds the files of data file %2, written %3; those "
+                          "of %4 replace them.")
+        .arg(monthFolder, before->dataFile, RecordTimeText(before->time), dataFile);
+}
+
+} // namespace quillon
