@@ -110,6 +110,66 @@ TEST_F(CliTest, JsonOfAMonthIsWhatTheWindowShows) {
                      "Validation failed for file " + month + "Refile_sal_returns04.xml", "OVER"}));
 }
 
+// A run, the books mended, a second run: the JSON says what changed, bill by bill with its values
+// before and after, and each figure; the text report has it as a section. The first run says it
+// has nothing to compare with.
+TEST_F(CliTest, TheChangesSinceTheLastRun) {
+    TestDataFile books(QStringLiteral("clichanges"));
+    april::Load(books);
+    const QJsonObject first = Json(Cli(folder() + QStringList{"--json", books.name(), "apr"}))
+                                  .value("changes")
+                                  .toObject();
+    EXPECT_EQ(first.value("status").toString(), "first_run");
+    EXPECT_TRUE(first.value("bills").toArray().isEmpty());
+
+    april::MendTheBooks(books);
+    const QJsonObject changes = Json(Cli(folder() + QStringList{"--json", books.name(), "apr"}))
+                                    .value("changes")
+                                    .toObject();
+    EXPECT_EQ(changes.value("status").toString(), "compared");
+    EXPECT_EQ(changes.value("previous").toObject().value("datafile").toString(), books.name());
+    QStringList bills;
+    for (const QJsonValue& value : changes.value("bills").toArray()) {
+        const QJsonObject bill = value.toObject();
+        QStringList values;
+        for (const QJsonValue& change : bill.value("values").toArray())
+            values << change.toObject().value("element").toString() + " " +
+                          change.toObject().value("before").toString("-") + " " +
+                          change.toObject().value("after").toString("-");
+        bills << bill.value("change").toString() + " " + bill.value("kind").toString() + " " +
+                     bill.value("entry").toString() + ": " + values.join(", ");
+    }
+    EXPECT_EQ(bills.join('\n').toStdString(),
+              "changed purchase voucher 1001: TaxCh 700.02 1010.02, TotCh 13200.52 13510.52\n"
+              "added purchase voucher 1010: NetVal - 500, TaxCh - 25\n"
+              "removed purchase voucher 1002: NetVal 1200 -, TaxCh 48 -\n"
+              "changed credit_note voucher 3002: PurTin 32500012345 29500012345");
+    QStringList figures;
+    for (const QJsonValue& value : changes.value("figures").toArray())
+        if (value.toObject().value("changed").toBool())
+            figures << value.toObject().value("label").toString() + " " +
+                           value.toObject().value("before").toString() + " " +
+                           value.toObject().value("after").toString();
+    EXPECT_EQ(figures.join('\n').toStdString(),
+              "lbl_InputVAT_Plus 938.06 1225.06\nlbl_TaxAmt 742.65 1029.65\n"
+              "lbl_Pur_URD_NoOfBills 2 1\nlbl_Pur_URD_Basic_Amt 4200.13 3000.13\n"
+              "lbl_Pur_URD_VAT_Amt 198.01 150.01");
+    EXPECT_EQ(changes.value("figures").toArray().size(), 12) << "every figure, changed or not";
+
+    april::MendTheBooks(books); // the same purchase once more, under the same voucher
+    const QString text = QString::fromUtf8(Cli(folder() + QStringList{books.name(), "apr"}).out);
+    const qsizetype section = text.indexOf("\nChanges since the last run:\n");
+    ASSERT_GE(section, 0) << text.toStdString();
+    const QStringList lines = text.mid(section + 1).split('\n');
+    EXPECT_TRUE(lines.at(1).startsWith("  Since the run of "));
+    EXPECT_TRUE(lines.at(1).endsWith(": 0 bills added, 0 removed, 1 changed; 2 figures changed."))
+        << lines.at(1).toStdString();
+    EXPECT_EQ(lines.at(2), "  Purchase Within State:");
+    EXPECT_EQ(lines.at(3), "    changed: voucher 1010, B No.NEW1 Dated:2014-04-20 of Sri Ganesh "
+                           "Pharma Di BANGALORE: NetVal from 500 to 1000, TaxCh from 25 to 50, "
+                           "TotCh from 525 to 1050");
+}
+
 // Every voucher or bill of the month falls into one group of its file's reconciliation, and the
 // label's VAT is the written VAT plus the counted VAT of the bills left out, to the paisa.
 TEST_F(CliTest, TheReconciliationOfAHandWorkedMonth) {

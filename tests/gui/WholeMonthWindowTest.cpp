@@ -1,11 +1,14 @@
 #include "support/AprilMonth.h"
+#include "support/PdfText.h"
 #include "support/WindowFixture.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace {
 
@@ -80,4 +83,48 @@ TEST_F(WholeMonthWindowTest, TheRecordOfAValidationRow) {
                 "(daybok.amount): correct it there.\n\n"))
         << "the hint under the error, above the record";
     view->close();
+}
+
+// A run, the books mended, a second run: the note sums the changes up, Changes... lists them bill
+// by bill with every figure before and after, and the printout carries them after the rows.
+TEST_F(WholeMonthWindowTest, TheChangesSinceTheLastRun) {
+    InstallSampleSchemas(programFolder.path());
+    TestDataFile books(QStringLiteral("aprilchanges"));
+    april::Load(books);
+    ASSERT_TRUE(startUp());
+    choose(books.name());
+    generate();
+    auto* changesButton = find<QPushButton>("btn_Changes");
+    EXPECT_FALSE(changesButton->isEnabled()) << "nothing to compare the first run with";
+    EXPECT_EQ(window.showChanges() != nullptr, true) << "the first run's view says so";
+
+    april::MendTheBooks(books);
+    generate();
+    const QStringList note = find<QLabel>("Label10")->text().split('\n');
+    ASSERT_EQ(note.size(), 2);
+    EXPECT_TRUE(note.at(1).startsWith("Since the run of "));
+    EXPECT_TRUE(note.at(1).endsWith(": 1 bill added, 1 removed, 2 changed; 5 figures changed."))
+        << note.at(1).toStdString();
+    EXPECT_TRUE(changesButton->isEnabled());
+
+    QWidget* view = window.showChanges();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), "Changes: " + books.name() + ", APR");
+    const QString listed = view->findChild<QTextBrowser*>("txt_Changes")->toPlainText();
+    for (const QString& line : april::kMendedBills)
+        EXPECT_TRUE(listed.contains(line)) << line.toStdString();
+    const QString cells = listed.simplified();
+    EXPECT_TRUE(cells.contains("Input Vat (+) 938.06 1225.06")) << cells.toStdString();
+    EXPECT_TRUE(cells.contains("Output Vat (+) 120.60 120.60")) << "unchanged figures too";
+    view->close();
+
+    QTemporaryDir dir;
+    SKIP_WHERE_NO_PDF_READER();
+    const QString printed = PdfText(PrintedPdf(dir, [this](QPrinter& printer) {
+                                window.printErrors(printer);
+                            })).simplified();
+    EXPECT_TRUE(printed.contains("Changes since the last run " + note.at(1)))
+        << printed.toStdString();
+    for (const QString& line : april::kMendedBills)
+        EXPECT_TRUE(printed.contains(line)) << line.toStdString();
 }

@@ -111,4 +111,28 @@ inline void ExpectRecords(const QList<quillon::ErrorList::Row>& rows) {
 inline const QStringList kAprilFiles = {"Refile_pur04.xml", "Refile_pur_rtn04.xml",
                                         "Refile_sal04.xml", "Refile_sal_returns04.xml"};
 
+// Mends the April books as an accountant would between two runs: a purchase added (voucher 1010),
+// one removed (voucher 1002), the VAT of voucher 1001 changed, the TIN of party account 202 mended.
+inline void MendTheBooks(const TestDataFile& books) {
+    books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, "
+               "amount) values (1010, '2014-04-20', 'PR', 'NEW1', '2014-04-20', 101, 16, 500), "
+               "(1010, '2014-04-20', 'PR', 'NEW1', '2014-04-20', 101, 20, 25);\n"
+               "delete from daybok where vno = 1002;\n"
+               "update daybok set amount = 710 where vno = 1001 and recact = 20;\n"
+               "update ledger_acts set tin = '29500012345' where code = 202");
+}
+
+// What a run after MendTheBooks says of each bill, under its file's caption.
+inline const QStringList kMendedBills = {
+    "Purchase Within State",
+    "changed: voucher 1001, B No.SG1122 Dated:2014-04-01 of Sri Ganesh Pharma Di BANGALORE: TaxCh "
+    "from 700.02 to 1010.02, TotCh from 13200.52 to 13510.52",
+    "added: voucher 1010, B No.NEW1 Dated:2014-04-20 of Sri Ganesh Pharma Di BANGALORE: NetVal "
+    "500, TaxCh 25",
+    "removed: voucher 1002, B No.A177 Dated:2014-04-05 of A1 Surgicals : NetVal 1200, TaxCh 48",
+    "Credit Note Within State",
+    "changed: voucher 3002, CN No.12 Dated:2014-04-09 of Kerala Pharma Retail MYSORE: PurTin from "
+    "32500012345 to 29500012345",
+};
+
 } // namespace april
