@@ -18,7 +18,8 @@ QString ChangesHtml(const RunChanges& changes, const QString& dataFile) {
         html += QStringLiteral("</ul>");
     if (changes.figures.isEmpty())
         return html;
-    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr><th align=\"left\">"
+    html += QStringLiteral("<p><b>Figures</b></p><table cellspacing=\"0\" cellpadding=\"3\"><tr>"
+                           "<th align=\"left\">"
                            "Figure</th><th align=\"right\">Before</th><th align=\"right\">Now</th>"
                            "</tr>");
     for (const FigureChange& figure : changes.figures) {

@@ -1,9 +1,12 @@
 #include "app/ChangesView.h"
 
+#include "app/WindowPlacement.h"
+
 #include <QDialogButtonBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -26,7 +29,7 @@ ChangesView::ChangesView(const QString& html, const QString& title, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
     layout->addWidget(buttons);
-    resize(620, 520);
+    resize(FittedSize({620, 520}, (parent ? parent->screen() : screen())->availableGeometry()));
 }
 
 void ChangesView::print() {

@@ -186,7 +186,7 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
     // smaller down to the form's smallest size, or to what the screen holds. The error list takes
     // or gives the room.
     const QRect available = screen()->availableGeometry();
-    setMinimumSize(FittedMinimum(m_form->minimumSize(), available));
+    setMinimumSize(FittedSize(m_form->minimumSize(), available));
     setGeometry(FittedWindowGeometry(QSize(Pixels(kWindowWidthTwips), Pixels(kWindowHeightTwips)),
                                      m_form->minimumSize(), available,
                                      style()->pixelMetric(QStyle::PM_ScrollBarExtent)));

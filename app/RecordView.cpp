@@ -1,11 +1,13 @@
 #include "app/RecordView.h"
 
+#include "app/WindowPlacement.h"
 #include "base/FileRecord.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -73,7 +75,7 @@ RecordView::RecordView(const QString& error, const FileRecord& record, const QSt
     layout->addWidget(heading);
     layout->addWidget(lines, 1);
     layout->addWidget(buttons);
-    resize(640, 360);
+    resize(FittedSize({640, 360}, (parent ? parent->screen() : screen())->availableGeometry()));
 }
 
 } // namespace quillon

@@ -1,8 +1,10 @@
 #include "app/TotalsView.h"
 
 #include "app/TallyHtml.h"
+#include "app/WindowPlacement.h"
 
 #include <QDialogButtonBox>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -26,7 +28,7 @@ TotalsView::TotalsView(const PerKind<TallyTable>& tables, const QString& title, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text, 1);
     layout->addWidget(buttons);
-    resize(620, 640);
+    resize(FittedSize({620, 640}, (parent ? parent->screen() : screen())->availableGeometry()));
 }
 
 } // namespace quillon

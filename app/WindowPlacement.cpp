@@ -13,13 +13,13 @@ QSize Room(const QRect& available) {
 
 } // namespace
 
-QSize FittedMinimum(QSize minimum, const QRect& available) {
-    return minimum.boundedTo(Room(available));
+QSize FittedSize(QSize wanted, const QRect& available) {
+    return wanted.boundedTo(Room(available));
 }
 
 QRect FittedWindowGeometry(QSize layout, QSize minimum, const QRect& available, int scrollBar) {
     const QSize room = Room(available);
-    QSize size = layout.boundedTo(room).expandedTo(FittedMinimum(minimum, available));
+    QSize size = layout.boundedTo(room).expandedTo(FittedSize(minimum, available));
     // A scroll bar along one side takes room from the other.
     if (size.height() < minimum.height())
         size.setWidth(std::min(size.width() + scrollBar, room.width()));

@@ -10,9 +10,10 @@ namespace quillon {
 // the window is framed: the real frame is known only once the window is shown.
 inline constexpr QMargins kFrameAllowance{8, 40, 8, 8};
 
-// The smallest the window may be made on a screen's available area: the form's own minimum where
-// the area holds it with the frame, else what the area holds (the form then scrolls in it).
-QSize FittedMinimum(QSize minimum, const QRect& available);
+// A size on a screen's available area: the size asked for where the area holds it with the frame,
+// else what the area holds. For the window's smallest size (the form then scrolls in it) and for
+// a view's first size (its text then scrolls).
+QSize FittedSize(QSize wanted, const QRect& available);
 
 // The window's place on a screen's available area: the layout's size where that fits with the
 // frame, else the largest size that does, never below the minimum the area holds; framed and

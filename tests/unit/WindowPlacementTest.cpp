@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using quillon::FittedMinimum;
+using quillon::FittedSize;
 using quillon::FittedWindowGeometry;
 
 // The window's layout (583 by 788) and its form's minimum (583 by 615) on the available areas of
@@ -30,6 +30,6 @@ TEST(WindowPlacementTest, TheWindowFitsTheScreenItOpensOn) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FittedWindowGeometry(layout, minimum, c.available, 15), c.placed) << c.screen;
-        EXPECT_EQ(FittedMinimum(minimum, c.available), c.smallest) << c.screen;
+        EXPECT_EQ(FittedSize(minimum, c.available), c.smallest) << c.screen;
     }
 }
