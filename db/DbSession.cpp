@@ -22,7 +22,8 @@ QuillonError ErrorOf(const QSqlError& error, ErrorCode code, const QString& sour
 // and the data file's own search path (as its database and role settings give it, else the
 // server's default) is put after the catalogue for this transaction only, so that the tables of the
 // books are found by their names while no function, operator or type of the data file can stand in
-// for one of the server's own.
+// for one of the server's own. Just-in-time compilation is off where the server has it: it costs
+// more than the run's queries take.
 const QString kBeginReadOnly = QStringLiteral(
     "select pg_catalog.set_config('transaction_read_only', 'on', true) as read_only, "
     "pg_catalog.set_config('search_path', 'pg_catalog, ' || coalesce((select "
@@ -31,7 +32,9 @@ const QString kBeginReadOnly = QStringLiteral(
     "pg_catalog.pg_database d where d.datname = pg_catalog.current_database())) and s.setrole "
     "in (0, (select r.oid from pg_catalog.pg_roles r where r.rolname = current_user)) and "
     "pg_catalog.starts_with(c.setting, 'search_path=') order by s.setrole <> 0 desc, "
-    "s.setdatabase <> 0 desc limit 1), '\"$user\", public'), true) as search_path");
+    "s.setdatabase <> 0 desc limit 1), '\"$user\", public'), true) as search_path, "
+    "(select pg_catalog.set_config('jit', 'off', true) from pg_catalog.pg_settings where name = "
+    "'jit') as jit");
 
 const QString kTransactionState =
     QStringLiteral("select pg_catalog.current_setting('transaction_isolation') as isolation, "

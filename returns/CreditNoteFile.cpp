@@ -2,6 +2,7 @@
 
 #include "db/BookValues.h"
 #include "db/DbSession.h"
+#include "returns/MonthFilter.h"
 #include "returns/Omission.h"
 #include "returns/PartyLookup.h"
 #include "returns/PartyVoucher.h"
@@ -31,10 +32,9 @@ double NoteVat(const Recordset& row) {
 // The month's sales-return vouchers, each with its figures over all of its stock-book lines (its
 // party, date and credit-note number the largest, NULL rates, quantities, discounts and VAT
 // figures as 0 within a line) and its party, in the order of the credit-note number it carries.
-QString CreditNoteVoucherQuery(int month) {
+QString CreditNoteVoucherQuery(const ReturnContext& context) {
     return QStringLiteral(
-               "with list as (select vno as vn from inventory where op=2 and extract(month from "
-               "vdate)=%1 "
+               "with list as (select vno as vn from inventory where op=2 and %1 "
                "group by vno), notes as (select vno,pg_catalog.max(supcode) as "
                "sup_code,pg_catalog.max(vdate)::pg_catalog.text as "
                "cn_dt,"
@@ -47,7 +47,7 @@ QString CreditNoteVoucherQuery(int month) {
                "where vno in (select vn from list) group by vno) select "
                "list.vn,notes.sup_code,notes.cn_dt,"
                "notes.cn_no,notes.net_val,notes.tax_amt,")
-               .arg(month) +
+               .arg(InMonth(QStringLiteral("vdate"), context.month, context.startYear)) +
            kPartyColumns + QStringLiteral(" from list left join notes on notes.vno=list.vn") +
            PartyJoin(QStringLiteral("notes.sup_code")) +
            QStringLiteral(" order by notes.cn_no,list.vn");
@@ -55,7 +55,7 @@ QString CreditNoteVoucherQuery(int month) {
 
 ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
     ReturnGenerator generator(context, CreditNoteFileKind());
-    if (!generator.openList(CreditNoteVoucherQuery(context.month)))
+    if (!generator.openList(CreditNoteVoucherQuery(context)))
         return {};
 
     generator.start();

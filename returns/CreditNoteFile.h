@@ -9,6 +9,6 @@ namespace quillon {
 ReturnOutcome GenerateCreditNoteFile(ReturnContext& context);
 
 // The voucher list's query for a month number.
-QString CreditNoteVoucherQuery(int month);
+QString CreditNoteVoucherQuery(const ReturnContext& context);
 
 } // namespace quillon

@@ -9,6 +9,6 @@ namespace quillon {
 ReturnOutcome GenerateDebitNoteFile(ReturnContext& context);
 
 // The voucher list's query for a month number.
-QString DebitNoteVoucherQuery(int month);
+QString DebitNoteVoucherQuery(const ReturnContext& context);
 
 } // namespace quillon

@@ -9,6 +9,6 @@ namespace quillon {
 ReturnOutcome GeneratePurchaseFile(ReturnContext& context);
 
 // The voucher list's query for a month number.
-QString PurchaseVoucherQuery(int month);
+QString PurchaseVoucherQuery(const ReturnContext& context);
 
 } // namespace quillon

@@ -2,6 +2,7 @@
 
 #include "db/BookValues.h"
 #include "db/DbSession.h"
+#include "returns/MonthFilter.h"
 #include "returns/PartyLookup.h"
 
 namespace quillon {
@@ -67,42 +68,41 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind) {
 
 // Each amount column counts as 0 where it is NULL, so that one missing discount or VAT figure
 // never blanks out a bill's whole amount.
-QString CashBillQuery(int month) {
+QString CashBillQuery(const ReturnContext& context) {
     return QStringLiteral(
                "SELECT cash_no,pg_catalog.max(inv_date)::pg_catalog.text AS "
                "dt,COALESCE(pg_catalog.sum(COALESCE(sale4_amt,0)+"
                "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0))-pg_catalog.sum(COALESCE(disc_4,0)+"
                "COALESCE(disc_12,0)+COALESCE(disc_0,0)),0) AS "
                "sal_amt,COALESCE(pg_catalog.sum(COALESCE(vat4_amt,0)+"
-               "COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE cash_no>0 AND extract(month "
-               "from "
-               "inv_date)=") +
-           QString::number(month) + QStringLiteral(" GROUP BY cash_no ORDER BY cash_no");
+               "COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE cash_no>0 AND ") +
+           InMonth(QStringLiteral("inv_date"), context.month, context.startYear) +
+           QStringLiteral(" GROUP BY cash_no ORDER BY cash_no");
 }
 
-QString CreditBillQuery(int month) {
+QString CreditBillQuery(const ReturnContext& context) {
     return QStringLiteral(
                "SELECT credit_no,pg_catalog.max(inv_date)::pg_catalog.text AS "
                "dt,COALESCE(pg_catalog.sum(COALESCE(sale4_amt,0)+"
                "COALESCE(sale0_amt,0)+COALESCE(sale12_amt,0)),0) AS "
                "sal_amt,COALESCE(pg_catalog.sum("
                "COALESCE(vat4_amt,0)+COALESCE(vat12_amt,0)),0) AS tax_amt FROM bills WHERE "
-               "credit_no>0 "
-               "AND extract(month from inv_date)=") +
-           QString::number(month) + QStringLiteral(" GROUP BY credit_no ORDER BY credit_no");
+               "credit_no>0 AND ") +
+           InMonth(QStringLiteral("inv_date"), context.month, context.startYear) +
+           QStringLiteral(" GROUP BY credit_no ORDER BY credit_no");
 }
 
 ReturnOutcome GenerateSalesFile(ReturnContext& context) {
     ReturnGenerator generator(context, SalesFileKind());
     // Each list is read once: the credit bills are looked at first only where the month has no
     // cash bill, to know whether there is anything to write.
-    const bool cash = generator.openList(CashBillQuery(context.month));
-    if (!cash && !generator.openList(CreditBillQuery(context.month)))
+    const bool cash = generator.openList(CashBillQuery(context));
+    if (!cash && !generator.openList(CreditBillQuery(context)))
         return {};
     generator.start();
     if (cash) {
         WriteBills(generator, kCash);
-        generator.openList(CreditBillQuery(context.month));
+        generator.openList(CreditBillQuery(context));
     }
     WriteBills(generator, kCredit);
     return generator.finish();

@@ -9,7 +9,7 @@ namespace quillon {
 ReturnOutcome GenerateSalesFile(ReturnContext& context);
 
 // The queries of the month's cash and credit bills.
-QString CashBillQuery(int month);
-QString CreditBillQuery(int month);
+QString CashBillQuery(const ReturnContext& context);
+QString CreditBillQuery(const ReturnContext& context);
 
 } // namespace quillon
