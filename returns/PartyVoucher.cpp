@@ -21,7 +21,7 @@ std::int64_t VoucherNumber(const Recordset& row) {
 
 std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const Recordset& row,
                                              const QString& accountColumn, BillName& name,
-                                             BillAmounts amounts) {
+                                             const std::function<BillAmounts()>& amounts) {
     PartyVoucher found;
     // The number and the date are read first, to name the bill in any row; a voucher of a party of
     // another state is dropped without a trace even where they cannot be read.
@@ -38,14 +38,14 @@ std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const R
     const std::optional<std::int64_t> account = WholeNumber(row, accountColumn);
     const PartyLookup party = PartyOf(row, PartyScope::InStateOnly);
     if (party.status == PartyLookup::OutOfState) {
-        generator.drop(&Reconciliation::outOfState, amounts);
+        generator.drop(&Reconciliation::outOfState, amounts());
         return std::nullopt;
     }
     if (unreadable)
         throw *unreadable;
     if (party.status == PartyLookup::NoAccount) {
         generator.report(
-            MissingAccountText(generator.kind(), found.number, found.dateText, account), amounts);
+            MissingAccountText(generator.kind(), found.number, found.dateText, account), amounts());
         return std::nullopt;
     }
     found.selTin = party.selTin;
@@ -66,8 +66,11 @@ QString PartyVoucherQuery(const QString& list, const QString& columns, const QSt
 void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rules) {
     for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
         BillName name{QStringLiteral("pur_bill_no"), QStringLiteral("bill_dt")};
-        // For the tally of a voucher that is not written: its sums as far as they can be read.
-        const BillAmounts readable = ReadableAmounts(vouchers, DaybookBasic, DaybookTax);
+        // For the tally of a voucher that is not written: its sums as far as they can be read,
+        // read only for such a voucher.
+        const auto readable = [&vouchers] {
+            return ReadableAmounts(vouchers, DaybookBasic, DaybookTax);
+        };
         std::optional<PartyVoucher> voucher;
         DaybookSums sums;
         try {
@@ -75,7 +78,7 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
             if (rules.inventoryTest && !vouchers.isNull(QStringLiteral("vat_dn")) &&
                 AmountOf(vouchers, QStringLiteral("vat_dn")) == 0 &&
                 WholeNumber(vouchers, QStringLiteral("in_stock")).value_or(0) == 0) {
-                generator.drop(&Reconciliation::notInStock, readable);
+                generator.drop(&Reconciliation::notInStock, readable());
                 continue;
             }
             voucher = VoucherWithParty(generator, vouchers, rules.accountColumn, name, readable);
@@ -83,7 +86,7 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
                 continue;
             sums = SumsOf(vouchers);
         } catch (const UnreadableValue& value) {
-            generator.leaveOut(name, value, readable);
+            generator.leaveOut(name, value, readable());
             continue;
         }
         if (sums.basic < kMinimumBasicAmount) {

@@ -32,11 +32,11 @@ struct PartyVoucher {
 // The party of the current voucher row (joined by its account column with PartyJoin), in the
 // state only, and the bill's number and date, read into name. A party of another state drops the
 // voucher without a row; an account without a ledger_acts row leaves it out with a row in the
-// error list; either is tallied with the voucher's amounts. nullopt for a dropped voucher; an
-// unreadable value throws UnreadableValue.
+// error list; either is tallied with the voucher's amounts, which are read only then. nullopt for a
+// dropped voucher; an unreadable value throws UnreadableValue.
 std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const Recordset& row,
                                              const QString& accountColumn, BillName& name,
-                                             BillAmounts amounts);
+                                             const std::function<BillAmounts()>& amounts);
 
 // The query of a purchase or debit-note list: `list`, the month's vouchers (vn, b_dt and the
 // party's account among them), with further columns, each voucher with its day-book sums (of the
