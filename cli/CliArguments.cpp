@@ -43,7 +43,12 @@ CliArguments ParseArguments(const QStringList& arguments) {
                                  QStringLiteral("Run the month for every data file."));
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Check upload files against their schemas."));
-    parser.addOptions({folder, json, list, all, check});
+    // How --all starts the run of each data file; not for users, so not in the help.
+    QCommandLineOption oneOfAll(QStringLiteral("one-of-all"),
+                                QStringLiteral("A data file's run of --all, with these schemas."),
+                                QStringLiteral("SCHEMAS"));
+    oneOfAll.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({folder, json, list, all, check, oneOfAll});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     // Known before anything else, so that even a command line that cannot be used is answered in
@@ -111,6 +116,7 @@ CliArguments ParseArguments(const QStringList& arguments) {
             break;
         }
         parsed.dataFile = positional.at(0);
+        parsed.oneOfAll = parser.value(oneOfAll);
         TakeMonth(positional.at(1), parsed);
         break;
     }

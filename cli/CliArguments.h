@@ -17,8 +17,11 @@ struct CliArguments {
     QString dataFile;  // Run
     int month = 0;     // Run and All: 1 to 12
     QStringList files; // Check
-    QString error;     // why the command line is not usable; empty when it is
-    QString text;      // Help and Version: what to print
+    // Run: the run is one data file of --all, started by it, checked against the schemas of this
+    // folder; empty for a run of its own.
+    QString oneOfAll;
+    QString error; // why the command line is not usable; empty when it is
+    QString text;  // Help and Version: what to print
 };
 
 CliArguments ParseArguments(const QStringList& arguments);

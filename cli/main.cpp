@@ -7,6 +7,7 @@
 #include "base/StopSignals.h"
 #include "cli/CliArguments.h"
 #include "cli/CliReport.h"
+#include "cli/SideBySide.h"
 #include "run/Application.h"
 #include "run/GenerationRun.h"
 
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -143,24 +146,58 @@ int RunMonth(quillon::DbSession& session, const QString& dataFile, int month,
     return outcome.exit = invalid || !Complete(outcome.files) ? Invalid : Valid;
 }
 
+// One data file's run of --all, in a process of its own: its report as --all prints it (the text
+// report and a blank line, or the JSON object), a failure's message among its messages.
+int RunOneOfAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
+                const QString& folder) {
+    using namespace quillon;
+    CliOutcome outcome;
+    RunMonth(session, arguments.dataFile, arguments.month, folder, arguments.oneOfAll, outcome);
+    if (outcome.error && outcome.exit != Refused)
+        outcome.messages << outcome.error->message;
+    if (arguments.json)
+        PrintJson(JsonObject(outcome));
+    else
+        Print(stdout, TextReport(outcome) + QLatin1Char('\n'));
+    return outcome.exit;
+}
+
+// Prints the JSON array of --all as its reports come, exactly as the whole array would print.
+class JsonArrayPrinter {
+public:
+    void add(const QJsonObject& report) {
+        QByteArray text = quillon::JsonText(QJsonArray{report});
+        text = text.mid(2, text.size() - 5); // the element alone, without "[\n" and "\n]\n"
+        const QByteArray before = m_any ? QByteArrayLiteral(",\n") : QByteArrayLiteral("[\n");
+        std::fwrite(before.constData(), 1, std::size_t(before.size()), stdout);
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+        m_any = true;
+    }
+    void finish() {
+        const QByteArray end = m_any ? QByteArrayLiteral("\n]\n") : QByteArrayLiteral("[\n]\n");
+        std::fwrite(end.constData(), 1, std::size_t(end.size()), stdout);
+    }
+
+private:
+    bool m_any = false;
+};
+
 // The month for every data file, each into its own folder below the program folder, all of them
-// checked against the program folder's schemas. A run that fails is reported and the next goes on;
-// a signal stops them all.
+// checked against the program folder's schemas. The runs go side by side, as many at a time as the
+// machine has cores, each in a process of its own; each report is printed whole, in the order of
+// the data files, as soon as it and those before it are done. A run that fails is reported and the
+// others go on; a signal stops them all.
 int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
            const QStringList& dataFiles, const QString& programFolder) {
     using namespace quillon;
-    int highest = Valid;
-    QJsonArray reports;
+    struct Member {
+        QString dataFile;
+        std::optional<CliOutcome> refused; // not run: the reason, as its report
+    };
+    QList<Member> members;
+    QList<std::optional<QStringList>> runs;
+    const QString schemas = SchemasFolder(programFolder);
     for (const QString& dataFile : dataFiles) {
-        CliOutcome outcome;
-        outcome.dataFile = dataFile;
-        outcome.month = arguments.month;
-        const QString folder = QDir::toNativeSeparators(QDir(programFolder).filePath(dataFile));
-        const auto refuse = [&outcome](ExitStatus status, ErrorCode code, const QString& why) {
-            outcome.messages << why;
-            outcome.error = CliError{code, why};
-            outcome.exit = status;
-        };
         bool books = true;
         try {
             books = HoldsCompanyTable(session, dataFile);
@@ -173,31 +210,81 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
                            .arg(Escaped(dataFile)));
             continue;
         }
-        if (const std::optional<QString> why = NoFolderName(dataFile)) {
+        const QString folder = QDir::toNativeSeparators(QDir(programFolder).filePath(dataFile));
+        CliOutcome outcome;
+        outcome.dataFile = dataFile;
+        outcome.month = arguments.month;
+        const auto refuse = [&outcome](ExitStatus status, ErrorCode code, const QString& why) {
+            outcome.messages << why;
+            outcome.error = CliError{code, why};
+            outcome.exit = status;
+        };
+        if (const std::optional<QString> why = NoFolderName(dataFile))
             refuse(Usage, ErrorCode::Usage, *why);
-        } else if (const std::optional<QString> odbc = OdbcCannotCarry(QString(), dataFile)) {
+        else if (const std::optional<QString> odbc = OdbcCannotCarry(QString(), dataFile))
             refuse(Usage, ErrorCode::Uncarriable, *odbc);
-        } else if (!QDir().mkpath(folder)) {
+        else if (!QDir().mkpath(folder))
             refuse(Failed, ErrorCode::FileFailed,
                    QStringLiteral("The folder %1 cannot be made: %2.")
                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
-        } else {
-            RunMonth(session, dataFile, arguments.month, folder, SchemasFolder(programFolder),
-                     outcome);
-            if (outcome.error && outcome.exit != Refused)
-                outcome.messages << outcome.error->message;
+        if (outcome.error) {
+            members.append({dataFile, outcome});
+            runs.append(std::nullopt);
+            continue;
         }
-        highest = std::max(highest, outcome.exit);
+        QStringList run{QStringLiteral("--one-of-all"), schemas, QStringLiteral("--folder"),
+                        folder};
         if (arguments.json)
-            reports.append(JsonObject(outcome));
+            run << QStringLiteral("--json");
+        run << QStringLiteral("--") << dataFile << QString::number(arguments.month);
+        members.append({dataFile, std::nullopt});
+        runs.append(run);
+    }
+
+    int highest = Valid;
+    JsonArrayPrinter array;
+    const auto report = [&](const CliOutcome& outcome) {
+        if (arguments.json)
+            array.add(JsonObject(outcome));
         else
             Print(stdout, TextReport(outcome) + QLatin1Char('\n'));
-        if (StopSignal())
-            break;
-    }
+    };
+    RunSideBySide(
+        QCoreApplication::applicationFilePath(), runs, std::max(1, QThread::idealThreadCount()),
+        [&](int index, const ProgramEnd* end) {
+            const Member& member = members.at(index);
+            if (!end) {
+                highest = std::max(highest, member.refused->exit);
+                report(*member.refused);
+                return;
+            }
+            const QJsonDocument json = QJsonDocument::fromJson(end->out);
+            const bool reported =
+                end->exit >= 0 && !end->out.isEmpty() && (!arguments.json || json.isObject());
+            if (!reported) {
+                // The run ended without its report: a crash, or a process that could not start.
+                CliOutcome outcome;
+                outcome.dataFile = member.dataFile;
+                outcome.month = arguments.month;
+                const QString why =
+                    QStringLiteral("The run of %1 ended without its report.").arg(member.dataFile);
+                outcome.messages << why;
+                outcome.error = CliError{ErrorCode::QueryFailed, why};
+                outcome.exit = Failed;
+                highest = std::max(highest, int(Failed));
+                report(outcome);
+                return;
+            }
+            highest = std::max(highest, end->exit);
+            if (arguments.json)
+                array.add(json.object());
+            else // the child's lines, printed here as this process prints its own
+                Print(stdout, QString::fromUtf8(end->out).replace(QStringLiteral("\r\n"),
+                                                                  QStringLiteral("\n")));
+        });
     if (arguments.json)
-        PrintJson(reports);
-    return highest;
+        array.finish();
+    return StopSignal() ? std::max(highest, 128 + StopSignal()) : highest;
 }
 
 int Run(const quillon::CliArguments& arguments, const QString& password,
@@ -208,6 +295,8 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
     if (!session.ConnectServer(&reason))
         return Fail(arguments, Failed, ErrorCode::ConnectFailed,
                     UnableToConnectText(reason, PasswordSettingFile()));
+    if (!arguments.oneOfAll.isEmpty()) // its --all has listed the data files
+        return RunOneOfAll(session, arguments, programFolder);
     const QStringList dataFiles = ListDataFiles(session);
     if (arguments.mode == CliArguments::List) {
         if (arguments.json)

@@ -80,3 +80,32 @@ TEST_F(CliTest, AMonthForEveryDataFile) {
     EXPECT_EQ(out.count("Quillon: data file " + first.name() + ", month 04\n"), 1);
     EXPECT_EQ(out.count("Quillon: data file " + second.name() + ", month 04\n"), 1);
 }
+
+// The runs go side by side, and yet the reports come in the order of the data files: the first
+// data file's run is slowed until the second's has long ended, and its report still comes first.
+TEST_F(CliTest, TheRunsGoSideBySideAndReportInOrder) {
+    TestDataFile one(QStringLiteral("clipool")), two(QStringLiteral("clipool"));
+    april::Load(one);
+    april::Load(two);
+    QStringList listed;
+    for (const QJsonValue& name : JsonArrayOf(Cli(folder() + QStringList{"--json", "--list"})))
+        if (name.toString() == one.name() || name.toString() == two.name())
+            listed << name.toString();
+    ASSERT_EQ(listed.size(), 2);
+    const TestDataFile& slow = listed.first() == one.name() ? one : two;
+    slow.exec("alter table daybok rename to daybok_lines;\n"
+              "create view daybok as select * from daybok_lines where (select "
+              "pg_catalog.pg_sleep(2)) is not null");
+
+    const Result json = Cli(folder() + QStringList{"--json", "--all", "APR"});
+    QStringList reported;
+    for (const QJsonValue& run : JsonArrayOf(json))
+        if (listed.contains(run.toObject().value("datafile").toString()))
+            reported << run.toObject().value("datafile").toString();
+    EXPECT_EQ(reported, listed);
+    const auto ended = [this](const QString& dataFile) {
+        return QFileInfo(program.filePath(dataFile + "/04/quillon-run.jsonl")).lastModified();
+    };
+    EXPECT_LT(ended(listed.last()), ended(listed.first()))
+        << "the second data file's run ended before the first's";
+}

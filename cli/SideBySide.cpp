@@ -1,0 +1,96 @@
+#include "cli/SideBySide.h"
+
+#include "base/StopSignals.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+namespace quillon {
+
+void RunSideBySide(const QString& program, const QList<std::optional<QStringList>>& runs, int width,
+                   const std::function<void(int index, const ProgramEnd*)>& ended) {
+    struct Entry {
+        std::unique_ptr<QProcess> process;
+        std::optional<ProgramEnd> end;
+        bool started = false;
+    };
+    std::vector<Entry> entries(std::size_t(runs.size()));
+    QEventLoop loop;
+    int next = 0;   // the next entry to start
+    int handed = 0; // the entries handed on
+    int running = 0;
+    bool stopping = false;
+
+    const auto handOn = [&] {
+        for (; handed < int(entries.size()); ++handed) {
+            Entry& entry = entries[std::size_t(handed)];
+            if (!runs.at(handed)) {
+                ended(handed, nullptr);
+                continue;
+            }
+            if (!entry.end)
+                break;
+            ended(handed, &*entry.end);
+            entry.process.reset();
+            entry.end.reset();
+        }
+    };
+    std::function<void()> startMore = [&] {
+        for (; !stopping && running < width && next < int(entries.size()); ++next) {
+            if (!runs.at(next))
+                continue;
+            Entry& entry = entries[std::size_t(next)];
+            entry.started = true;
+            entry.process = std::make_unique<QProcess>();
+            QProcess* process = entry.process.get();
+            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            const int index = next;
+            QObject::connect(process, &QProcess::finished, &loop,
+                             [&, index, process](int code, QProcess::ExitStatus status) {
+                                 entries[std::size_t(index)].end =
+                                     ProgramEnd{status == QProcess::NormalExit ? code : -1,
+                                                process->readAllStandardOutput()};
+                                 --running;
+                                 handOn();
+                                 startMore();
+                                 if (running == 0)
+                                     loop.quit();
+                             });
+            QObject::connect(process, &QProcess::errorOccurred, &loop,
+                             [&, index, process](QProcess::ProcessError error) {
+                                 if (error != QProcess::FailedToStart)
+                                     return; // a crash also ends in finished
+                                 entries[std::size_t(index)].end = ProgramEnd{-1, {}};
+                                 --running;
+                                 handOn();
+                                 startMore();
+                                 if (running == 0)
+                                     loop.quit();
+                             });
+            ++running;
+            process->start(program, *runs.at(next));
+        }
+    };
+
+    handOn();
+    startMore();
+    if (running == 0)
+        return;
+    // A stop asked by a signal reaches the runs that are under way; they end as a stopped run does.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (stopping || !StopSignal())
+            return;
+        stopping = true;
+        for (Entry& entry : entries)
+            if (entry.process && entry.process->state() != QProcess::NotRunning)
+                entry.process->terminate();
+    });
+    watch.start(100);
+    loop.exec();
+}
+
+} // namespace quillon
