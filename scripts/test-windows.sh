@@ -71,7 +71,8 @@ status=0
 "$wine" "$root/build-windows/dist/quillon-cli.exe" --folder "$(windows_path "$windows")" \
     quillon_windows APR >/dev/null || status=$?
 [ "$status" -eq 1 ] || fail "the Windows run of April exited $status, not 1"
-[ "$(ls "$windows/04" | wc -l)" -eq 4 ] || fail "the Windows run did not write four files"
+[ "$(ls "$windows/04" | grep -c '\.xml$')" -eq 4 ] || fail "the Windows run did not write four files"
+[ -s "$windows/04/quillon-run.jsonl" ] || fail "the Windows run kept no record of itself"
 for file in "$work"/linux/04/*.xml; do
     cmp "$file" "$windows/04/$(basename "$file")" ||
         fail "$(basename "$file") differs between the Linux and the Windows run"
