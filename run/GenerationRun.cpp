@@ -62,8 +62,9 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                                QDateTime::currentDateTimeUtc());
         context.onRecord = [&record, &changes](const ReturnKind& kind, const RecordSource& source,
                                                const QStringList& values) {
-            record.addBill(kind, source, values);
-            changes.addBill(kind, source, values);
+            const BillLine line = BillLineOf(kind, source, values);
+            record.addBill(kind, line);
+            changes.addBill(kind, source, values, line);
         };
         PerKind<QString> totals(request.kinds);
         if (show)
@@ -81,6 +82,7 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         session.EndTransaction();
         result.summary = SummaryOf(result.files);
         record.finish(result.summary);
+        result.changes = changes.finish(result.summary);
         StopIfAsked(); // the last chance to leave the month folder as it was
     } catch (const QuillonError& error) {
         session.EndTransaction();
@@ -99,8 +101,6 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         QFile::remove(QDir(month.stagingFolder()).filePath(kRunRecordName));
     written.append({kRunRecordName, keepRecord});
     month.commit(written);
-
-    result.changes = changes.finish(result.summary);
     return result;
 }
 

@@ -80,53 +80,72 @@ ChangeTracker::ChangeTracker(std::optional<RunRecord> before, const QString& pro
         return;
     m_changes.previousDataFile = m_before->dataFile;
     m_changes.previousTime = m_before->time;
-    for (qsizetype i = 0; i < m_before->bills.size(); ++i)
-        m_places.insert(KeyOf(m_before->bills[i].kind, m_before->bills[i].entry), i);
-    m_met.fill(false, m_before->bills.size());
+    m_file.setFileName(m_before->path);
+    if (!m_file.open(QIODevice::ReadOnly))
+        unreadable(m_file.errorString());
+}
+
+void ChangeTracker::unreadable(const QString& problem) {
+    m_before.reset();
+    m_file.close();
+    m_changes = RunChanges{RunChanges::Unreadable, problem};
 }
 
 void ChangeTracker::addBill(const ReturnKind& kind, const RecordSource& source,
-                            const QStringList& values) {
+                            const QStringList& values, const BillLine& line) {
     if (!m_before)
         return;
-    const QString entry = EntryText(source);
+    const auto found = m_before->bills.find(qHash(line.key));
+    if (found != m_before->bills.end()) {
+        found->met = true;
+        if (found->values == qHash(line.values))
+            return;
+    }
     const QStringList elements = ElementsOf(kind);
-    const auto place = m_places.constFind(KeyOf(kind.naming.kind, entry));
-    const BillChange::Change change =
-        place == m_places.cend() ? BillChange::Added : BillChange::Changed;
-    BillChange bill{
-        change, kind.naming.kind, kind.sectionCaption, entry, BillNameOf(&kind, elements, values),
-        {}};
-    if (change == BillChange::Added) {
+    BillChange bill{found == m_before->bills.end() ? BillChange::Added : BillChange::Changed,
+                    kind.naming.kind,
+                    kind.sectionCaption,
+                    EntryText(source),
+                    BillNameOf(&kind, elements, values),
+                    {}};
+    if (bill.change == BillChange::Added) {
         bill.values = AmountsOf(elements, values, true);
     } else {
-        m_met[*place] = true;
-        const RecordedBill& old = m_before->bills.at(*place);
-        const QStringList oldElements = m_before->elements.value(old.kind);
+        const std::optional<RecordedBill> old = ReadBillAt(m_file, *m_before, found->offset);
+        if (!old)
+            return unreadable(QStringLiteral("a bill's line cannot be read again"));
+        const QStringList oldElements = m_before->elements.value(old->kind);
         for (qsizetype i = 0; i < elements.size(); ++i) {
             const qsizetype at = oldElements.indexOf(elements.at(i));
-            const QString before = at >= 0 ? old.values.at(at) : QString();
+            const QString before = at >= 0 ? old->values.at(at) : QString();
             if (before != values.at(i))
                 bill.values.append({elements.at(i), before, values.at(i)});
         }
         if (bill.values.isEmpty())
-            return;
+            return; // the same values, written otherwise
     }
     m_changes.bills.append(bill);
 }
 
 RunChanges ChangeTracker::finish(const VatSummary& summary) {
     if (m_before) {
-        for (qsizetype i = 0; i < m_before->bills.size(); ++i) {
-            if (m_met[i])
+        for (const std::size_t key : m_before->order) {
+            const RunRecord::Bill& bill = m_before->bills.value(key);
+            if (bill.met)
                 continue;
-            const RecordedBill& old = m_before->bills.at(i);
-            const QStringList elements = m_before->elements.value(old.kind);
-            const ReturnKind* kind = KindOf(m_kinds, old.kind);
-            m_changes.bills.append(
-                {BillChange::Removed, old.kind, kind ? kind->sectionCaption : old.kind, old.entry,
-                 BillNameOf(kind, elements, old.values), AmountsOf(elements, old.values, false)});
+            const std::optional<RecordedBill> old = ReadBillAt(m_file, *m_before, bill.offset);
+            if (!old) {
+                unreadable(QStringLiteral("a bill's line cannot be read again"));
+                return m_changes;
+            }
+            const QStringList elements = m_before->elements.value(old->kind);
+            const ReturnKind* kind = KindOf(m_kinds, old->kind);
+            m_changes.bills.append({BillChange::Removed, old->kind,
+                                    kind ? kind->sectionCaption : old->kind, old->entry,
+                                    BillNameOf(kind, elements, old->values),
+                                    AmountsOf(elements, old->values, false)});
         }
+        m_file.close();
         // In the kinds' order; a kind this program no longer writes comes last.
         const auto order = [this](const BillChange& bill) {
             const ReturnKind* kind = KindOf(m_kinds, bill.kind);

@@ -52,24 +52,26 @@ struct RunChanges {
 };
 
 // Follows a run's bills as they are written against the record of the last run of the month, so
-// that only that record is held, not this run's bills too.
+// that only that record's index is held, not this run's bills too: a bill whose line is the same
+// costs a look-up; only a changed or removed bill's values are read again from the record.
 class ChangeTracker {
 public:
     // The record of the last run: nullopt where there is none, or none readable (the problem).
     ChangeTracker(std::optional<RunRecord> before, const QString& problem,
                   const QList<const ReturnKind*>& kinds);
-    void addBill(const ReturnKind& kind, const RecordSource& source, const QStringList& values);
+    void addBill(const ReturnKind& kind, const RecordSource& source, const QStringList& values,
+                 const BillLine& line);
     // The changes, the summary's figures compared too; the removed bills are those not met again.
+    // Closes the last run's record, before the files are put in place.
     RunChanges finish(const VatSummary& summary);
 
-    const std::optional<RunRecord>& before() const { return m_before; }
-
 private:
+    void unreadable(const QString& problem);
+
     std::optional<RunRecord> m_before;
+    QFile m_file; // the last run's record, to read a bill's values again
     QList<const ReturnKind*> m_kinds;
     RunChanges m_changes;
-    QHash<QString, qsizetype> m_places; // of the last run's bills, by kind and entry
-    QList<bool> m_met;                  // of the last run's bills
 };
 
 // A time of a record as the views show it, in local time: "24/12/2026 16:25".

@@ -19,51 +19,91 @@ const QString kHead = QStringLiteral("quillon run record");
 constexpr int kRecordVersion = 1;
 // Far beyond any month's record; a larger file is not one.
 constexpr qint64 kLargestRecord = qint64(1) << 30;
+const QByteArray kValues = QByteArrayLiteral(",\"values\":");
 
-QJsonArray ArrayOf(const QStringList& texts) {
-    return QJsonArray::fromStringList(texts);
+// A text as a JSON string: quotes and backslashes escaped, control characters as \u00XX, the rest
+// as UTF-8.
+void AppendJsonString(QByteArray& out, const QString& text) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+QByteArray JsonLine(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QJsonObject ObjectOf(const QByteArray& line, bool& ok) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    ok = error.error == QJsonParseError::NoError && document.isObject();
+    return document.object();
 }
 
 } // namespace
+
+BillLine BillLineOf(const ReturnKind& kind, const RecordSource& source, const QStringList& values) {
+    BillLine line;
+    line.key = QByteArrayLiteral("\"kind\":");
+    AppendJsonString(line.key, kind.naming.kind);
+    line.key += QByteArrayLiteral(",\"entry\":");
+    AppendJsonString(line.key, EntryText(source));
+    line.values = QByteArrayLiteral("[");
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line.values += ',';
+        AppendJsonString(line.values, values.at(i));
+    }
+    line.values += ']';
+    return line;
+}
 
 RunRecordWriter::RunRecordWriter(const QString& folder, const QString& dataFile,
                                  const QDateTime& time)
     : m_file(QDir(folder).filePath(kRunRecordName)) {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         m_problem = m_file.errorString();
-    writeLine({{QStringLiteral("record"), kHead},
-               {QStringLiteral("version"), kRecordVersion},
-               {QStringLiteral("datafile"), dataFile},
-               {QStringLiteral("time"), time.toUTC().toString(Qt::ISODate)}});
+    write(JsonLine({{QStringLiteral("record"), kHead},
+                    {QStringLiteral("version"), kRecordVersion},
+                    {QStringLiteral("datafile"), dataFile},
+                    {QStringLiteral("time"), time.toUTC().toString(Qt::ISODate)}}));
 }
 
-void RunRecordWriter::writeLine(const QJsonObject& line) {
-    if (!m_problem.isEmpty())
-        return;
-    if (m_file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n') < 0)
+void RunRecordWriter::write(const QByteArray& line) {
+    if (m_problem.isEmpty() && m_file.write(line) < 0)
         m_problem = m_file.errorString();
 }
 
-void RunRecordWriter::addBill(const ReturnKind& kind, const RecordSource& source,
-                              const QStringList& values) {
+void RunRecordWriter::addBill(const ReturnKind& kind, const BillLine& line) {
     if (!m_kindsBegun.contains(&kind)) {
         m_kindsBegun.insert(&kind);
         QStringList elements;
         for (const RecordField& field : kind.layout)
             elements << QLatin1String(field.element);
-        writeLine({{QStringLiteral("kind"), kind.naming.kind},
-                   {QStringLiteral("elements"), ArrayOf(elements)}});
+        write(JsonLine({{QStringLiteral("kind"), kind.naming.kind},
+                        {QStringLiteral("elements"), QJsonArray::fromStringList(elements)}}));
     }
-    writeLine({{QStringLiteral("kind"), kind.naming.kind},
-               {QStringLiteral("entry"), EntryText(source)},
-               {QStringLiteral("values"), ArrayOf(values)}});
+    write('{' + line.key + kValues + line.values + "}\n");
 }
 
 void RunRecordWriter::finish(const VatSummary& summary) {
     QJsonObject figures;
     for (const SummaryField& field : SummaryFields())
         figures.insert(QLatin1String(field.label), summary.*field.figure);
-    writeLine({{QStringLiteral("summary"), figures}});
+    write(JsonLine({{QStringLiteral("summary"), figures}}));
     if (m_problem.isEmpty() && !m_file.flush())
         m_problem = m_file.errorString();
     m_file.close();
@@ -75,58 +115,80 @@ void RunRecordWriter::finish(const VatSummary& summary) {
 
 std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& problem) {
     problem.clear();
-    const QString path = QDir(monthFolder).filePath(kRunRecordName);
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+    RunRecord record;
+    record.path = QDir(monthFolder).filePath(kRunRecordName);
+    if (!QFileInfo::exists(record.path) && !QFileInfo(record.path).isSymLink())
         return std::nullopt;
     QFile file;
-    if (!OpenRegularFile(file, path, kLargestRecord, problem))
+    if (!OpenRegularFile(file, record.path, kLargestRecord, problem))
         return std::nullopt;
     const auto unreadable = [&problem](int line, const QString& why) {
         problem = QStringLiteral("line %1 %2").arg(line).arg(why);
         return std::nullopt;
     };
-    RunRecord record;
     bool summary = false;
     for (int number = 1; !file.atEnd(); ++number) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readLine(), &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject())
-            return unreadable(number, QStringLiteral("is not a JSON object"));
-        const QJsonObject line = document.object();
-        if (number == 1) {
-            if (line.value(QStringLiteral("record")) != kHead ||
-                line.value(QStringLiteral("version")).toInt() != kRecordVersion)
-                return unreadable(number, QStringLiteral("is not the head of a run record"));
-            record.dataFile = line.value(QStringLiteral("datafile")).toString();
-            record.time =
-                QDateTime::fromString(line.value(QStringLiteral("time")).toString(), Qt::ISODate);
-            continue;
-        }
+        const qint64 offset = file.pos();
+        const QByteArray line = file.readLine();
         if (summary)
             return unreadable(number, QStringLiteral("follows the summary"));
-        if (line.contains(QStringLiteral("summary"))) {
-            const QJsonObject figures = line.value(QStringLiteral("summary")).toObject();
+        // A bill's line is matched by its bytes; its values are read where they are needed.
+        const qsizetype values = line.indexOf(kValues);
+        if (number > 1 && line.startsWith("{\"kind\":") && values > 0 && line.endsWith("]}\n")) {
+            const QByteArray key = line.mid(1, values - 1);
+            const QString kind = QString::fromUtf8(key.mid(8, key.indexOf(',') - 9));
+            if (!record.elements.contains(kind))
+                return unreadable(number, QStringLiteral("is not a bill of a kind it names"));
+            const std::size_t hash = qHash(key);
+            if (!record.bills.contains(hash)) {
+                record.bills.insert(hash,
+                                    {offset, qHash(line.mid(values + kValues.size()).chopped(2))});
+                record.order.append(hash);
+            }
+            continue;
+        }
+        bool ok = false;
+        const QJsonObject object = ObjectOf(line, ok);
+        if (!ok)
+            return unreadable(number, QStringLiteral("is not a JSON object"));
+        if (number == 1) {
+            if (object.value(QStringLiteral("record")) != kHead ||
+                object.value(QStringLiteral("version")).toInt() != kRecordVersion)
+                return unreadable(number, QStringLiteral("is not the head of a run record"));
+            record.dataFile = object.value(QStringLiteral("datafile")).toString();
+            record.time =
+                QDateTime::fromString(object.value(QStringLiteral("time")).toString(), Qt::ISODate);
+        } else if (object.contains(QStringLiteral("summary"))) {
+            const QJsonObject figures = object.value(QStringLiteral("summary")).toObject();
             for (auto figure = figures.begin(); figure != figures.end(); ++figure)
                 record.figures.insert(figure.key(), figure.value().toString());
             summary = true;
-            continue;
-        }
-        const QString kind = line.value(QStringLiteral("kind")).toString();
-        if (line.contains(QStringLiteral("elements"))) {
+        } else if (object.contains(QStringLiteral("elements"))) {
             record.elements.insert(
-                kind, line.value(QStringLiteral("elements")).toVariant().toStringList());
-            continue;
-        }
-        const QStringList values = line.value(QStringLiteral("values")).toVariant().toStringList();
-        if (!record.elements.contains(kind) || values.size() != record.elements[kind].size())
+                object.value(QStringLiteral("kind")).toString(),
+                object.value(QStringLiteral("elements")).toVariant().toStringList());
+        } else {
             return unreadable(number, QStringLiteral("is not a bill of a kind it names"));
-        record.bills.append({kind, line.value(QStringLiteral("entry")).toString(), values});
+        }
     }
     if (!summary) {
         problem = QStringLiteral("it ends before its summary");
         return std::nullopt;
     }
     return record;
+}
+
+std::optional<RecordedBill> ReadBillAt(QFile& file, const RunRecord& record, qint64 offset) {
+    if (!file.seek(offset))
+        return std::nullopt;
+    bool ok = false;
+    const QJsonObject line = ObjectOf(file.readLine(), ok);
+    RecordedBill bill{line.value(QStringLiteral("kind")).toString(),
+                      line.value(QStringLiteral("entry")).toString(),
+                      line.value(QStringLiteral("values")).toVariant().toStringList()};
+    if (!ok || bill.values.size() != record.elements.value(bill.kind).size())
+        return std::nullopt;
+    return bill;
 }
 
 } // namespace quillon

@@ -2,9 +2,11 @@
 
 #include "run/VatSummary.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -21,41 +23,62 @@ struct RecordSource;
 // short is known by its missing summary.
 inline const QString kRunRecordName = QStringLiteral("quillon-run.jsonl");
 
+// One bill's line of a record, as JSON text: its key ("kind":…,"entry":…) and its values (an
+// array). Two runs' bills are matched and compared by these bytes, which one writer makes.
+struct BillLine {
+    QByteArray key;
+    QByteArray values;
+};
+BillLine BillLineOf(const ReturnKind& kind, const RecordSource& source, const QStringList& values);
+
 // Writes a run's record as the bills are written, into the staging folder beside the files.
 class RunRecordWriter {
 public:
     RunRecordWriter(const QString& folder, const QString& dataFile, const QDateTime& time);
-    void addBill(const ReturnKind& kind, const RecordSource& source, const QStringList& values);
+    void addBill(const ReturnKind& kind, const BillLine& line);
     // Writes the summary and closes the record; a record that cannot be written throws
     // QuillonError naming it.
     void finish(const VatSummary& summary);
 
 private:
-    void writeLine(const QJsonObject& line);
+    void write(const QByteArray& line);
 
     QFile m_file;
     QSet<const ReturnKind*> m_kindsBegun;
     QString m_problem; // the first write that failed
 };
 
-// One bill of a recorded run.
+// One bill of a recorded run, read back.
 struct RecordedBill {
     QString kind;       // the kind's key ("purchase")
     QString entry;      // "voucher 1234"
     QStringList values; // in the order of the kind's elements
 };
 
-// A run's record as read back.
+// A run's record as read back for comparing: its head, elements and figures whole, and of each
+// bill only where its line is and the hashes of its key and values, so that the record of a large
+// month costs little to hold; a bill's values are read again from its line where they are needed.
 struct RunRecord {
+    struct Bill {
+        qint64 offset;      // of its line in the file
+        std::size_t values; // the hash of its values' text
+        bool met = false;   // by a bill of the run that compares with it
+    };
+    QString path;
     QString dataFile;
     QDateTime time;                       // UTC
     QHash<QString, QStringList> elements; // of each kind, by its key
-    QList<RecordedBill> bills;            // in the order they were written
     QHash<QString, QString> figures;      // by the summary label's name
+    QHash<std::size_t, Bill> bills;       // by the hash of the key's text
+    QList<std::size_t> order;             // the keys' hashes, in the order the bills were written
 };
 
 // Reads the record of a month folder's files: nullopt and no problem where there is none, nullopt
 // and the problem where it cannot be read.
 std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& problem);
+
+// Reads a bill's line again from the record's file, open for reading; nullopt where it is no bill
+// of a kind the record names.
+std::optional<RecordedBill> ReadBillAt(QFile& file, const RunRecord& record, qint64 offset);
 
 } // namespace quillon
