@@ -60,9 +60,11 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         context.schemaFolder = request.schemaFolder;
         RunRecordWriter record(month.stagingFolder(), request.dataFile,
                                QDateTime::currentDateTimeUtc());
-        context.onRecord = [&record, &changes](const ReturnKind& kind, const RecordSource& source,
-                                               const QStringList& values) {
-            const BillLine line = BillLineOf(kind, source, values);
+        BillLine line; // one buffer for every bill's line
+        context.onRecord = [&record, &changes, &line](const ReturnKind& kind,
+                                                      const RecordSource& source,
+                                                      const QStringList& values) {
+            line.make(kind, source, values);
             record.addBill(kind, line);
             changes.addBill(kind, source, values, line);
         };

@@ -10,10 +10,6 @@ namespace quillon {
 
 namespace {
 
-QString KeyOf(const QString& kind, const QString& entry) {
-    return kind + QLatin1Char('\n') + entry;
-}
-
 const ReturnKind* KindOf(const QList<const ReturnKind*>& kinds, const QString& key) {
     for (const ReturnKind* kind : kinds)
         if (kind->naming.kind == key)
@@ -88,17 +84,19 @@ ChangeTracker::ChangeTracker(std::optional<RunRecord> before, const QString& pro
 void ChangeTracker::unreadable(const QString& problem) {
     m_before.reset();
     m_file.close();
-    m_changes = RunChanges{RunChanges::Unreadable, problem};
+    m_changes = RunChanges();
+    m_changes.status = RunChanges::Unreadable;
+    m_changes.problem = problem;
 }
 
 void ChangeTracker::addBill(const ReturnKind& kind, const RecordSource& source,
                             const QStringList& values, const BillLine& line) {
     if (!m_before)
         return;
-    const auto found = m_before->bills.find(qHash(line.key));
+    const auto found = m_before->bills.find(qHash(line.key()));
     if (found != m_before->bills.end()) {
         found->met = true;
-        if (found->values == qHash(line.values))
+        if (found->values == qHash(line.values()))
             return;
     }
     const QStringList elements = ElementsOf(kind);

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace quillon {
 
@@ -22,11 +23,16 @@ constexpr qint64 kLargestRecord = qint64(1) << 30;
 const QByteArray kValues = QByteArrayLiteral(",\"values\":");
 
 // A text as a JSON string: quotes and backslashes escaped, control characters as \u00XX, the rest
-// as UTF-8.
+// as UTF-8 (a text of ASCII alone, as most are, without converting it first).
 void AppendJsonString(QByteArray& out, const QString& text) {
     static const char hex[] = "0123456789abcdef";
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray utf8 = ascii ? QByteArray() : text.toUtf8();
     out += '"';
-    for (const char c : text.toUtf8()) {
+    const qsizetype size = ascii ? text.size() : utf8.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = ascii ? char(text.at(i).unicode()) : utf8.at(i);
         const auto u = static_cast<unsigned char>(c);
         if (u == '"' || u == '\\') {
             out += '\\';
@@ -55,20 +61,27 @@ QJsonObject ObjectOf(const QByteArray& line, bool& ok) {
 
 } // namespace
 
-BillLine BillLineOf(const ReturnKind& kind, const RecordSource& source, const QStringList& values) {
-    BillLine line;
-    line.key = QByteArrayLiteral("\"kind\":");
-    AppendJsonString(line.key, kind.naming.kind);
-    line.key += QByteArrayLiteral(",\"entry\":");
-    AppendJsonString(line.key, EntryText(source));
-    line.values = QByteArrayLiteral("[");
+void BillLine::make(const ReturnKind& kind, const RecordSource& source, const QStringList& values) {
+    m_text.resize(0); // keeps the buffer
+    m_text += "{\"kind\":";
+    AppendJsonString(m_text, kind.naming.kind);
+    m_text += ",\"entry\":\"";
+    if (source.entry) {
+        m_text += source.entry;
+        m_text += ' ';
+        m_text += QByteArray::number(qlonglong(source.number));
+    }
+    m_text += '"';
+    m_keyEnd = m_text.size();
+    m_text += kValues;
+    m_valuesStart = m_text.size();
+    m_text += '[';
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
-            line.values += ',';
-        AppendJsonString(line.values, values.at(i));
+            m_text += ',';
+        AppendJsonString(m_text, values.at(i));
     }
-    line.values += ']';
-    return line;
+    m_text += "]}\n";
 }
 
 RunRecordWriter::RunRecordWriter(const QString& folder, const QString& dataFile,
@@ -96,7 +109,7 @@ void RunRecordWriter::addBill(const ReturnKind& kind, const BillLine& line) {
         write(JsonLine({{QStringLiteral("kind"), kind.naming.kind},
                         {QStringLiteral("elements"), QJsonArray::fromStringList(elements)}}));
     }
-    write('{' + line.key + kValues + line.values + "}\n");
+    write(line.text());
 }
 
 void RunRecordWriter::finish(const VatSummary& summary) {
@@ -135,14 +148,16 @@ std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& prob
         // A bill's line is matched by its bytes; its values are read where they are needed.
         const qsizetype values = line.indexOf(kValues);
         if (number > 1 && line.startsWith("{\"kind\":") && values > 0 && line.endsWith("]}\n")) {
-            const QByteArray key = line.mid(1, values - 1);
-            const QString kind = QString::fromUtf8(key.mid(8, key.indexOf(',') - 9));
+            const QByteArrayView key = QByteArrayView(line).sliced(1, values - 1);
+            const QString kind = QString::fromUtf8(key.sliced(8, key.indexOf(',') - 9));
             if (!record.elements.contains(kind))
                 return unreadable(number, QStringLiteral("is not a bill of a kind it names"));
             const std::size_t hash = qHash(key);
+            const qsizetype valuesStart = values + kValues.size();
             if (!record.bills.contains(hash)) {
                 record.bills.insert(hash,
-                                    {offset, qHash(line.mid(values + kValues.size()).chopped(2))});
+                                    {offset, qHash(QByteArrayView(line).sliced(
+                                                 valuesStart, line.size() - 2 - valuesStart))});
                 record.order.append(hash);
             }
             continue;

@@ -23,13 +23,23 @@ struct RecordSource;
 // short is known by its missing summary.
 inline const QString kRunRecordName = QStringLiteral("quillon-run.jsonl");
 
-// One bill's line of a record, as JSON text: its key ("kind":…,"entry":…) and its values (an
-// array). Two runs' bills are matched and compared by these bytes, which one writer makes.
-struct BillLine {
-    QByteArray key;
-    QByteArray values;
+// One bill's line of a record, as JSON text: {"kind":…,"entry":…,"values":[…]} and a line break.
+// Two runs' bills are matched by the key's bytes and compared by the values' bytes, which one
+// writer makes. The line is made in a buffer the run keeps, so that a bill costs no allocation.
+class BillLine {
+public:
+    void make(const ReturnKind& kind, const RecordSource& source, const QStringList& values);
+    const QByteArray& text() const { return m_text; }
+    QByteArrayView key() const { return QByteArrayView(m_text).sliced(1, m_keyEnd - 1); }
+    QByteArrayView values() const {
+        return QByteArrayView(m_text).sliced(m_valuesStart, m_text.size() - 2 - m_valuesStart);
+    }
+
+private:
+    QByteArray m_text;
+    qsizetype m_keyEnd = 0;
+    qsizetype m_valuesStart = 0;
 };
-BillLine BillLineOf(const ReturnKind& kind, const RecordSource& source, const QStringList& values);
 
 // Writes a run's record as the bills are written, into the staging folder beside the files.
 class RunRecordWriter {
