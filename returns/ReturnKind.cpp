@@ -179,6 +179,13 @@ const QList<const ReturnKind*>& FileKinds() {
     return kinds;
 }
 
+QStringList ElementNames(const ReturnKind& kind) {
+    QStringList elements;
+    for (const RecordField& field : kind.layout)
+        elements << QLatin1String(field.element);
+    return elements;
+}
+
 QString KindNames(const QString& conjunction) {
     QStringList names;
     for (const ReturnKind* kind : FileKinds())

@@ -65,4 +65,7 @@ const QList<const ReturnKind*>& FileKinds();
 // The kinds' file base names as a text lists them: "A, B, C and D" (conjunction "and").
 QString KindNames(const QString& conjunction);
 
+// The elements of a kind's record, in the order of its layout.
+QStringList ElementNames(const ReturnKind& kind);
+
 } // namespace quillon

@@ -46,13 +46,6 @@ QList<ValueChange> AmountsOf(const QStringList& elements, const QStringList& val
     return amounts;
 }
 
-QStringList ElementsOf(const ReturnKind& kind) {
-    QStringList elements;
-    for (const RecordField& field : kind.layout)
-        elements << QLatin1String(field.element);
-    return elements;
-}
-
 } // namespace
 
 int RunChanges::count(BillChange::Change change) const {
@@ -99,7 +92,7 @@ void ChangeTracker::addBill(const ReturnKind& kind, const RecordSource& source,
         if (found->values == qHash(line.values()))
             return;
     }
-    const QStringList elements = ElementsOf(kind);
+    const QStringList elements = ElementNames(kind);
     BillChange bill{found == m_before->bills.end() ? BillChange::Added : BillChange::Changed,
                     kind.naming.kind,
                     kind.sectionCaption,

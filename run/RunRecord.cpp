@@ -103,11 +103,9 @@ void RunRecordWriter::write(const QByteArray& line) {
 void RunRecordWriter::addBill(const ReturnKind& kind, const BillLine& line) {
     if (!m_kindsBegun.contains(&kind)) {
         m_kindsBegun.insert(&kind);
-        QStringList elements;
-        for (const RecordField& field : kind.layout)
-            elements << QLatin1String(field.element);
-        write(JsonLine({{QStringLiteral("kind"), kind.naming.kind},
-                        {QStringLiteral("elements"), QJsonArray::fromStringList(elements)}}));
+        write(JsonLine(
+            {{QStringLiteral("kind"), kind.naming.kind},
+             {QStringLiteral("elements"), QJsonArray::fromStringList(ElementNames(kind))}}));
     }
     write(line.text());
 }
