@@ -57,10 +57,14 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind) {
         generator.countTax(vat);
         generator.countUrd(basic, vat);
 
-        generator.writeRecord(
-            {kDefaultTin, kind.purchaserName, kind.prefix + number, date, AmountText(basic),
-             AmountText(vat), QStringLiteral("0"), AmountText(basic + vat)},
-            {basic, vat}, {kind.entry, WholeNumber(bills, kind.numberColumn).value_or(0)});
+        // The bill's entry from its number as read: a number that is not whole (a numeric column
+        // with a fraction) names no entry, and is still written as the books hold it.
+        bool whole = false;
+        const qlonglong entry = number.toLongLong(&whole);
+        generator.writeRecord({kDefaultTin, kind.purchaserName, kind.prefix + number, date,
+                               AmountText(basic), AmountText(vat), QStringLiteral("0"),
+                               AmountText(basic + vat)},
+                              {basic, vat}, {whole ? kind.entry : nullptr, entry});
     }
 }
 

@@ -84,7 +84,8 @@ void ChangeTracker::unreadable(const QString& problem) {
 
 void ChangeTracker::addBill(const ReturnKind& kind, const RecordSource& source,
                             const QStringList& values, const BillLine& line) {
-    if (!m_before)
+    // A bill that names no entry of the books cannot be known again: nothing is said of it.
+    if (!m_before || !source.entry)
         return;
     const auto found = m_before->bills.find(qHash(line.key()));
     if (found != m_before->bills.end()) {

@@ -83,8 +83,8 @@ QString RecordTimeText(const QDateTime& time);
 QString ChangesLine(const RunChanges& changes, const QString& dataFile);
 
 // A bill's change in words: "changed: voucher 1005, B No.HH5 Dated:2014-04-11 of Hubli Health
-// Care HUBLI: TaxCh from 150.006 to 150.01", "added: cash bill 12, Inv No.C12 Dated:2014-04-07:
-// NetVal 500, TaxCh 20".
+// Care HUBLI: TaxCh from 150.006 to 150.01", "added: cash bill 12, Inv No.C12 Dated:2014-04-07 of
+// CASH SALES: NetVal 500, TaxCh 20".
 QString BillChangeText(const BillChange& bill);
 // A figure before and after: "Input Vat (+): from 150.01 to 160.01", "Net VAT: 12.00, unchanged".
 QString FigureChangeText(const FigureChange& figure);

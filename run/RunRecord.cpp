@@ -152,7 +152,8 @@ std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& prob
                 return unreadable(number, QStringLiteral("is not a bill of a kind it names"));
             const std::size_t hash = qHash(key);
             const qsizetype valuesStart = values + kValues.size();
-            if (!record.bills.contains(hash)) {
+            // A bill without an entry (see ChangeTracker::addBill) is not indexed.
+            if (!key.endsWith("\"entry\":\"\"") && !record.bills.contains(hash)) {
                 record.bills.insert(hash,
                                     {offset, qHash(QByteArrayView(line).sliced(
                                                  valuesStart, line.size() - 2 - valuesStart))});

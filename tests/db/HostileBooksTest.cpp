@@ -290,3 +290,24 @@ TEST_F(HostileBooksTest, TextsAreWrittenAsOneWellFormedLine) {
         << file.toStdString();
     EXPECT_EQ(result.files[PurchaseFileKind()].valid, true) << rows().join("\n").toStdString();
 }
+
+// A bill number with a fraction, in a column typed numeric, is written as the books hold it, and
+// the run goes on to its end and its record: it names no bill entry, so no change is said of it.
+TEST_F(HostileBooksTest, ABillNumberWithAFractionIsWrittenAsItStands) {
+    TestDataFile books(QStringLiteral("fraction"));
+    books.exec(QString(kCompany) +
+               "alter table bills alter column cash_no type numeric;\n"
+               "insert into bills (cash_no, inv_date, sale4_amt) values (12.5, '2014-04-05', 100), "
+               "(13, '2014-04-05', 200)");
+    run(books);
+    EXPECT_TRUE(read("Refile_sal04.xml").contains("<InvNo>C12.5</InvNo>"))
+        << read("Refile_sal04.xml").toStdString();
+    books.exec("update bills set sale4_amt = 300 where cash_no = 13");
+    const RunChanges changes = run(books).changes;
+    ASSERT_EQ(changes.status, RunChanges::Compared);
+    ASSERT_EQ(changes.bills.size(), 1);
+    EXPECT_EQ(
+        BillChangeText(changes.bills.first()).toStdString(),
+        "changed: cash bill 13, Inv No.C13 Dated:2014-04-05 of CASH SALES: NetVal from 200 to "
+        "300, TotCh from 200 to 300");
+}
