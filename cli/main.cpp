@@ -291,12 +291,14 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
         const quillon::WaitLimits& limits, const QString& programFolder) {
     using namespace quillon;
     DbSession session(password, QStringLiteral("quillon"), limits);
+    // Its --all has listed the data files; the run connects to its own, and a failure to reach
+    // it is in its report, as for every data file of --all.
+    if (!arguments.oneOfAll.isEmpty())
+        return RunOneOfAll(session, arguments, programFolder);
     QString reason;
     if (!session.ConnectServer(&reason))
         return Fail(arguments, Failed, ErrorCode::ConnectFailed,
                     UnableToConnectText(reason, PasswordSettingFile()));
-    if (!arguments.oneOfAll.isEmpty()) // its --all has listed the data files
-        return RunOneOfAll(session, arguments, programFolder);
     const QStringList dataFiles = ListDataFiles(session);
     if (arguments.mode == CliArguments::List) {
         if (arguments.json)

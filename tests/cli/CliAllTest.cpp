@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -108,4 +109,25 @@ TEST_F(CliTest, TheRunsGoSideBySideAndReportInOrder) {
     };
     EXPECT_LT(ended(listed.last()), ended(listed.first()))
         << "the second data file's run ended before the first's";
+}
+
+// A data file its run cannot reach is reported in its place, named, with the reason and status 4,
+// as every other data file's run is, and the others go on.
+TEST_F(CliTest, ADataFileThatCannotBeReachedIsReportedInItsPlace) {
+    TestDataFile good(QStringLiteral("clireach")), shut(QStringLiteral("clishut"));
+    april::Load(good);
+    april::Load(shut);
+    shut.exec(QStringLiteral("alter database \"%1\" connection limit 0").arg(shut.name()));
+    const Result json = Cli(folder() + QStringList{"--json", "--all", "APR"});
+    EXPECT_EQ(json.status, 4) << json.err.toStdString();
+    const QJsonObject refused = EntryOf(JsonArrayOf(json), shut.name());
+    EXPECT_EQ(refused.value("exit").toInt(), 4);
+    EXPECT_EQ(refused.value("error").toObject().value("name").toString(), "ConnectFailed")
+        << QJsonDocument(refused).toJson().toStdString();
+    EXPECT_TRUE(refused.value("messages")
+                    .toVariant()
+                    .toStringList()
+                    .join('\n')
+                    .contains("too many connections"));
+    EXPECT_EQ(EntryOf(JsonArrayOf(json), good.name()).value("exit").toInt(), 1);
 }
