@@ -2,6 +2,7 @@
 
 #include "base/StopSignals.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -13,9 +14,8 @@ namespace quillon {
 void RunSideBySide(const QString& program, const QList<std::optional<QStringList>>& runs, int width,
                    const std::function<void(int index, const ProgramEnd*)>& ended) {
     struct Entry {
-        std::unique_ptr<QProcess> process;
+        std::unique_ptr<QProcess, void (*)(QProcess*)> process{nullptr, nullptr};
         std::optional<ProgramEnd> end;
-        bool started = false;
     };
     std::vector<Entry> entries(std::size_t(runs.size()));
     QEventLoop loop;
@@ -38,38 +38,40 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
             entry.end.reset();
         }
     };
-    std::function<void()> startMore = [&] {
+    std::function<void()> startMore;
+    // A process has ended (or never started): its end is kept, those ready are handed on, and the
+    // next ones start.
+    const auto endOf = [&](int index, ProgramEnd end) {
+        entries[std::size_t(index)].end = std::move(end);
+        --running;
+        handOn();
+        startMore();
+        if (running == 0)
+            loop.quit();
+    };
+    startMore = [&] {
         for (; !stopping && running < width && next < int(entries.size()); ++next) {
             if (!runs.at(next))
                 continue;
+            // Deleted later: the process is let go of while it still emits its finished signal.
             Entry& entry = entries[std::size_t(next)];
-            entry.started = true;
-            entry.process = std::make_unique<QProcess>();
+            entry.process = {new QProcess, [](QProcess* process) { process->deleteLater(); }};
             QProcess* process = entry.process.get();
             process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             const int index = next;
             QObject::connect(process, &QProcess::finished, &loop,
                              [&, index, process](int code, QProcess::ExitStatus status) {
-                                 entries[std::size_t(index)].end =
-                                     ProgramEnd{status == QProcess::NormalExit ? code : -1,
-                                                process->readAllStandardOutput()};
-                                 --running;
-                                 handOn();
-                                 startMore();
-                                 if (running == 0)
-                                     loop.quit();
+                                 endOf(index, {status == QProcess::NormalExit ? code : -1,
+                                               process->readAllStandardOutput()});
                              });
-            QObject::connect(process, &QProcess::errorOccurred, &loop,
-                             [&, index, process](QProcess::ProcessError error) {
-                                 if (error != QProcess::FailedToStart)
-                                     return; // a crash also ends in finished
-                                 entries[std::size_t(index)].end = ProgramEnd{-1, {}};
-                                 --running;
-                                 handOn();
-                                 startMore();
-                                 if (running == 0)
-                                     loop.quit();
-                             });
+            // Queued: a start that fails may say so inside start(), while this loop is starting.
+            QObject::connect(
+                process, &QProcess::errorOccurred, &loop,
+                [&, index](QProcess::ProcessError error) {
+                    if (error == QProcess::FailedToStart) // a crash ends in finished too
+                        endOf(index, {-1, {}});
+                },
+                Qt::QueuedConnection);
             ++running;
             process->start(program, *runs.at(next));
         }
@@ -91,6 +93,8 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
     });
     watch.start(100);
     loop.exec();
+    entries.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace quillon
