@@ -23,6 +23,31 @@ QString LibpqValue(const QString& value) {
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
+// The parameters that libpq receives on either connection: the database, the connect timeout and
+// the session's options.
+QString LibpqParameters(const QString& database, Access access, const WaitLimits& limits) {
+    QString libpq = QStringLiteral("dbname=") + LibpqValue(database) +
+                    QStringLiteral(" connect_timeout=%1").arg(limits.connectSeconds);
+    // Options of the start-up packet outrank every setting of the database and its roles. Read-only
+    // on the server, every transaction a repeatable read (the run's one transaction sees one state
+    // of the books), and only the server's catalogue on the search path until the program sets the
+    // data file's own path inside a read-only transaction. A look-up's first row is the first the
+    // table holds: scans start at its beginning. Dates and numbers are written as the ODBC driver
+    // has them written, so that a row reads the same on either connection. The server splits
+    // options at spaces unless escaped.
+    if (access == Access::ReadOnly)
+        libpq +=
+            QStringLiteral(" options=") +
+            LibpqValue(QStringLiteral("-cdefault_transaction_read_only=on "
+                                      "-cdefault_transaction_isolation=repeatable\\ read "
+                                      "-csearch_path=pg_catalog,pg_temp -csynchronize_seqscans=off "
+                                      "-cdatestyle=ISO -cextra_float_digits=2 "
+                                      "-clock_timeout=%1s -cstatement_timeout=%2s")
+                           .arg(limits.lockWaitSeconds)
+                           .arg(limits.statementSeconds));
+    return libpq;
+}
+
 } // namespace
 
 // The PostgreSQL driver keeps the braces of a braced DATABASE value as part of the name, so the
@@ -30,27 +55,23 @@ QString LibpqValue(const QString& value) {
 // whole; DATABASE stays empty because the driver refuses a dbname given twice.
 QString ConnectionString(const QString& password, const QString& database, Access access,
                          const WaitLimits& limits) {
-    const bool readOnly = access == Access::ReadOnly;
-    QString libpq = QStringLiteral("dbname=") + LibpqValue(database) +
-                    QStringLiteral(" connect_timeout=%1").arg(limits.connectSeconds);
-    // Options of the start-up packet outrank every setting of the database and its roles. Read-only
-    // on the server, every transaction a repeatable read (the run's one transaction sees one state
-    // of the books), and only the server's catalogue on the search path until the program sets the
-    // data file's own path inside a read-only transaction. A look-up's first row is the first the
-    // table holds: scans start at its beginning. The server splits options at spaces unless
-    // escaped.
-    if (readOnly)
-        libpq +=
-            QStringLiteral(" options=") +
-            LibpqValue(QStringLiteral("-cdefault_transaction_read_only=on "
-                                      "-cdefault_transaction_isolation=repeatable\\ read "
-                                      "-csearch_path=pg_catalog,pg_temp -csynchronize_seqscans=off "
-                                      "-clock_timeout=%1s -cstatement_timeout=%2s")
-                           .arg(limits.lockWaitSeconds)
-                           .arg(limits.statementSeconds));
     return QStringLiteral("DSN=%1;UID=%2;PWD=%3;DATABASE=;ReadOnly=%4;pqopt=%5")
         .arg(kDataSource, kUser, OdbcValue(password),
-             readOnly ? QStringLiteral("1") : QStringLiteral("0"), Braced(libpq));
+             access == Access::ReadOnly ? QStringLiteral("1") : QStringLiteral("0"),
+             Braced(LibpqParameters(database, access, limits)));
+}
+
+QString LibpqConnectionString(const DataSourceEndpoint& endpoint, const QString& password,
+                              const QString& database, const WaitLimits& limits) {
+    QString libpq = QStringLiteral("user=") + LibpqValue(kUser) + QStringLiteral(" password=") +
+                    LibpqValue(password) + QStringLiteral(" client_encoding=UTF8 ");
+    if (!endpoint.host.isEmpty())
+        libpq += QStringLiteral("host=") + LibpqValue(endpoint.host) + QLatin1Char(' ');
+    if (!endpoint.port.isEmpty())
+        libpq += QStringLiteral("port=") + LibpqValue(endpoint.port) + QLatin1Char(' ');
+    if (!endpoint.sslMode.isEmpty())
+        libpq += QStringLiteral("sslmode=") + LibpqValue(endpoint.sslMode) + QLatin1Char(' ');
+    return libpq + LibpqParameters(database, Access::ReadOnly, limits);
 }
 
 QString OdbcValue(const QString& value) {

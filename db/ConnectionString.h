@@ -21,6 +21,17 @@ enum class Access { ReadOnly, ReadWrite };
 QString ConnectionString(const QString& password, const QString& database, Access access,
                          const WaitLimits& limits = {});
 
+// Where the data source edb leads, as its driver resolves it: the server's host (empty: the
+// driver's default), its port and the TLS mode.
+struct DataSourceEndpoint {
+    QString host, port, sslMode;
+};
+
+// A libpq connection string as user SYSTEM to one database at that endpoint, read-only with the
+// same session options and limits as the ODBC connection's.
+QString LibpqConnectionString(const DataSourceEndpoint& endpoint, const QString& password,
+                              const QString& database, const WaitLimits& limits = {});
+
 // The read-only connection to the server catalogue (the database "edb") as user SYSTEM.
 QString ServerConnectionString(const QString& password, const WaitLimits& limits = {});
 

@@ -2,11 +2,13 @@
 
 #include "base/QuillonError.h"
 #include "db/ConnectionString.h"
+#include "db/DriverEndpoint.h"
+#include "db/OdbcRows.h"
+#include "db/StreamConnection.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
+#include <QSqlQuery>
 
 namespace quillon {
 
@@ -59,8 +61,7 @@ QString TablesOf(const QString& sql) {
 
 // A query the server stopped because it waited past one of the limits: what waited, for how long,
 // and the setting that sets the limit; other failures as the server words them.
-QuillonError QueryError(const QSqlError& error, const QString& sql, const WaitLimits& limits) {
-    const QString reason = error.text().trimmed();
+QuillonError QueryError(const QString& reason, const QString& sql, const WaitLimits& limits) {
     if (reason.contains(QLatin1String("lock timeout")))
         return QuillonError(ErrorCode::LockWaitTooLong, QStringLiteral("Query"),
                             QStringLiteral("Another session holds a lock on a table that the "
@@ -76,26 +77,53 @@ QuillonError QueryError(const QSqlError& error, const QString& sql, const WaitLi
                                 .arg(TablesOf(sql))
                                 .arg(limits.statementSeconds)
                                 .arg(reason));
-    return ErrorOf(error, ErrorCode::QueryFailed, QStringLiteral("Query"));
+    return QuillonError(ErrorCode::QueryFailed, QStringLiteral("Query"), reason);
 }
 
 } // namespace
 
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+void Recordset::open(std::unique_ptr<RowSource> rows) {
+    m_rows = std::move(rows);
+    for (int i = 0; i < m_rows->columnCount(); ++i)
+        m_positions.insert(m_rows->columnName(i), i);
+    m_eof = !m_rows->next();
+}
+
+int Recordset::rowCount() const {
+    return m_rows ? m_rows->rowCount() : -1;
+}
+
 void Recordset::moveNext() {
-    if (!m_query || m_eof)
+    if (!m_rows || m_eof)
         throw QuillonError(
             ErrorCode::NoCurrentRecord, QStringLiteral("Recordset"),
             QStringLiteral("Either BOF or EOF is True, or the current record has been "
                            "deleted."));
-    m_eof = !m_query->next();
+    m_eof = !m_rows->next();
+}
+
+// A column by its name as the server gives it, else by the same name in another case.
+int Recordset::indexOf(const QString& column) const {
+    if (!m_rows)
+        return -1;
+    if (const auto exact = m_positions.constFind(column); exact != m_positions.cend())
+        return *exact;
+    for (int i = 0; i < m_rows->columnCount(); ++i)
+        if (m_rows->columnName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 int Recordset::columnIndex(const QString& column) const {
-    if (!m_query || m_eof)
+    if (!m_rows || m_eof)
         throw QuillonError(ErrorCode::NoCurrentRecord, QStringLiteral("Recordset"),
                            QStringLiteral("No current record for the field %1.").arg(column));
-    const int index =
-        m_positions.value(column, -1) >= 0 ? m_positions.value(column) : m_columns.indexOf(column);
+    const int index = indexOf(column);
     if (index < 0)
         throw QuillonError(ErrorCode::NoSuchColumn, QStringLiteral("Recordset"),
                            QStringLiteral("Item cannot be found in the collection corresponding to "
@@ -105,24 +133,23 @@ int Recordset::columnIndex(const QString& column) const {
 }
 
 QVariant Recordset::value(const QString& column) const {
-    return m_query->value(columnIndex(column));
+    return m_rows->value(columnIndex(column));
 }
 
 bool Recordset::isNull(const QString& column) const {
-    return m_query->isNull(columnIndex(column));
+    return m_rows->isNull(columnIndex(column));
 }
 
 bool Recordset::hasColumn(const QString& column) const {
-    return m_query && m_columns.indexOf(column) >= 0;
+    return indexOf(column) >= 0;
 }
 
 QMetaType::Type Recordset::type(const QString& column) const {
-    return QMetaType::Type(m_columns.field(columnIndex(column)).metaType().id());
+    return m_rows->columnType(columnIndex(column));
 }
 
 void Recordset::close() {
-    m_query.reset();
-    m_columns.clear();
+    m_rows.reset();
     m_positions.clear();
     m_eof = true;
 }
@@ -154,6 +181,8 @@ void DbSession::closeAll() {
 
 void DbSession::open(const QString& connectionString) {
     EndTransaction();
+    m_stream.reset();
+    m_connectionString.clear();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isValid())
         throw QuillonError(ErrorCode::ConnectFailed, QStringLiteral("Connect"),
@@ -170,6 +199,7 @@ void DbSession::open(const QString& connectionString) {
                 QStringLiteral("The driver's reason is not shown: it holds the password."));
         throw error;
     }
+    m_connectionString = connectionString;
 }
 
 bool PasswordRefused(const QString& reason) {
@@ -223,20 +253,14 @@ void DbSession::ConnectDataFile(const QString& dataFile) {
 
 void DbSession::BeginSnapshot() {
     EndTransaction();
-    beginTransaction();
+    stream();
 }
 
-void DbSession::beginTransaction() {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.transaction())
-        throw ErrorOf(db.lastError(), ErrorCode::SnapshotFailed, QStringLiteral("Query"));
-    m_inTransaction = true;
-    // The driver begins the transaction at the next statement, with the session's read-only and
-    // repeatable-read defaults of the start-up packet; the server confirms both before anything
-    // of the books is read.
-    Recordset check;
-    exec(check, kBeginReadOnly);
-    exec(check, kTransactionState);
+namespace {
+
+// The server confirms that the transaction just begun is read-only and a repeatable read before
+// anything of the books is read.
+void ConfirmSnapshot(const Recordset& check) {
     if (check.value(QStringLiteral("isolation")).toString() != QLatin1String("repeatable read") ||
         check.value(QStringLiteral("read_only")).toString() != QLatin1String("on"))
         throw QuillonError(ErrorCode::SnapshotFailed, QStringLiteral("Query"),
@@ -244,8 +268,25 @@ void DbSession::beginTransaction() {
                                           "transaction."));
 }
 
+} // namespace
+
+void DbSession::beginTransaction() {
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.transaction())
+        throw ErrorOf(db.lastError(), ErrorCode::SnapshotFailed, QStringLiteral("Query"));
+    m_inTransaction = true;
+    // The driver begins the transaction at the next statement, with the session's read-only and
+    // repeatable-read defaults of the start-up packet.
+    Recordset check;
+    exec(check, kBeginReadOnly);
+    exec(check, kTransactionState);
+    ConfirmSnapshot(check);
+}
+
 void DbSession::EndTransaction() {
     closeAll();
+    if (m_stream)
+        m_stream->rollback();
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
@@ -272,12 +313,44 @@ void DbSession::exec(Recordset& recordset, const QString& sql) {
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.exec(sql))
-        throw QueryError(query.lastError(), sql, m_limits);
-    recordset.m_columns = query.record();
-    for (int i = 0; i < recordset.m_columns.count(); ++i)
-        recordset.m_positions.insert(recordset.m_columns.fieldName(i), i);
-    recordset.m_eof = !query.next();
-    recordset.m_query.emplace(std::move(query));
+        throw queryError(query.lastError().text().trimmed(), sql);
+    recordset.open(std::make_unique<OdbcRows>(std::move(query)));
+}
+
+QuillonError DbSession::queryError(const QString& reason, const QString& sql) const {
+    return QueryError(reason, sql, m_limits);
+}
+
+void DbSession::OpenStream(Recordset& recordset, QString& sql, const QString& text) {
+    sql = text;
+    recordset.close();
+    streamExec(stream(), recordset, sql);
+}
+
+void DbSession::streamExec(StreamConnection& connection, Recordset& recordset, const QString& sql) {
+    recordset.close();
+    recordset.open(connection.query(
+        sql, [this, sql](const QString& reason) { return queryError(reason, sql); }));
+}
+
+// The stream's connection, open on the data file and in a transaction.
+StreamConnection& DbSession::stream() {
+    if (!m_stream) {
+        if (!m_endpoint)
+            m_endpoint = DriverEndpoint(m_connectionString);
+        m_stream = std::make_unique<StreamConnection>(
+            LibpqConnectionString(*m_endpoint, m_password, m_dataFile, m_limits), m_password);
+    }
+    if (!m_stream->inTransaction()) {
+        m_stream->begin([](const QString& reason) {
+            return QuillonError(ErrorCode::SnapshotFailed, QStringLiteral("Query"), reason);
+        });
+        Recordset check;
+        streamExec(*m_stream, check, kBeginReadOnly);
+        streamExec(*m_stream, check, kTransactionState);
+        ConfirmSnapshot(check);
+    }
+    return *m_stream;
 }
 
 } // namespace quillon

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "db/ConnectionString.h"
+#include "db/RowSource.h"
 #include "db/WaitLimits.h"
 
 #include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -13,12 +13,21 @@
 
 namespace quillon {
 
+class QuillonError;
+class StreamConnection;
+
 // A record set: the rows of the last query run on it, walked forward from the first row.
 class Recordset {
 public:
-    bool isOpen() const { return m_query.has_value(); }
-    // How many rows the last query returned, where the driver says (it does for psqlODBC); -1 else.
-    int rowCount() const { return m_query ? m_query->numRowsAffected() : -1; }
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+
+    bool isOpen() const { return m_rows != nullptr; }
+    // How many rows the last query returned, where known before the walk; -1 else (a list read as
+    // the server sends it).
+    int rowCount() const;
     // True when the walk has passed the last row, or the query returned none.
     bool eof() const { return m_eof; }
     void moveNext();
@@ -34,10 +43,11 @@ public:
 
 private:
     friend class DbSession;
+    void open(std::unique_ptr<RowSource> rows);
+    int indexOf(const QString& column) const;
     int columnIndex(const QString& column) const;
 
-    std::optional<QSqlQuery> m_query;
-    QSqlRecord m_columns; // fetched once per query: Qt rebuilds it on every call of record()
+    std::unique_ptr<RowSource> m_rows;
     QHash<QString, int> m_positions; // of the columns by name, exactly as the server names them
     bool m_eof = true;
 };
@@ -54,9 +64,9 @@ bool PasswordRefused(const QString& reason);
 QString UnableToConnectText(const QString& reason, const QString& settingsFile = {});
 
 // The program's one connection to the database server, the three shared record sets and the
-// queries last run on them. Every query of the program runs through OpenQuery, and every query runs
-// inside a read-only transaction, never in autocommit: the first query after a connection is
-// opened, or after EndTransaction, begins one.
+// queries last run on them. Every query of the program runs through OpenQuery or (a run's lists)
+// OpenStream, and every query runs inside a read-only transaction, never in autocommit: the first
+// query after a connection is opened, or after EndTransaction, begins one.
 class DbSession {
 public:
     explicit DbSession(QString password, QString connectionName = QStringLiteral("quillon"),
@@ -81,10 +91,16 @@ public:
     // server writes them, as text, so that no value is rounded or changed on its way. A failing
     // query throws QuillonError; one that waited past a limit says what waited and for how long.
     void OpenQuery(Recordset& recordset, QString& sql, const QString& text);
+    // The same for a run's lists, whose rows are read as the server sends them: through libpq, on a
+    // connection of its own to the same data file where the data source edb leads, with the same
+    // options and limits, which holds the run's transaction; the record set then holds one row
+    // at a time and does not know its row count. One such list is read at a time.
+    void OpenStream(Recordset& recordset, QString& sql, const QString& text);
 
     // Begins the run's transaction afresh: one snapshot of the books from its first statement until
-    // EndTransaction, so every query between sees the same state of the books, and nothing a
-    // function or view does can turn writing back on for it. Throws where the server does not
+    // EndTransaction, so every list between sees the same state of the books, and nothing a
+    // function or view does can turn writing back on for it. The transaction is that of the
+    // lists' own connection, which OpenStream reads on. Throws where the server does not
     // confirm it. The transactions OpenQuery begins by itself are the same.
     void BeginSnapshot();
     // Ends the open transaction, if any, with a rollback (nothing was written), so that no
@@ -103,10 +119,17 @@ private:
     void closeAll();
     void beginTransaction();
     void exec(Recordset& recordset, const QString& sql);
+    QuillonError queryError(const QString& reason, const QString& sql) const;
+    StreamConnection& stream();
+    void streamExec(StreamConnection& connection, Recordset& recordset, const QString& sql);
+
+    std::optional<DataSourceEndpoint> m_endpoint; // where edb leads, asked of its driver once
+    std::unique_ptr<StreamConnection> m_stream;   // opened by the first list read as it comes
 
     QString m_password;
     QString m_connectionName;
     QString m_dataFile;
+    QString m_connectionString; // of the open connection
     WaitLimits m_limits;
     bool m_inTransaction = false;
 };

@@ -39,8 +39,17 @@ ReturnGenerator::~ReturnGenerator() = default;
 
 bool ReturnGenerator::openList(const QString& query) {
     DbSession& session = m_context.session;
-    session.OpenQuery(session.DbRecordset2, session.DbSql2, query);
-    m_listed += std::max(session.DbRecordset2.rowCount(), 0);
+    // A list read as the server sends it does not know its length: where the progress is shown,
+    // the list is counted first, in the same transaction.
+    if (m_context.onProgress) {
+        Recordset counted;
+        QString sql;
+        session.OpenStream(counted, sql,
+                           QStringLiteral("select pg_catalog.count(*) as n from (") + query +
+                               QStringLiteral(") list"));
+        m_listed += counted.value(QStringLiteral("n")).toInt();
+    }
+    session.OpenStream(session.DbRecordset2, session.DbSql2, query);
     return !session.DbRecordset2.eof();
 }
 

@@ -3,7 +3,7 @@
 # is only installed where its initdb is missing.
 
 QUILLON_PACKAGES=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config libpq-dev
     qt6-base-dev libqt6sql6-odbc
     unixodbc unixodbc-dev odbc-postgresql
     libxml2-dev libxml2-utils

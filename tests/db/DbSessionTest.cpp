@@ -80,9 +80,13 @@ TEST(DbSessionTest, DataFileConnectionCannotWrite) {
         QStringLiteral("/* comment */ delete from city"),
         QStringLiteral("set transaction read write; insert into city values (3, 'Z')"),
     };
-    for (const QString& sql : writes)
+    for (const QString& sql : writes) {
         EXPECT_THROW(session.OpenQuery(session.DbRecordset3, session.DbSql3, sql), QuillonError)
             << sql.toStdString();
+        EXPECT_THROW(session.OpenStream(session.DbRecordset2, session.DbSql2, sql), QuillonError)
+            << "the lists' connection: " << sql.toStdString();
+        session.EndTransaction();
+    }
 
     session.OpenQuery(session.DbRecordset3, session.DbSql3,
                       QStringLiteral("select count(*) as n from city"));
@@ -135,7 +139,7 @@ TEST(DbSessionTest, ASnapshotSeesOneStateOfTheBooks) {
     DbSession session(TestPassword());
     session.ConnectDataFile(file.name());
     const auto count = [&session] {
-        session.OpenQuery(session.DbRecordset2, session.DbSql2, "select count(*) as n from bills");
+        session.OpenStream(session.DbRecordset2, session.DbSql2, "select count(*) as n from bills");
         return session.DbRecordset2.value("n").toInt();
     };
     session.BeginSnapshot();
@@ -144,4 +148,100 @@ TEST(DbSessionTest, ASnapshotSeesOneStateOfTheBooks) {
     EXPECT_EQ(count(), 1) << "a bill made during the run is not seen by it";
     session.EndTransaction();
     EXPECT_EQ(count(), 2);
+}
+
+// A list read as the server sends it gives each value with the type and the text that the ODBC
+// connection gives, NULLs as NULLs.
+TEST(DbSessionTest, AListReadsAsOnTheOdbcConnection) {
+    TestDataFile file(QStringLiteral("streamtypes"));
+    DbSession session(TestPassword());
+    session.ConnectDataFile(file.name());
+    const QStringList expressions = {
+        "1::integer",
+        "2::smallint",
+        "9007199254740993::bigint",
+        "100000::numeric",
+        "150.006::numeric",
+        "-0.000001::numeric",
+        "1e15::float8",
+        "0.1::float8",
+        "2.5::real",
+        "'ಕನ್ನಡ'::varchar",
+        "'a '::char(3)",
+        "''::text",
+        "true",
+        "false",
+        "date '2014-04-01'",
+        "date '2014-04-01'::text",
+        "null::numeric",
+        "null::varchar",
+        "null::integer",
+        "null::smallint",
+        "null::bigint",
+        "null::date",
+        "null::boolean",
+        "'infinity'::date::text",
+    };
+    QString columns;
+    for (int i = 0; i < expressions.size(); ++i)
+        columns += (i ? QStringLiteral(", ") : QString()) + expressions[i] +
+                   QStringLiteral(" as c%1").arg(i);
+    const QString sql = QStringLiteral("select ") + columns;
+    Recordset& odbc = session.DbRecordset3;
+    Recordset& listed = session.DbRecordset2;
+    session.OpenQuery(odbc, session.DbSql3, sql);
+    session.OpenStream(listed, session.DbSql2, sql);
+    ASSERT_FALSE(listed.eof());
+    for (int i = 0; i < expressions.size(); ++i) {
+        const QString column = QStringLiteral("c%1").arg(i);
+        const std::string what = expressions[i].toStdString();
+        EXPECT_EQ(listed.type(column), odbc.type(column)) << what;
+        EXPECT_EQ(listed.isNull(column), odbc.isNull(column)) << what;
+        EXPECT_EQ(listed.value(column).typeId(), odbc.value(column).typeId()) << what;
+        EXPECT_EQ(listed.value(column).toString(), odbc.value(column).toString()) << what;
+    }
+    listed.moveNext();
+    EXPECT_TRUE(listed.eof());
+}
+
+// A list that fails after its first rows (a value the server cannot compute, a limit that runs
+// out) fails where the walk reaches it, as a query does; the next transaction reads afresh.
+TEST(DbSessionTest, AListThatFailsPartWayIsAnError) {
+    TestDataFile file(QStringLiteral("streamfails"));
+    DbSession session(TestPassword());
+    session.ConnectDataFile(file.name());
+    Recordset& list = session.DbRecordset2;
+    session.OpenStream(list, session.DbSql2,
+                       "select 10 / (3 - n) as q from generate_series(1, 5) n");
+    EXPECT_EQ(list.value("q").toInt(), 5);
+    list.moveNext();
+    EXPECT_EQ(list.value("q").toInt(), 10);
+    try {
+        list.moveNext();
+        FAIL() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::QueryFailed);
+        EXPECT_TRUE(error.description().contains("division by zero")) << error.text().toStdString();
+    }
+    session.EndTransaction();
+    session.OpenStream(list, session.DbSql2, "select 1 as one");
+    EXPECT_EQ(list.value("one").toInt(), 1);
+}
+
+// A list left part way (the run stopped, or failed on a bill) is stopped on the server: the next
+// transaction does not wait for a query that would run for an hour.
+TEST(DbSessionTest, AListLeftPartWayIsStopped) {
+    TestDataFile file(QStringLiteral("streamleft"));
+    DbSession session(TestPassword());
+    session.ConnectDataFile(file.name());
+    Recordset& list = session.DbRecordset2;
+    // Enough rows before the sleep to fill the server's send buffer, which it then sends.
+    session.OpenStream(list, session.DbSql2,
+                       "select n from generate_series(1, 100000) n, "
+                       "lateral (select pg_sleep(case when n = 100000 then 3600 else 0 end)) s");
+    EXPECT_EQ(list.value("n").toInt(), 1);
+    session.EndTransaction();
+    session.BeginSnapshot();
+    session.OpenStream(list, session.DbSql2, "select 2 as two");
+    EXPECT_EQ(list.value("two").toInt(), 2);
 }

@@ -33,13 +33,14 @@ INSTANTIATE_TEST_SUITE_P(Values, OdbcValueTest,
 const char* const kSessionOptions =
     " connect_timeout=5 options='-cdefault_transaction_read_only=on "
     "-cdefault_transaction_isolation=repeatable\\\\ read -csearch_path=pg_catalog,pg_temp "
-    "-csynchronize_seqscans=off -clock_timeout=7s -cstatement_timeout=9s'}";
+    "-csynchronize_seqscans=off -cdatestyle=ISO -cextra_float_digits=2 -clock_timeout=7s "
+    "-cstatement_timeout=9s'";
 
 TEST(ConnectionStringTest, TheServerCatalogueIsReadOnlyToo) {
     EXPECT_EQ(
         ServerConnectionString(QStringLiteral("pw;1"), {7, 9, 5}).toStdString(),
         std::string("DSN=edb;UID=SYSTEM;PWD={pw;1};DATABASE=;ReadOnly=1;pqopt={dbname='edb'") +
-            kSessionOptions);
+            kSessionOptions + "}");
 }
 
 TEST(ConnectionStringTest, DataFileIsReadOnlyOnTheServer) {
@@ -47,7 +48,22 @@ TEST(ConnectionStringTest, DataFileIsReadOnlyOnTheServer) {
                   .toStdString(),
               std::string("DSN=edb;UID=SYSTEM;PWD=pw;DATABASE=;ReadOnly=1;"
                           "pqopt={dbname='shop;2014'") +
+                  kSessionOptions + "}");
+}
+
+// The lists' own connection goes where the data source leads, with the same session.
+TEST(ConnectionStringTest, TheListsConnectionHasTheSameSession) {
+    EXPECT_EQ(LibpqConnectionString({"db1", "5433", "require"}, QStringLiteral("p'w\\"),
+                                    QStringLiteral("shop"), {7, 9, 5})
+                  .toStdString(),
+              std::string("user='SYSTEM' password='p\\'w\\\\' client_encoding=UTF8 "
+                          "host='db1' port='5433' sslmode='require' dbname='shop'") +
                   kSessionOptions);
+    EXPECT_EQ(LibpqConnectionString({}, QStringLiteral("pw"), QStringLiteral("shop"), {7, 9, 5})
+                  .toStdString(),
+              std::string("user='SYSTEM' password='pw' client_encoding=UTF8 dbname='shop'") +
+                  kSessionOptions)
+        << "what the data source leaves empty is libpq's default";
 }
 
 TEST(ConnectionStringTest, DataFileNameIsQuotedForLibpqAndBracedForOdbc) {

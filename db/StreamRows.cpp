@@ -1,0 +1,190 @@
+#include "db/StreamRows.h"
+
+#include "base/QuillonError.h"
+
+#include <QDate>
+#include <libpq-fe.h>
+
+namespace quillon {
+
+namespace {
+
+// The server's types that Qt's ODBC driver reads as anything but text.
+enum : Oid {
+    kBool = 16,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kNumeric = 1700,
+};
+
+// The server's own words for a failed query: severity and message, as the ODBC driver passes them.
+QString ReasonOf(const PGresult* result, PGconn* connection) {
+    const char* message = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (!message) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+        return reason.isEmpty() ? QStringLiteral("The connection to the server was lost.") : reason;
+    }
+    const char* severity = PQresultErrorField(result, PG_DIAG_SEVERITY);
+    return QString::fromUtf8(severity ? severity : "ERROR") + QStringLiteral(": ") +
+           QString::fromUtf8(message);
+}
+
+// The end of a statement that went well: of a query's rows, or of a command.
+bool EndsWell(ExecStatusType status) {
+    return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+}
+
+} // namespace
+
+StreamRows::StreamRows(PGconn* connection, const QString& sql, ErrorOf errorOf)
+    : m_connection(connection), m_errorOf(std::move(errorOf)) {
+    if (!PQsendQuery(m_connection, sql.toUtf8().constData()) || !PQsetSingleRowMode(m_connection)) {
+        const QString reason = ReasonOf(nullptr, m_connection);
+        finish();
+        throw m_errorOf(reason);
+    }
+    // The columns are known from the first result, a row or the end of an empty result.
+    m_pending = PQgetResult(m_connection);
+    const ExecStatusType status = m_pending ? PQresultStatus(m_pending) : PGRES_FATAL_ERROR;
+    if (status != PGRES_SINGLE_TUPLE && !EndsWell(status)) {
+        const QString reason = ReasonOf(m_pending, m_connection);
+        PQclear(m_pending);
+        m_pending = nullptr;
+        finish();
+        throw m_errorOf(reason);
+    }
+    describe(m_pending);
+}
+
+StreamRows::~StreamRows() {
+    abandon();
+}
+
+void StreamRows::describe(const PGresult* result) {
+    const int columns = PQnfields(result);
+    m_names.reserve(size_t(columns));
+    m_types.reserve(size_t(columns));
+    for (int i = 0; i < columns; ++i) {
+        m_names.push_back(QString::fromUtf8(PQfname(result, i)));
+        m_types.push_back(PQftype(result, i));
+    }
+}
+
+bool StreamRows::next() {
+    PQclear(m_row);
+    m_row = nullptr;
+    if (m_done)
+        return false;
+    PGresult* result = m_pending ? m_pending : PQgetResult(m_connection);
+    m_pending = nullptr;
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_TUPLES_OK;
+    if (status == PGRES_SINGLE_TUPLE) {
+        m_row = result;
+        return true;
+    }
+    if (EndsWell(status)) {
+        PQclear(result);
+        finish();
+        return false;
+    }
+    const QString reason = ReasonOf(result, m_connection);
+    PQclear(result);
+    finish();
+    throw m_errorOf(reason);
+}
+
+void StreamRows::finish() {
+    m_done = true;
+    while (PGresult* rest = PQgetResult(m_connection))
+        PQclear(rest);
+}
+
+void StreamRows::abandon() {
+    PQclear(m_row);
+    m_row = nullptr;
+    PQclear(m_pending);
+    m_pending = nullptr;
+    if (m_done)
+        return;
+    // A query still under way is stopped on the server; what is already on its way is read and
+    // dropped.
+    for (;;) {
+        PQconsumeInput(m_connection);
+        if (PQisBusy(m_connection) != 0)
+            break; // waiting for the server
+        PGresult* result = PQgetResult(m_connection);
+        if (!result) {
+            m_done = true;
+            return;
+        }
+        PQclear(result);
+    }
+    if (PGcancel* cancel = PQgetCancel(m_connection)) {
+        char error[256];
+        PQcancel(cancel, error, int(sizeof error));
+        PQfreeCancel(cancel);
+    }
+    finish();
+}
+
+QMetaType::Type StreamRows::columnType(int column) const {
+    switch (m_types[size_t(column)]) {
+    case kInt2:
+        return QMetaType::Short;
+    case kInt4:
+        return QMetaType::Int;
+    case kInt8:
+    case kOid:
+        return QMetaType::LongLong;
+    case kFloat4:
+        return QMetaType::Float;
+    case kFloat8:
+    case kNumeric:
+        return QMetaType::Double;
+    case kDate:
+        return QMetaType::QDate;
+    default:
+        return QMetaType::QString;
+    }
+}
+
+bool StreamRows::isNull(int column) const {
+    return PQgetisnull(m_row, 0, column) != 0;
+}
+
+QVariant StreamRows::value(int column) const {
+    const Oid type = m_types[size_t(column)];
+    if (isNull(column)) {
+        // The ODBC driver's NULL of a whole number or a date has that type; others have none.
+        if (type == kInt2 || type == kInt4)
+            return QVariant(QMetaType::fromType<int>());
+        if (type == kInt8 || type == kOid)
+            return QVariant(QMetaType::fromType<qlonglong>());
+        if (type == kDate)
+            return QVariant(QMetaType::fromType<QDate>());
+        return QVariant();
+    }
+    const char* text = PQgetvalue(m_row, 0, column);
+    const int length = PQgetlength(m_row, 0, column);
+    switch (type) {
+    case kInt2:
+    case kInt4:
+        return QByteArray::fromRawData(text, length).toInt();
+    case kInt8:
+    case kOid:
+        return QByteArray::fromRawData(text, length).toLongLong();
+    case kBool: // the ODBC driver's booleans are characters
+        return QString(QLatin1Char(*text == 't' ? '1' : '0'));
+    case kDate:
+        return QDate::fromString(QLatin1String(text, length), Qt::ISODate);
+    default:
+        return QString::fromUtf8(text, length);
+    }
+}
+
+} // namespace quillon

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "db/RowSource.h"
+
+#include <functional>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace quillon {
+
+class QuillonError;
+
+// The rows of a query read through libpq in single-row mode: each row is taken from the socket as
+// the client reaches it while the server still sends the rest, so that the client holds one row at
+// a time however many the query returns.
+class StreamRows final : public RowSource {
+public:
+    using ErrorOf = std::function<QuillonError(const QString& reason)>;
+    // Runs the query on the connection, which has nothing else under way; a query that the server
+    // refuses throws at once, through errorOf.
+    StreamRows(pg_conn* connection, const QString& sql, ErrorOf errorOf);
+    ~StreamRows() override;
+    StreamRows(const StreamRows&) = delete;
+    StreamRows& operator=(const StreamRows&) = delete;
+
+    bool next() override;
+    int columnCount() const override { return int(m_names.size()); }
+    QString columnName(int column) const override { return m_names[size_t(column)]; }
+    QMetaType::Type columnType(int column) const override;
+    QVariant value(int column) const override;
+    bool isNull(int column) const override;
+    int rowCount() const override { return -1; }
+
+    // Stops the query where it is, reading and dropping what the server still sends, so that the
+    // connection can serve the next statement.
+    void abandon();
+
+private:
+    void describe(const pg_result* result);
+    void finish(); // reads the results left until the end of the query
+
+    pg_conn* m_connection;
+    ErrorOf m_errorOf;
+    pg_result* m_row = nullptr;
+    pg_result* m_pending = nullptr; // the first row, read to learn the columns before next()
+    std::vector<QString> m_names;
+    std::vector<unsigned> m_types; // the server's type of each column
+    bool m_done = false;
+};
+
+} // namespace quillon
