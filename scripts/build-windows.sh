@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds Quillon for 64-bit Windows from Debian's own packages and sources: installs the
-# MinGW-w64 tools, fetches the Debian sources of Qt, libxml2 and GoogleTest, builds them for Windows
-# into a prefix that is reused while the source versions stay the same, then builds Quillon with
-# packaging/windows/mingw-w64-x86_64.cmake, with its tests; gathers the programs with the DLLs and
-# Qt plugins they load into build-windows/dist and makes the NSIS installer from them. Runs as root
-# or as a user with sudo for the package steps.
+# MinGW-w64 tools, fetches the Debian sources of Qt, libxml2, GoogleTest and PostgreSQL (for libpq),
+# builds them for Windows into a prefix that is reused while the source versions stay the same,
+# then builds Quillon with packaging/windows/mingw-w64-x86_64.cmake, with its tests; gathers the
+# programs with the DLLs and Qt plugins they load into build-windows/dist and makes the NSIS
+# installer from them. Runs as root or as a user with sudo for the package steps.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
@@ -19,16 +19,18 @@ quillon_install_packages "${QUILLON_WINDOWS_PACKAGES[@]}"
 mkdir -p "$deps/src"
 
 # The sources, from the same archive as the machine's packages: a deb-src line of the build's own,
-# removed again whatever happens.
+# removed again whatever happens. PostgreSQL's (for libpq) is the version of the machine's own
+# libpq, since the archive keeps the sources of the versions it serves.
 sources_file=/etc/apt/sources.list.d/quillon-build-src.sources
+postgresql=postgresql-15=$(dpkg-query -W -f='${source:Version}' libpq5)
 fetch_sources() {
     ls "$deps"/src/qt6-base_*.dsc "$deps"/src/libxml2_*.dsc "$deps"/src/googletest_*.dsc \
-        >/dev/null 2>&1 && return 0
+        "$deps"/src/postgresql-15_*.dsc >/dev/null 2>&1 && return 0
     trap '"${sudo[@]}" rm -f "$sources_file"' EXIT
     sed -n '/^Types:/,/^$/p' /etc/apt/sources.list.d/debian.sources |
         sed 's/^Types: deb$/Types: deb-src/' | "${sudo[@]}" tee "$sources_file" >/dev/null
     "${sudo[@]}" apt-get update -qq
-    (cd "$deps/src" && apt-get source -qq --download-only qt6-base libxml2 googletest)
+    (cd "$deps/src" && apt-get source -qq --download-only qt6-base libxml2 googletest "$postgresql")
     "${sudo[@]}" rm -f "$sources_file"
     "${sudo[@]}" apt-get update -qq
     trap - EXIT
@@ -80,6 +82,22 @@ if [ ! -f "$prefix/.complete" ]; then
     touch "$prefix/.complete"
 fi
 
+# libpq alone of PostgreSQL, into the same prefix, with a mark of its own so that another
+# PostgreSQL version does not rebuild Qt. Only Windows' own DLLs are needed beside it.
+libpq_mark="$prefix/.libpq-$(version_of postgresql-15)"
+if [ ! -f "$libpq_mark" ]; then
+    echo "Building libpq for Windows into $prefix"
+    rm -rf "$deps/postgresql" "$prefix"/.libpq-*
+    unpack postgresql-15 postgresql
+    (cd "$deps/postgresql" &&
+        ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --without-readline \
+            --without-zlib --without-icu --without-openssl --without-llvm >/dev/null &&
+        make -C src/interfaces/libpq -j "$jobs" >/dev/null &&
+        make -C src/interfaces/libpq install >/dev/null &&
+        make -C src/include install >/dev/null)
+    touch "$libpq_mark"
+fi
+
 # The programs and their tests, which scripts/test-windows.sh runs under wine.
 cmake -G Ninja -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=ON >/dev/null
@@ -93,7 +111,7 @@ cp "$out"/quillon.exe "$out"/quillon-cli.exe "$dist/"
 for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport Qt6Sql; do
     cp "$prefix/bin/$dll.dll" "$dist/"
 done
-cp "$prefix"/bin/libxml2*.dll "$dist/"
+cp "$prefix"/bin/libxml2*.dll "$prefix/bin/libpq.dll" "$dist/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")" "$dist/"
 done
@@ -108,6 +126,7 @@ mkdir -p "$licences"
 cp "$deps"/qtbase/LICENSES/LGPL-3.0-only.txt "$deps"/qtbase/LICENSES/GPL-3.0-only.txt "$licences/"
 cp "$deps/qtbase/debian/copyright" "$licences/Qt-copyright.txt"
 cp "$deps/libxml2/Copyright" "$licences/libxml2-copyright.txt"
+cp "$deps/postgresql/COPYRIGHT" "$licences/PostgreSQL-libpq-copyright.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/MinGW-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$licences/MinGW-w64-copyright.txt"
 version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")

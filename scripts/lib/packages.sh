@@ -27,7 +27,7 @@ quillon_pg_bindir() {
 # NSIS for the installer, Ninja, and dpkg-source to unpack the sources it builds.
 QUILLON_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis ninja-build dpkg-dev
-    qt6-base-dev qt6-base-dev-tools cmake xz-utils
+    qt6-base-dev qt6-base-dev-tools cmake xz-utils libpq5 bzip2
 )
 
 # Installs what is missing of the given packages (by default QUILLON_PACKAGES).
