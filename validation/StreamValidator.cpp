@@ -47,6 +47,10 @@ void StreamValidator::handOver() {
     if (m_done)
         return; // the reader has stopped; finish() says why
     const bool wasEmpty = m_offset == m_pending.size();
+    // What the reader has taken goes, or the buffer would grow to the whole file whenever the
+    // reader never quite catches up with the writer.
+    m_pending.remove(0, m_offset);
+    m_offset = 0;
     m_pending.append(m_chunk);
     m_chunk.clear();
     lock.unlock();
