@@ -3,10 +3,9 @@
 #include "returns/ReturnContext.h"
 #include "returns/ReturnKind.h"
 
-#include <vector>
-
 namespace quillon {
 
+class SourceSpool;
 class StreamValidator;
 class UploadFile;
 
@@ -17,8 +16,7 @@ class UploadFile;
 // names the book entries of its record, the file's records' sources in order. True when the file is
 // valid.
 bool FinishReturn(UploadFile& file, const ReturnKind& kind, ReturnContext& context,
-                  const QString& finalPath, StreamValidator& validator,
-                  const std::vector<RecordSource>& sources);
+                  const QString& finalPath, StreamValidator& validator, SourceSpool& sources);
 
 inline const QString kValidationFailed = QStringLiteral("Validation failed for file ");
 

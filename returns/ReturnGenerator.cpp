@@ -70,6 +70,7 @@ UploadFile& ReturnGenerator::start() {
         m_context.schemaFolder.isEmpty() ? SchemaPath(m_context.programFolder, m_kind)
                                          : SchemaPathIn(m_context.schemaFolder, m_kind),
         m_kind.recordElement, m_stagedPath, m_kind.naming);
+    m_sources.emplace();
     m_file.emplace(m_stagedPath);
     m_file->validateWith(*m_validator);
     m_file->writeHead(m_kind, m_context.companyTin, m_context.startYear, m_monthCode);
@@ -79,7 +80,7 @@ UploadFile& ReturnGenerator::start() {
 void ReturnGenerator::writeRecord(const QStringList& values, BillAmounts amounts,
                                   const RecordSource& source) {
     m_file->writeRecord(m_kind, values);
-    m_sources.push_back(source);
+    m_sources->add(source);
     if (m_context.onRecord)
         m_context.onRecord(m_kind, source, values);
     m_tally.written.add(amounts.basic, amounts.vat);
@@ -148,7 +149,7 @@ ReturnOutcome ReturnGenerator::finish() {
     outcome.leftOutWithARow = m_leftOut;
     outcome.tally = m_tally;
     outcome.urd = m_urd;
-    outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator, m_sources);
+    outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator, *m_sources);
     outcome.path = m_path;
     return outcome;
 }

@@ -4,6 +4,7 @@
 #include "returns/ReturnContext.h"
 #include "returns/ReturnKind.h"
 #include "returns/ReturnOutcome.h"
+#include "returns/SourceSpool.h"
 #include "returns/UploadFile.h"
 
 #include <memory>
@@ -90,7 +91,7 @@ private:
     QString m_stagedPath;                         // written and validated here
     std::unique_ptr<StreamValidator> m_validator; // outlives the file that feeds it
     std::optional<UploadFile> m_file;
-    std::vector<RecordSource> m_sources; // of the records written, in order
+    std::optional<SourceSpool> m_sources; // of the records written, in order
     TaxTotal m_total;
     int m_leftOut = 0;
     Reconciliation m_tally;

@@ -2,6 +2,7 @@
 #include "db/DbSession.h"
 #include "returns/ClosingSequence.h"
 #include "returns/ReturnPaths.h"
+#include "returns/SourceSpool.h"
 #include "returns/UploadFile.h"
 #include "support/RecordingMessages.h"
 #include "support/TestServer.h"
@@ -29,7 +30,8 @@ protected:
         file.writeHead(PurchaseFileKind(), "29710123456", 2014, "04");
         file.writeRecord(PurchaseFileKind(), {selTin, "ABC MEDICALS BANGALORE", "B1", "2014-04-05",
                                               "1000", "50", "0", "1050"});
-        return FinishReturn(file, PurchaseFileKind(), context, file.path(), validator, {});
+        SourceSpool sources;
+        return FinishReturn(file, PurchaseFileKind(), context, file.path(), validator, sources);
     }
 
     QTemporaryDir dir;
