@@ -92,17 +92,45 @@ QString MessagesText(const QStringList& messages) {
     return text;
 }
 
+QJsonObject ErrorRowJson(const ErrorList::Row& row) {
+    QJsonObject entry{{QStringLiteral("type"), row.type}, {QStringLiteral("error"), row.error}};
+    if (row.record)
+        entry.insert(QStringLiteral("record"), RecordJson(*row.record));
+    if (!row.hint.isEmpty())
+        entry.insert(QStringLiteral("hint"), row.hint);
+    return entry;
+}
+
 QJsonArray ErrorsJson(const QList<ErrorList::Row>& rows) {
     QJsonArray errors;
-    for (const ErrorList::Row& row : rows) {
-        QJsonObject entry{{QStringLiteral("type"), row.type}, {QStringLiteral("error"), row.error}};
-        if (row.record)
-            entry.insert(QStringLiteral("record"), RecordJson(*row.record));
-        if (!row.hint.isEmpty())
-            entry.insert(QStringLiteral("hint"), row.hint);
-        errors.append(entry);
-    }
+    for (const ErrorList::Row& row : rows)
+        errors.append(ErrorRowJson(row));
     return errors;
+}
+
+// Stands for the error rows in a report's object, where WriteJson prints them one by one.
+const QString kRowsGoHere = QStringLiteral("\x01rows");
+
+// The report object with its error rows printed one at a time, each as the whole document prints
+// it: an array element of an object's member is indented by eight spaces.
+void WriteWithRows(const QJsonObject& object, const QList<ErrorList::Row>& rows,
+                   const JsonWriter& write) {
+    const QByteArray text = JsonText(object);
+    // At the start of a line, unquoted: no text of the report can be taken for it.
+    const QByteArray marker = QByteArrayLiteral("\n    \"errors\": \"\\u0001rows\"");
+    const qsizetype at = text.indexOf(marker);
+    write(text.left(at) + QByteArrayLiteral("\n    \"errors\": ["));
+    static const QByteArray kBefore = QByteArrayLiteral("{\n    \"e\": [\n");
+    static const QByteArray kAfter = QByteArrayLiteral("\n    ]\n}\n");
+    bool first = true;
+    for (const ErrorList::Row& row : rows) {
+        const QByteArray element =
+            JsonText(QJsonObject{{QStringLiteral("e"), QJsonArray{ErrorRowJson(row)}}});
+        write((first ? QByteArrayLiteral("\n") : QByteArrayLiteral(",\n")) +
+              element.mid(kBefore.size(), element.size() - kBefore.size() - kAfter.size()));
+        first = false;
+    }
+    write(QByteArrayLiteral("\n    ]") + text.mid(at + marker.size()));
 }
 
 QJsonObject ChangesJson(const RunChanges& changes) {
@@ -294,7 +322,9 @@ QJsonObject JsonObject(const CliError& error, int exit) {
             {QStringLiteral("exit"), exit}};
 }
 
-QJsonObject JsonObject(const CliOutcome& outcome) {
+namespace {
+
+QJsonObject RunObject(const CliOutcome& outcome, const QJsonValue& errors) {
     QJsonArray files;
     for (const auto& [kind, file] : outcome.files) {
         files.append(QJsonObject{
@@ -312,7 +342,7 @@ QJsonObject JsonObject(const CliOutcome& outcome) {
         {QStringLiteral("month"), MonthCode(outcome.month)},
         {QStringLiteral("schemas"), outcome.schemas},
         {QStringLiteral("files"), files},
-        {QStringLiteral("errors"), ErrorsJson(outcome.errors)},
+        {QStringLiteral("errors"), errors},
         {QStringLiteral("summary"), summary},
         {QStringLiteral("reconciliation"), ReconciliationJson(outcome.files)},
         {QStringLiteral("messages"), QJsonArray::fromStringList(outcome.messages)},
@@ -326,7 +356,7 @@ QJsonObject JsonObject(const CliOutcome& outcome) {
     return run;
 }
 
-QJsonObject JsonObject(const CheckReport& report) {
+QJsonObject CheckObject(const CheckReport& report, const QJsonValue& errors) {
     QJsonArray files;
     for (const FileCheck& check : report.checks) {
         const bool checked = check.status == FileCheck::Valid || check.status == FileCheck::Invalid;
@@ -343,10 +373,28 @@ QJsonObject JsonObject(const CheckReport& report) {
         {QStringLiteral("version"), kVersion},
         {QStringLiteral("schemas"), report.schemas},
         {QStringLiteral("files"), files},
-        {QStringLiteral("errors"), ErrorsJson(report.errors)},
+        {QStringLiteral("errors"), errors},
         {QStringLiteral("messages"), QJsonArray::fromStringList(report.messages)},
         {QStringLiteral("exit"), report.exit},
     };
+}
+
+} // namespace
+
+QJsonObject JsonObject(const CliOutcome& outcome) {
+    return RunObject(outcome, ErrorsJson(outcome.errors));
+}
+
+QJsonObject JsonObject(const CheckReport& report) {
+    return CheckObject(report, ErrorsJson(report.errors));
+}
+
+void WriteJson(const CliOutcome& outcome, const JsonWriter& write) {
+    WriteWithRows(RunObject(outcome, kRowsGoHere), outcome.errors, write);
+}
+
+void WriteJson(const CheckReport& report, const JsonWriter& write) {
+    WriteWithRows(CheckObject(report, kRowsGoHere), report.errors, write);
 }
 
 QByteArray JsonText(const QJsonValue& value) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace quillon {
@@ -66,5 +67,10 @@ QJsonObject JsonObject(const CheckReport& report);
 // The JSON object of a failure before any run or check could report: version, error, exit.
 QJsonObject JsonObject(const CliError& error, int exit);
 QByteArray JsonText(const QJsonValue& value);
+// The JSON text of a run or a check, byte for byte JsonText(JsonObject(...)), handed to write in
+// parts: the error rows one at a time, so that no whole document of them is held.
+using JsonWriter = std::function<void(const QByteArray& part)>;
+void WriteJson(const CliOutcome& outcome, const JsonWriter& write);
+void WriteJson(const CheckReport& report, const JsonWriter& write);
 
 } // namespace quillon

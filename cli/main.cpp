@@ -46,9 +46,12 @@ void Print(std::FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
 }
 
+void PrintBytes(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+}
+
 void PrintJson(const QJsonValue& value) {
-    const QByteArray json = quillon::JsonText(value);
-    std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+    PrintBytes(quillon::JsonText(value));
 }
 
 void PrintError(const QString& text) {
@@ -156,7 +159,7 @@ int RunOneOfAll(quillon::DbSession& session, const quillon::CliArguments& argume
     if (outcome.error && outcome.exit != Refused)
         outcome.messages << outcome.error->message;
     if (arguments.json)
-        PrintJson(JsonObject(outcome));
+        WriteJson(outcome, PrintBytes);
     else
         Print(stdout, TextReport(outcome) + QLatin1Char('\n'));
     return outcome.exit;
@@ -322,7 +325,7 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
     if (!reported)
         PrintError(outcome.error->message);
     if (arguments.json)
-        PrintJson(JsonObject(outcome));
+        WriteJson(outcome, PrintBytes);
     else if (reported)
         Print(stdout, TextReport(outcome));
     if (!arguments.json && reported && status != Refused)
@@ -344,7 +347,7 @@ int Check(const quillon::CliArguments& arguments, const QString& programFolder) 
                                                 : check.status == FileCheck::SchemaFailed ? Failed
                                                                                           : Usage));
     if (arguments.json)
-        PrintJson(JsonObject(report));
+        WriteJson(report, PrintBytes);
     else
         Print(stdout, TextReport(report));
     return report.exit;
