@@ -87,14 +87,14 @@ void ChangeTracker::addBill(const ReturnKind& kind, const RecordSource& source,
     // A bill that names no entry of the books cannot be known again: nothing is said of it.
     if (!m_before || !source.entry)
         return;
-    const auto found = m_before->bills.find(qHash(line.key()));
-    if (found != m_before->bills.end()) {
-        found->met = true;
-        if (found->values == qHash(line.values()))
+    const qsizetype found = m_before->bills.find(qHash(line.key()));
+    if (found >= 0) {
+        m_before->bills.meet(found);
+        if (m_before->bills.at(found).values == qHash(line.values()))
             return;
     }
     const QStringList elements = ElementNames(kind);
-    BillChange bill{found == m_before->bills.end() ? BillChange::Added : BillChange::Changed,
+    BillChange bill{found < 0 ? BillChange::Added : BillChange::Changed,
                     kind.naming.kind,
                     kind.sectionCaption,
                     EntryText(source),
@@ -103,7 +103,8 @@ void ChangeTracker::addBill(const ReturnKind& kind, const RecordSource& source,
     if (bill.change == BillChange::Added) {
         bill.values = AmountsOf(elements, values, true);
     } else {
-        const std::optional<RecordedBill> old = ReadBillAt(m_file, *m_before, found->offset);
+        const std::optional<RecordedBill> old =
+            ReadBillAt(m_file, *m_before, m_before->bills.at(found).offset);
         if (!old)
             return unreadable(QStringLiteral("a bill's line cannot be read again"));
         const QStringList oldElements = m_before->elements.value(old->kind);
@@ -121,10 +122,7 @@ void ChangeTracker::addBill(const ReturnKind& kind, const RecordSource& source,
 
 RunChanges ChangeTracker::finish(const VatSummary& summary) {
     if (m_before) {
-        for (const std::size_t key : m_before->order) {
-            const RunRecord::Bill& bill = m_before->bills.value(key);
-            if (bill.met)
-                continue;
+        for (const BillIndex::Bill& bill : m_before->bills.unmet()) {
             const std::optional<RecordedBill> old = ReadBillAt(m_file, *m_before, bill.offset);
             if (!old) {
                 unreadable(QStringLiteral("a bill's line cannot be read again"));

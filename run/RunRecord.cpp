@@ -124,6 +124,35 @@ void RunRecordWriter::finish(const VatSummary& summary) {
                                .arg(QDir::toNativeSeparators(m_file.fileName()), m_problem));
 }
 
+void BillIndex::seal() {
+    // By key, each key's first line first; the later lines of a key go.
+    std::sort(m_bills.begin(), m_bills.end(), [](const Bill& a, const Bill& b) {
+        return a.key != b.key ? a.key < b.key : a.offset < b.offset;
+    });
+    m_bills.erase(std::unique(m_bills.begin(), m_bills.end(),
+                              [](const Bill& a, const Bill& b) { return a.key == b.key; }),
+                  m_bills.end());
+    m_bills.shrink_to_fit();
+    m_met.assign(m_bills.size(), false);
+}
+
+qsizetype BillIndex::find(std::size_t key) const {
+    const auto found =
+        std::lower_bound(m_bills.begin(), m_bills.end(), key,
+                         [](const Bill& bill, std::size_t k) { return bill.key < k; });
+    return found != m_bills.end() && found->key == key ? qsizetype(found - m_bills.begin()) : -1;
+}
+
+std::vector<BillIndex::Bill> BillIndex::unmet() const {
+    std::vector<Bill> bills;
+    for (std::size_t i = 0; i < m_bills.size(); ++i)
+        if (!m_met[i])
+            bills.push_back(m_bills[i]);
+    std::sort(bills.begin(), bills.end(),
+              [](const Bill& a, const Bill& b) { return a.offset < b.offset; });
+    return bills;
+}
+
 std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& problem) {
     problem.clear();
     RunRecord record;
@@ -153,12 +182,11 @@ std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& prob
             const std::size_t hash = qHash(key);
             const qsizetype valuesStart = values + kValues.size();
             // A bill without an entry (see ChangeTracker::addBill) is not indexed.
-            if (!key.endsWith("\"entry\":\"\"") && !record.bills.contains(hash)) {
-                record.bills.insert(hash,
-                                    {offset, qHash(QByteArrayView(line).sliced(
-                                                 valuesStart, line.size() - 2 - valuesStart))});
-                record.order.append(hash);
-            }
+            if (!key.endsWith("\"entry\":\"\""))
+                record.bills.add(
+                    {hash,
+                     qHash(QByteArrayView(line).sliced(valuesStart, line.size() - 2 - valuesStart)),
+                     offset});
             continue;
         }
         bool ok = false;
@@ -189,6 +217,7 @@ std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& prob
         problem = QStringLiteral("it ends before its summary");
         return std::nullopt;
     }
+    record.bills.seal();
     return record;
 }
 

@@ -10,7 +10,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <optional>
+#include <vector>
 
 namespace quillon {
 
@@ -65,22 +67,42 @@ struct RecordedBill {
     QStringList values; // in the order of the kind's elements
 };
 
+// The bills of a recorded run by the hash of their key's text: where each one's line is and the
+// hash of its values, 24 bytes a bill in blocks (no copy of the whole as it grows), and whether a
+// bill of the new run has met it.
+class BillIndex {
+public:
+    struct Bill {
+        std::size_t key;    // the hash of the key's text
+        std::size_t values; // the hash of its values' text
+        qint64 offset;      // of its line in the file
+    };
+    // A bill as read, in the file's order; a key met again keeps its first line.
+    void add(const Bill& bill) { m_bills.push_back(bill); }
+    // Once every bill is added: makes the index searchable.
+    void seal();
+    // The place of the bill of that key, or -1.
+    qsizetype find(std::size_t key) const;
+    const Bill& at(qsizetype place) const { return m_bills[std::size_t(place)]; }
+    void meet(qsizetype place) { m_met[std::size_t(place)] = true; }
+    // The bills no bill of the new run has met, in the order they were written.
+    std::vector<Bill> unmet() const;
+
+private:
+    std::deque<Bill> m_bills;
+    std::vector<bool> m_met;
+};
+
 // A run's record as read back for comparing: its head, elements and figures whole, and of each
 // bill only where its line is and the hashes of its key and values, so that the record of a large
 // month costs little to hold; a bill's values are read again from its line where they are needed.
 struct RunRecord {
-    struct Bill {
-        qint64 offset;      // of its line in the file
-        std::size_t values; // the hash of its values' text
-        bool met = false;   // by a bill of the run that compares with it
-    };
     QString path;
     QString dataFile;
     QDateTime time;                       // UTC
     QHash<QString, QStringList> elements; // of each kind, by its key
     QHash<QString, QString> figures;      // by the summary label's name
-    QHash<std::size_t, Bill> bills;       // by the hash of the key's text
-    QList<std::size_t> order;             // the keys' hashes, in the order the bills were written
+    BillIndex bills;
 };
 
 // Reads the record of a month folder's files: nullopt and no problem where there is none, nullopt
