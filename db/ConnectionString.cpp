@@ -82,6 +82,13 @@ QString OdbcValue(const QString& value) {
     return braced ? Braced(value) : value;
 }
 
+QuillonError HidingPassword(const QuillonError& error, const QString& password) {
+    if (!password.isEmpty() && error.description().contains(password))
+        return error.withDescription(
+            QStringLiteral("The driver's reason is not shown: it holds the password."));
+    return error;
+}
+
 QString ServerConnectionString(const QString& password, const WaitLimits& limits) {
     return ConnectionString(password, kDataSource, Access::ReadOnly, limits);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/QuillonError.h"
 #include "db/WaitLimits.h"
 
 #include <QString>
@@ -31,6 +32,10 @@ struct DataSourceEndpoint {
 // same session options and limits as the ODBC connection's.
 QString LibpqConnectionString(const DataSourceEndpoint& endpoint, const QString& password,
                               const QString& database, const WaitLimits& limits = {});
+
+// A failed connection's error as shown: the driver has never been seen to repeat the password;
+// should one ever do so, its reason is not shown at all.
+QuillonError HidingPassword(const QuillonError& error, const QString& password);
 
 // The read-only connection to the server catalogue (the database "edb") as user SYSTEM.
 QString ServerConnectionString(const QString& password, const WaitLimits& limits = {});

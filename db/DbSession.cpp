@@ -190,14 +190,9 @@ void DbSession::open(const QString& connectionString) {
     db.close();
     db.setDatabaseName(QtOdbcDatabaseName(connectionString));
     if (!db.open()) {
-        QuillonError error =
-            ErrorOf(db.lastError(), ErrorCode::ConnectFailed, QStringLiteral("Connect"));
-        // The driver has never been seen to repeat the password; should one ever do so, its text is
-        // not shown at all.
-        if (!m_password.isEmpty() && error.description().contains(m_password))
-            throw error.withDescription(
-                QStringLiteral("The driver's reason is not shown: it holds the password."));
-        throw error;
+        throw HidingPassword(
+            ErrorOf(db.lastError(), ErrorCode::ConnectFailed, QStringLiteral("Connect")),
+            m_password);
     }
     m_connectionString = connectionString;
 }
@@ -336,8 +331,12 @@ void DbSession::streamExec(StreamConnection& connection, Recordset& recordset, c
 // The stream's connection, open on the data file and in a transaction.
 StreamConnection& DbSession::stream() {
     if (!m_stream) {
-        if (!m_endpoint)
-            m_endpoint = DriverEndpoint(m_connectionString);
+        try {
+            if (!m_endpoint)
+                m_endpoint = DriverEndpoint(m_connectionString);
+        } catch (const QuillonError& error) {
+            throw HidingPassword(error, m_password);
+        }
         m_stream = std::make_unique<StreamConnection>(
             LibpqConnectionString(*m_endpoint, m_password, m_dataFile, m_limits), m_password);
     }

@@ -1,6 +1,7 @@
 #include "db/StreamConnection.h"
 
 #include "base/QuillonError.h"
+#include "db/ConnectionString.h"
 
 #include <libpq-fe.h>
 
@@ -10,12 +11,11 @@ StreamConnection::StreamConnection(const QString& connectionString, const QStrin
     m_connection = PQconnectdb(connectionString.toUtf8().constData());
     if (PQstatus(m_connection) == CONNECTION_OK)
         return;
-    QString reason = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+    const QString reason = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
     PQfinish(m_connection);
     m_connection = nullptr;
-    if (!password.isEmpty() && reason.contains(password))
-        reason = QStringLiteral("The driver's reason is not shown: it holds the password.");
-    throw QuillonError(ErrorCode::ConnectFailed, QStringLiteral("Connect"), reason);
+    throw HidingPassword(QuillonError(ErrorCode::ConnectFailed, QStringLiteral("Connect"), reason),
+                         password);
 }
 
 StreamConnection::~StreamConnection() {
@@ -37,7 +37,15 @@ void StreamConnection::rollback() {
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    PQclear(PQexec(m_connection, "rollback"));
+    // A cancel of a list left part way may still reach the server and end this statement
+    // instead: the second one then ends the transaction.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PGresult* result = PQexec(m_connection, "rollback");
+        const bool ended = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        if (ended)
+            break;
+    }
 }
 
 } // namespace quillon

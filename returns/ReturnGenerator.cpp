@@ -48,6 +48,7 @@ bool ReturnGenerator::openList(const QString& query) {
                            QStringLiteral("select pg_catalog.count(*) as n from (") + query +
                                QStringLiteral(") list"));
         m_listed += counted.value(QStringLiteral("n")).toInt();
+        counted.moveNext(); // read to its end: a query stopped part way is cancelled
     }
     session.OpenStream(session.DbRecordset2, session.DbSql2, query);
     return !session.DbRecordset2.eof();
