@@ -1,5 +1,7 @@
 #include "base/ErrorList.h"
 
+#include "base/ErrorRowSpool.h"
+
 namespace quillon {
 
 void ErrorList::AddErrorRow(const QString& message, std::shared_ptr<const FileRecord> record,
@@ -12,6 +14,10 @@ void ErrorList::addRow(const QString& type, const QString& message) {
 }
 
 void ErrorList::append(Row row) {
+    if (m_spool) {
+        m_spool->add(row);
+        return;
+    }
     const int at = int(m_rows.size());
     beginInsertRows({}, at, at);
     m_rows.append(std::move(row));

@@ -9,6 +9,8 @@
 
 namespace quillon {
 
+class ErrorRowSpool;
+
 // The validation error list: one row per left-out bill or failing element, in the order the
 // problems are met. It is the grid's model, so generators and validation append rows without a
 // window. Columns: 0 "Code" (always empty), 1 "Type", 2 "Error". A validation row also carries the
@@ -44,6 +46,9 @@ public:
     void follow(const QList<Row>& rows);
 
     const QList<Row>& rows() const { return m_rows; }
+    // Sends every row added from now on to the spool instead of holding it, for a front end that
+    // prints the rows once the run is over.
+    void spoolTo(ErrorRowSpool* spool) { m_spool = spool; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -57,6 +62,7 @@ private:
 
     QString m_errorType;
     QList<Row> m_rows;
+    ErrorRowSpool* m_spool = nullptr;
 };
 
 } // namespace quillon

@@ -68,12 +68,12 @@ QJsonObject RecordJson(const FileRecord& record) {
 }
 
 // The error rows under their heading, a validation row's record and hint on lines under it.
-QString ErrorRowsText(const QList<ErrorList::Row>& rows) {
-    QString text = QStringLiteral("Validation errors:\n");
+void WriteRowsText(const ErrorRowSpool& rows, const TextWriter& write) {
+    write(QStringLiteral("Validation errors:\n"));
     if (rows.isEmpty())
-        text += QStringLiteral("  (none)\n");
-    for (const ErrorList::Row& row : rows) {
-        text +=
+        write(QStringLiteral("  (none)\n"));
+    rows.forEach([&write](const ErrorList::Row& row) {
+        QString text =
             QStringLiteral("  %1  %2\n").arg(Escaped(row.type), -24).arg(Indented(row.error, 28));
         if (row.record)
             text += QString(28, QLatin1Char(' ')) + QStringLiteral("Record: ") +
@@ -81,8 +81,8 @@ QString ErrorRowsText(const QList<ErrorList::Row>& rows) {
         if (!row.hint.isEmpty())
             text += QString(28, QLatin1Char(' ')) + QStringLiteral("Hint: ") + Escaped(row.hint) +
                     QLatin1Char('\n');
-    }
-    return text;
+        write(text);
+    });
 }
 
 QString MessagesText(const QStringList& messages) {
@@ -101,10 +101,9 @@ QJsonObject ErrorRowJson(const ErrorList::Row& row) {
     return entry;
 }
 
-QJsonArray ErrorsJson(const QList<ErrorList::Row>& rows) {
+QJsonArray ErrorsJson(const ErrorRowSpool& rows) {
     QJsonArray errors;
-    for (const ErrorList::Row& row : rows)
-        errors.append(ErrorRowJson(row));
+    rows.forEach([&errors](const ErrorList::Row& row) { errors.append(ErrorRowJson(row)); });
     return errors;
 }
 
@@ -113,8 +112,7 @@ const QString kRowsGoHere = QStringLiteral("\x01rows");
 
 // The report object with its error rows printed one at a time, each as the whole document prints
 // it: an array element of an object's member is indented by eight spaces.
-void WriteWithRows(const QJsonObject& object, const QList<ErrorList::Row>& rows,
-                   const JsonWriter& write) {
+void WriteWithRows(const QJsonObject& object, const ErrorRowSpool& rows, const JsonWriter& write) {
     const QByteArray text = JsonText(object);
     // At the start of a line, unquoted: no text of the report can be taken for it.
     const QByteArray marker = QByteArrayLiteral("\n    \"errors\": \"\\u0001rows\"");
@@ -123,13 +121,13 @@ void WriteWithRows(const QJsonObject& object, const QList<ErrorList::Row>& rows,
     static const QByteArray kBefore = QByteArrayLiteral("{\n    \"e\": [\n");
     static const QByteArray kAfter = QByteArrayLiteral("\n    ]\n}\n");
     bool first = true;
-    for (const ErrorList::Row& row : rows) {
+    rows.forEach([&](const ErrorList::Row& row) {
         const QByteArray element =
             JsonText(QJsonObject{{QStringLiteral("e"), QJsonArray{ErrorRowJson(row)}}});
         write((first ? QByteArrayLiteral("\n") : QByteArrayLiteral(",\n")) +
               element.mid(kBefore.size(), element.size() - kBefore.size() - kAfter.size()));
         first = false;
-    }
+    });
     write(QByteArrayLiteral("\n    ]") + text.mid(at + marker.size()));
 }
 
@@ -213,12 +211,17 @@ QString Escaped(const QString& text) {
     return shown;
 }
 
-QString TextReport(const CliOutcome& outcome) {
+namespace {
+
+// A report's text in three parts: what comes before the error rows, the rows, what follows.
+QString ReportHead(const CliOutcome& outcome) {
+    return QStringLiteral("Quillon: data file %1, month %2\nSchemas: %3\n\n")
+        .arg(Escaped(outcome.dataFile), MonthCode(outcome.month), Escaped(outcome.schemas));
+}
+
+QString ReportTail(const CliOutcome& outcome) {
     const VatSummary& summary = outcome.summary;
-    QString report =
-        QStringLiteral("Quillon: data file %1, month %2\nSchemas: %3\n\n")
-            .arg(Escaped(outcome.dataFile), MonthCode(outcome.month), Escaped(outcome.schemas)) +
-        ErrorRowsText(outcome.errors);
+    QString report;
 
     const auto line = [](const char* caption, const QString& figure, const char* caption2,
                          const QString& figure2) {
@@ -262,11 +265,14 @@ QString TextReport(const CliOutcome& outcome) {
     return report + MessagesText(outcome.messages);
 }
 
-QString TextReport(const CheckReport& checked) {
-    QString report = QStringLiteral("Quillon: check of %1 file(s)\nSchemas: %2\n\n")
-                         .arg(checked.checks.size())
-                         .arg(Escaped(checked.schemas)) +
-                     ErrorRowsText(checked.errors) + QStringLiteral("\nFiles:\n");
+QString ReportHead(const CheckReport& checked) {
+    return QStringLiteral("Quillon: check of %1 file(s)\nSchemas: %2\n\n")
+        .arg(checked.checks.size())
+        .arg(Escaped(checked.schemas));
+}
+
+QString ReportTail(const CheckReport& checked) {
+    QString report = QStringLiteral("\nFiles:\n");
     for (const FileCheck& check : checked.checks) {
         const QString verdict = check.status == FileCheck::Valid ? QStringLiteral("valid")
                                 : check.status == FileCheck::Invalid
@@ -278,6 +284,36 @@ QString TextReport(const CheckReport& checked) {
                            verdict);
     }
     return report + MessagesText(checked.messages);
+}
+
+template <typename Report> void WriteTextOf(const Report& report, const TextWriter& write) {
+    write(ReportHead(report));
+    WriteRowsText(report.errors, write);
+    write(ReportTail(report));
+}
+
+template <typename Report> QString TextOf(const Report& report) {
+    QString text;
+    WriteTextOf(report, [&text](const QString& part) { text += part; });
+    return text;
+}
+
+} // namespace
+
+QString TextReport(const CliOutcome& outcome) {
+    return TextOf(outcome);
+}
+
+QString TextReport(const CheckReport& report) {
+    return TextOf(report);
+}
+
+void WriteText(const CliOutcome& outcome, const TextWriter& write) {
+    WriteTextOf(outcome, write);
+}
+
+void WriteText(const CheckReport& report, const TextWriter& write) {
+    WriteTextOf(report, write);
 }
 
 QString ProgressLines(const CliOutcome& outcome) {

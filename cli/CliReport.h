@@ -2,6 +2,7 @@
 
 #include "base/ErrorCode.h"
 #include "base/ErrorList.h"
+#include "base/ErrorRowSpool.h"
 #include "run/Application.h"
 #include "run/VatSummary.h"
 
@@ -26,7 +27,7 @@ struct CliOutcome {
     int month = 0;
     QString schemas; // the folder of the schemas the files were checked against
     PerKind<ReturnOutcome> files;
-    QList<ErrorList::Row> errors;
+    ErrorRowSpool errors;
     VatSummary summary = InitialSummary();
     QStringList messages;
     std::optional<RunChanges> changes; // since the last run of the month; none where it failed
@@ -43,7 +44,7 @@ bool Complete(const PerKind<ReturnOutcome>& files);
 struct CheckReport {
     QString schemas; // the folder of the schemas the files were checked against
     std::vector<FileCheck> checks;
-    QList<ErrorList::Row> errors;
+    ErrorRowSpool errors;
     QStringList messages;
     int exit = 0;
 };
@@ -56,6 +57,10 @@ QString Escaped(const QString& text);
 // reconciliation with the books, the messages in order.
 QString TextReport(const CliOutcome& outcome);
 QString TextReport(const CheckReport& report);
+// The same text handed to write in parts, the error rows one at a time.
+using TextWriter = std::function<void(const QString& part)>;
+void WriteText(const CliOutcome& outcome, const TextWriter& write);
+void WriteText(const CheckReport& report, const TextWriter& write);
 
 // One line per file for standard error: records written, bills left out, valid or not.
 QString ProgressLines(const CliOutcome& outcome);

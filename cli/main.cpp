@@ -46,6 +46,10 @@ void Print(std::FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
 }
 
+void PrintText(const QString& text) {
+    Print(stdout, text);
+}
+
 void PrintBytes(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
 }
@@ -131,13 +135,13 @@ int RunMonth(quillon::DbSession& session, const QString& dataFile, int month,
             return outcome.exit = Refused;
         }
         ErrorList errors;
+        errors.spoolTo(&outcome.errors); // printed once the run is over
         const RunRequest request{
             month,         dataFile,    company.companyTin, company.startDate.year(),
             programFolder, schemaFolder};
         const RunResult result = GenerateReturns(session, request, errors, messages);
         outcome.files = result.files;
         outcome.summary = result.summary;
-        outcome.errors = errors.rows();
         outcome.changes = result.changes;
         outcome.messages.append(kOver);
     } catch (const std::exception& failure) {
@@ -160,8 +164,10 @@ int RunOneOfAll(quillon::DbSession& session, const quillon::CliArguments& argume
         outcome.messages << outcome.error->message;
     if (arguments.json)
         WriteJson(outcome, PrintBytes);
-    else
-        Print(stdout, TextReport(outcome) + QLatin1Char('\n'));
+    else {
+        WriteText(outcome, PrintText);
+        Print(stdout, QStringLiteral("\n"));
+    }
     return outcome.exit;
 }
 
@@ -327,7 +333,7 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
     if (arguments.json)
         WriteJson(outcome, PrintBytes);
     else if (reported)
-        Print(stdout, TextReport(outcome));
+        WriteText(outcome, PrintText);
     if (!arguments.json && reported && status != Refused)
         Print(stderr, ProgressLines(outcome));
     return status;
@@ -336,11 +342,11 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
 // Checks upload files against the program folder's schemas; needs no server.
 int Check(const quillon::CliArguments& arguments, const QString& programFolder) {
     using namespace quillon;
-    ErrorList errors;
     CheckReport report;
+    ErrorList errors;
+    errors.spoolTo(&report.errors);
     report.schemas = SchemasFolder(programFolder);
     report.checks = CheckFiles(arguments.files, programFolder, errors, report.messages);
-    report.errors = errors.rows();
     for (const FileCheck& check : report.checks)
         report.exit = std::max(report.exit, int(check.status == FileCheck::Valid          ? Valid
                                                 : check.status == FileCheck::Invalid      ? Invalid
@@ -349,7 +355,7 @@ int Check(const quillon::CliArguments& arguments, const QString& programFolder) 
     if (arguments.json)
         WriteJson(report, PrintBytes);
     else
-        Print(stdout, TextReport(report));
+        WriteText(report, PrintText);
     return report.exit;
 }
 

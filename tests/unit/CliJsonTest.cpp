@@ -13,7 +13,7 @@ QByteArray Written(const auto& report) {
     return text;
 }
 
-QList<ErrorList::Row> Rows(int count) {
+ErrorRowSpool Rows(int count) {
     auto record = std::make_shared<FileRecord>();
     record->kind = QStringLiteral("purchase");
     record->number = QStringLiteral("B1");
@@ -22,10 +22,13 @@ QList<ErrorList::Row> Rows(int count) {
         {QStringLiteral("Purchase Within State"), QStringLiteral("<NetVal> (7) is not valid"),
          record, QStringLiteral("The schema accepts at most 2 decimals.")},
         // texts of the books that look like the report's own lines
-        {QStringLiteral("Sales"), QStringLiteral("\n    \"errors\": \"\x01rows\"\t\"é\"")},
-        {QStringLiteral("Credit Note"), QStringLiteral("x\n    ],")},
+        {QStringLiteral("Sales"), QStringLiteral("\n    \"errors\": \"\x01rows\"\t\"é\""), nullptr},
+        {QStringLiteral("Credit Note"), QStringLiteral("x\n    ],"), nullptr},
     };
-    return rows.mid(0, count);
+    ErrorRowSpool spool;
+    for (const ErrorList::Row& row : rows.mid(0, count))
+        spool.add(row);
+    return spool;
 }
 
 } // namespace

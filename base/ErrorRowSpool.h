@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/ErrorList.h"
+
+#include <functional>
+#include <memory>
+
+class QTemporaryFile;
+
+namespace quillon {
+
+// The rows of an error list kept in a temporary file rather than in memory, for a front end that
+// prints them after the run instead of showing them: read back in order, as often as needed. The
+// copies of a spool share its rows. A file that cannot be made, written or read throws
+// QuillonError.
+class ErrorRowSpool {
+public:
+    void add(const ErrorList::Row& row);
+    bool isEmpty() const { return m_count == 0; }
+    void forEach(const std::function<void(const ErrorList::Row&)>& each) const;
+
+private:
+    [[noreturn]] void failed() const;
+
+    std::shared_ptr<QTemporaryFile> m_file; // made with the first row
+    qsizetype m_count = 0;
+};
+
+} // namespace quillon
