@@ -82,6 +82,10 @@ void ReturnGenerator::writeRecord(const QStringList& values, BillAmounts amounts
                                   const RecordSource& source) {
     m_file->writeRecord(m_kind, values);
     m_sources->add(source);
+    // The validator's rows so far go to disk now and then, rather than wait for the file's end.
+    constexpr int kTakeEvery = 1024;
+    if (m_file->records() % kTakeEvery == 0)
+        TakeFailures(m_kind, m_validator->takeRows(), *m_sources, m_failed);
     if (m_context.onRecord)
         m_context.onRecord(m_kind, source, values);
     m_tally.written.add(amounts.basic, amounts.vat);
@@ -150,7 +154,8 @@ ReturnOutcome ReturnGenerator::finish() {
     outcome.leftOutWithARow = m_leftOut;
     outcome.tally = m_tally;
     outcome.urd = m_urd;
-    outcome.valid = FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator, *m_sources);
+    outcome.valid =
+        FinishReturn(*m_file, m_kind, m_context, m_path, *m_validator, *m_sources, m_failed);
     outcome.path = m_path;
     return outcome;
 }

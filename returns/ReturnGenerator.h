@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ErrorRowSpool.h"
 #include "base/Money.h"
 #include "returns/ReturnContext.h"
 #include "returns/ReturnKind.h"
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<StreamValidator> m_validator; // outlives the file that feeds it
     std::optional<UploadFile> m_file;
     std::optional<SourceSpool> m_sources; // of the records written, in order
+    ErrorRowSpool m_failed;               // the file's validation rows taken so far
     TaxTotal m_total;
     int m_leftOut = 0;
     Reconciliation m_tally;

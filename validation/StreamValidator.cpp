@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace quillon {
 
@@ -58,6 +59,11 @@ void StreamValidator::handOver() {
         m_changed.notify_all();
 }
 
+QList<FailedElement> StreamValidator::takeRows() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_outcome.rows, {});
+}
+
 StreamValidator::Outcome StreamValidator::finish() {
     handOver();
     {
@@ -100,9 +106,11 @@ void StreamValidator::run() {
         if (!reader)
             throw QuillonError(ErrorCode::LoadFailed, QStringLiteral("Validate"),
                                QStringLiteral("Load XML failed: the file cannot be read\n"));
-        m_outcome.valid =
-            ValidateStream(reader.get(), m_schema, m_baseNode, m_naming,
-                           [this](const FailedElement& failed) { m_outcome.rows << failed; });
+        m_outcome.valid = ValidateStream(reader.get(), m_schema, m_baseNode, m_naming,
+                                         [this](const FailedElement& failed) {
+                                             std::lock_guard lock(m_mutex);
+                                             m_outcome.rows << failed;
+                                         });
     } catch (...) {
         m_failure = std::current_exception();
     }

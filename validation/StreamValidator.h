@@ -36,7 +36,11 @@ public:
         QList<FailedElement> rows; // each failing element, in the file's order
         bool valid = true;
     };
-    // The file is complete: waits until it is checked. A failure of the check itself throws.
+    // The rows of the elements that failed since the last call, in the file's order, so that they
+    // need not wait in memory until the file is complete.
+    QList<FailedElement> takeRows();
+    // The file is complete: waits until it is checked, and gives the rows not yet taken. A failure
+    // of the check itself throws.
     Outcome finish();
 
 private:

@@ -115,8 +115,9 @@ TEST_F(ElementHintTest, EachElementFromTheBooksNamesItsEntry) {
                 : origin.entry == BookEntry::Bill ? entry + ' '
                                                   : QStringLiteral("this record:");
             EXPECT_TRUE(hint.contains(" of " + named)) << "the entry of this record";
-            if (origin.entry != BookEntry::Record)
+            if (origin.entry != BookEntry::Record) {
                 EXPECT_TRUE(hint.endsWith("(" + origin.column + "): correct it there."));
+            }
         }
 }
 

@@ -287,3 +287,31 @@ TEST_F(PurchaseFileTest, ASchemaThatAsksForMoreFailsTheFile) {
     EXPECT_EQ(messages.shown,
               QStringList({"critical: Validation failed for file " + path("04/Refile_pur04.xml")}));
 }
+
+// A file whose every record fails keeps its rows on disk while it is written; they join the list
+// in the file's order, each naming its own voucher, however many records the file has.
+TEST_F(PurchaseFileTest, ManyFailingRecordsKeepTheirOrderAndTheirVouchers) {
+    constexpr int kVouchers = 1500; // more than the rows taken from the validator at a time
+    books.exec(QStringLiteral("insert into daybok (vno, vdate, v_type, bill_no, pur_bill_no, "
+                              "bill_dt, pur_act, cn_act, recact, amount, out_state, unact) "
+                              "select n, '2014-04-05', 'PR', '1', 'B' || n, '2014-04-05', 1, 0, r, "
+                              "case r when 16 then 100 else 1.005 end, 0, 0 "
+                              "from generate_series(1, %1) n, (values (16), (20)) v(r)")
+                   .arg(kVouchers));
+    const ReturnOutcome outcome = generate();
+    EXPECT_EQ(outcome.records, kVouchers);
+    EXPECT_EQ(outcome.valid, false);
+    int ordinal = 0, named = 0; // TaxCh's rows name the voucher, TotCh's the record
+    for (const ErrorList::Row& row : errors.rows()) {
+        ASSERT_TRUE(row.record) << row.error.toStdString();
+        ASSERT_GE(row.record->ordinal, ordinal) << "in the file's order";
+        ordinal = row.record->ordinal;
+        if (row.hint.contains(QStringLiteral("It comes from"))) {
+            ++named;
+            EXPECT_TRUE(row.hint.contains(QStringLiteral("of voucher %1 ").arg(ordinal)))
+                << row.hint.toStdString();
+        }
+    }
+    EXPECT_EQ(ordinal, kVouchers);
+    EXPECT_EQ(named, kVouchers);
+}

@@ -1,4 +1,5 @@
 #include "base/ErrorList.h"
+#include "base/ErrorRowSpool.h"
 #include "db/DbSession.h"
 #include "returns/ClosingSequence.h"
 #include "returns/ReturnPaths.h"
@@ -31,7 +32,9 @@ protected:
         file.writeRecord(PurchaseFileKind(), {selTin, "ABC MEDICALS BANGALORE", "B1", "2014-04-05",
                                               "1000", "50", "0", "1050"});
         SourceSpool sources;
-        return FinishReturn(file, PurchaseFileKind(), context, file.path(), validator, sources);
+        ErrorRowSpool failed;
+        return FinishReturn(file, PurchaseFileKind(), context, file.path(), validator, sources,
+                            failed);
     }
 
     QTemporaryDir dir;
