@@ -1,10 +1,8 @@
 #include "base/ErrorRowSpool.h"
 
-#include "base/QuillonError.h"
+#include "base/SpoolFile.h"
 
 #include <QDataStream>
-#include <QDir>
-#include <QTemporaryFile>
 
 namespace quillon {
 
@@ -28,27 +26,15 @@ QDataStream& operator>>(QDataStream& in, FileRecord& record) {
 
 } // namespace
 
-void ErrorRowSpool::failed() const {
-    throw QuillonError(
-        ErrorCode::FileFailed, QStringLiteral("Write"),
-        QStringLiteral("The temporary file %1 that keeps the error rows cannot be "
-                       "used: %2")
-            .arg(QDir::toNativeSeparators(m_file->fileName()), m_file->errorString()));
-}
-
 void ErrorRowSpool::add(const ErrorList::Row& row) {
-    if (!m_file) {
-        m_file = std::make_shared<QTemporaryFile>(
-            QDir::temp().filePath(QStringLiteral("quillon-rows-XXXXXX")));
-        if (!m_file->open())
-            failed();
-    }
+    if (!m_file)
+        m_file = std::make_shared<SpoolFile>(QStringLiteral("the error rows"));
     QDataStream out(m_file.get());
     out << row.type << row.error << row.hint << bool(row.record);
     if (row.record)
         out << *row.record;
     if (out.status() != QDataStream::Ok)
-        failed();
+        m_file->failed();
     ++m_count;
 }
 
@@ -57,7 +43,7 @@ void ErrorRowSpool::forEach(const std::function<void(const ErrorList::Row&)>& ea
         return;
     const qint64 end = m_file->pos();
     if (!m_file->flush() || !m_file->seek(0))
-        failed();
+        m_file->failed();
     QDataStream in(m_file.get());
     for (qsizetype i = 0; i < m_count; ++i) {
         ErrorList::Row row;
@@ -69,11 +55,11 @@ void ErrorRowSpool::forEach(const std::function<void(const ErrorList::Row&)>& ea
             row.record = std::move(record);
         }
         if (in.status() != QDataStream::Ok)
-            failed();
+            m_file->failed();
         each(row);
     }
     if (!m_file->seek(end))
-        failed();
+        m_file->failed();
 }
 
 } // namespace quillon

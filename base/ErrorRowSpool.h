@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-class QTemporaryFile;
-
 namespace quillon {
+
+class SpoolFile;
 
 // The rows of an error list kept in a temporary file rather than in memory, for a front end that
 // prints them after the run instead of showing them: read back in order, as often as needed. The
@@ -20,9 +20,7 @@ public:
     void forEach(const std::function<void(const ErrorList::Row&)>& each) const;
 
 private:
-    [[noreturn]] void failed() const;
-
-    std::shared_ptr<QTemporaryFile> m_file; // made with the first row
+    std::shared_ptr<SpoolFile> m_file; // made with the first row
     qsizetype m_count = 0;
 };
 

@@ -1,8 +1,5 @@
 #include "returns/SourceSpool.h"
 
-#include "base/QuillonError.h"
-
-#include <QDir>
 #include <algorithm>
 #include <cstring>
 
@@ -11,25 +8,13 @@ namespace quillon {
 namespace {
 
 // A record: its entry's number and its party's account (little-endian as the machine keeps them;
-// the file lives and dies with the run), then the entry noun's index, 0xff for none, with the top
+// the file lives and dies with the run), then the entry noun's index, 0x7f for none, with the top
 // bit set where the party is known.
 constexpr qint64 kRecordSize = 17;
 constexpr unsigned char kNoEntry = 0x7f;
 constexpr unsigned char kHasParty = 0x80;
 
 } // namespace
-
-SourceSpool::SourceSpool() : m_file(QDir::temp().filePath(QStringLiteral("quillon-XXXXXX"))) {
-    if (!m_file.open())
-        failed();
-}
-
-void SourceSpool::failed() const {
-    throw QuillonError(ErrorCode::FileFailed, QStringLiteral("Write"),
-                       QStringLiteral("The temporary file %1 that keeps the book entries of the "
-                                      "records written cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
-}
 
 void SourceSpool::add(const RecordSource& source) {
     unsigned char entry = kNoEntry;
@@ -45,7 +30,7 @@ void SourceSpool::add(const RecordSource& source) {
     std::memcpy(record + 8, &party, 8);
     record[16] = char(entry | (source.party ? kHasParty : 0));
     if (m_file.write(record, kRecordSize) != kRecordSize)
-        failed();
+        m_file.failed();
     ++m_count;
 }
 
@@ -55,7 +40,7 @@ std::optional<RecordSource> SourceSpool::at(int ordinal) {
     char record[kRecordSize];
     if (!m_file.seek((ordinal - 1) * kRecordSize) ||
         m_file.read(record, kRecordSize) != kRecordSize)
-        failed();
+        m_file.failed();
     m_file.seek(m_count * kRecordSize); // where the next record goes
     RecordSource source;
     std::int64_t party = 0;

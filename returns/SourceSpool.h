@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/SpoolFile.h"
 #include "returns/ElementOrigin.h"
 
-#include <QTemporaryFile>
 #include <optional>
 #include <vector>
 
@@ -13,15 +13,12 @@ namespace quillon {
 // the records whose elements fail. A file that cannot be made or written throws QuillonError.
 class SourceSpool {
 public:
-    SourceSpool();
     void add(const RecordSource& source);
     // The entry of the ordinal-th record written (1 the first); nullopt for any other ordinal.
     std::optional<RecordSource> at(int ordinal);
 
 private:
-    [[noreturn]] void failed() const;
-
-    QTemporaryFile m_file;
+    SpoolFile m_file{QStringLiteral("the book entries of the records written")};
     std::vector<const char*> m_entries; // the few entry nouns met, by the index a record keeps
     qint64 m_count = 0;
 };
