@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace quillon {
 
@@ -181,6 +182,7 @@ void DbSession::closeAll() {
 
 void DbSession::open(const QString& connectionString) {
     EndTransaction();
+    m_ahead.reset();
     m_stream.reset();
     m_connectionString.clear();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -246,9 +248,13 @@ void DbSession::ConnectDataFile(const QString& dataFile) {
     m_dataFile = dataFile;
 }
 
-void DbSession::BeginSnapshot() {
+void DbSession::BeginSnapshot(const QStringList& planned) {
     EndTransaction();
     stream();
+    m_planned.assign(planned.cbegin(), planned.cend());
+    if (m_planned.size() > 1)
+        openAhead();
+    sendAhead();
 }
 
 namespace {
@@ -280,8 +286,10 @@ void DbSession::beginTransaction() {
 
 void DbSession::EndTransaction() {
     closeAll();
-    if (m_stream)
-        m_stream->rollback();
+    m_planned.clear();
+    for (StreamConnection* connection : {m_stream.get(), m_ahead.get()})
+        if (connection)
+            connection->rollback();
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
@@ -319,7 +327,11 @@ QuillonError DbSession::queryError(const QString& reason, const QString& sql) co
 void DbSession::OpenStream(Recordset& recordset, QString& sql, const QString& text) {
     sql = text;
     recordset.close();
-    streamExec(stream(), recordset, sql);
+    stream();
+    StreamConnection* connection = connectionFor(text);
+    sendAhead();
+    recordset.open(
+        connection->take([this, text](const QString& reason) { return queryError(reason, text); }));
 }
 
 void DbSession::streamExec(StreamConnection& connection, Recordset& recordset, const QString& sql) {
@@ -328,28 +340,121 @@ void DbSession::streamExec(StreamConnection& connection, Recordset& recordset, c
         sql, [this, sql](const QString& reason) { return queryError(reason, sql); }));
 }
 
+std::unique_ptr<StreamConnection> DbSession::connectStream() {
+    try {
+        if (!m_endpoint)
+            m_endpoint = DriverEndpoint(m_connectionString);
+    } catch (const QuillonError& error) {
+        throw HidingPassword(error, m_password);
+    }
+    return std::make_unique<StreamConnection>(
+        LibpqConnectionString(*m_endpoint, m_password, m_dataFile, m_limits), m_password);
+}
+
+// Begins a connection's transaction, in the snapshot another connection's transaction exported
+// where one is given.
+void DbSession::beginStream(StreamConnection& connection, const QString& snapshot) {
+    connection.begin([](const QString& reason) {
+        return QuillonError(ErrorCode::SnapshotFailed, QStringLiteral("Query"), reason);
+    });
+    Recordset check;
+    if (!snapshot.isEmpty())
+        streamExec(connection, check,
+                   QStringLiteral("set transaction snapshot '%1'")
+                       .arg(QString(snapshot).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    streamExec(connection, check, kBeginReadOnly);
+    streamExec(connection, check, kTransactionState);
+    ConfirmSnapshot(check);
+}
+
 // The stream's connection, open on the data file and in a transaction.
 StreamConnection& DbSession::stream() {
-    if (!m_stream) {
-        try {
-            if (!m_endpoint)
-                m_endpoint = DriverEndpoint(m_connectionString);
-        } catch (const QuillonError& error) {
-            throw HidingPassword(error, m_password);
-        }
-        m_stream = std::make_unique<StreamConnection>(
-            LibpqConnectionString(*m_endpoint, m_password, m_dataFile, m_limits), m_password);
-    }
-    if (!m_stream->inTransaction()) {
-        m_stream->begin([](const QString& reason) {
-            return QuillonError(ErrorCode::SnapshotFailed, QStringLiteral("Query"), reason);
-        });
-        Recordset check;
-        streamExec(*m_stream, check, kBeginReadOnly);
-        streamExec(*m_stream, check, kTransactionState);
-        ConfirmSnapshot(check);
-    }
+    if (!m_stream)
+        m_stream = connectStream();
+    if (!m_stream->inTransaction())
+        beginStream(*m_stream, QString());
     return *m_stream;
+}
+
+// The second connection, in the first one's snapshot. The first planned query is sent before it
+// connects, so that the server is already at work meanwhile. A server that refuses a second
+// connection (one at its limit of connections, say) leaves the lists to the first, in turn.
+void DbSession::openAhead() {
+    Recordset exported;
+    streamExec(*m_stream, exported, QStringLiteral("select pg_catalog.pg_export_snapshot() as id"));
+    const QString snapshot = exported.value(QStringLiteral("id")).toString();
+    exported.close();
+    sendAhead();
+    if (!m_ahead) {
+        try {
+            m_ahead = connectStream();
+        } catch (const QuillonError&) {
+            return;
+        }
+    }
+    beginStream(*m_ahead, snapshot);
+}
+
+// The connections that hold the run's transaction.
+std::vector<StreamConnection*> DbSession::streams() const {
+    std::vector<StreamConnection*> connections;
+    for (StreamConnection* connection : {m_stream.get(), m_ahead.get()})
+        if (connection && connection->inTransaction())
+            connections.push_back(connection);
+    return connections;
+}
+
+// The connection a query's rows are read on: the one it was sent ahead on, else one that is idle,
+// where it is sent now. Planned queries before it, not asked for, are given up.
+StreamConnection* DbSession::connectionFor(const QString& sql) {
+    if (const auto planned = std::find(m_planned.cbegin(), m_planned.cend(), sql);
+        planned != m_planned.cend())
+        m_planned.erase(m_planned.cbegin(), planned + 1);
+    const std::vector<StreamConnection*> connections = streams();
+    for (StreamConnection* connection : connections) {
+        if (connection->sent() == sql)
+            return connection;
+        if (connection->sent() && std::find(m_planned.cbegin(), m_planned.cend(),
+                                            *connection->sent()) == m_planned.cend())
+            connection->drop(); // no longer coming
+    }
+    auto idle = std::find_if(connections.cbegin(), connections.cend(),
+                             [](const StreamConnection* c) { return c->idle(); });
+    if (idle == connections.cend()) {
+        // Every connection waits with a later query: the latest gives it up, to send it again in
+        // its turn.
+        const auto turn = [this](const StreamConnection* c) {
+            return c->sent() ? std::find(m_planned.cbegin(), m_planned.cend(), *c->sent()) -
+                                   m_planned.cbegin()
+                             : -1;
+        };
+        idle = std::max_element(connections.cbegin(), connections.cend(),
+                                [&turn](const StreamConnection* a, const StreamConnection* b) {
+                                    return turn(a) < turn(b);
+                                });
+        if (idle != connections.cend() && (*idle)->sent())
+            (*idle)->drop();
+        else
+            idle = connections.cend();
+    }
+    StreamConnection& connection = idle != connections.cend() ? **idle : *m_stream;
+    connection.send(sql);
+    return &connection;
+}
+
+// Sends the next planned queries that are not yet on their way, in order, to idle connections.
+void DbSession::sendAhead() {
+    for (const QString& sql : m_planned) {
+        const std::vector<StreamConnection*> connections = streams();
+        if (std::any_of(connections.cbegin(), connections.cend(),
+                        [&sql](const StreamConnection* c) { return c->sent() == sql; }))
+            continue;
+        const auto idle = std::find_if(connections.cbegin(), connections.cend(),
+                                       [](const StreamConnection* c) { return c->idle(); });
+        if (idle == connections.cend())
+            return;
+        (*idle)->send(sql);
+    }
 }
 
 } // namespace quillon

@@ -7,9 +7,12 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quillon {
 
@@ -102,7 +105,11 @@ public:
     // function or view does can turn writing back on for it. The transaction is that of the
     // lists' own connection, which OpenStream reads on. Throws where the server does not
     // confirm it. The transactions OpenQuery begins by itself are the same.
-    void BeginSnapshot();
+    // The queries OpenStream will run, in their order, are sent to the server ahead of their turn
+    // on a second connection in the same snapshot, so that the server works on the next list
+    // while the client reads the current one (where the server refuses a second connection, each
+    // runs in its turn).
+    void BeginSnapshot(const QStringList& planned = {});
     // Ends the open transaction, if any, with a rollback (nothing was written), so that no
     // snapshot is held on the server while the program waits for the user; the record sets close.
     void EndTransaction();
@@ -120,11 +127,19 @@ private:
     void beginTransaction();
     void exec(Recordset& recordset, const QString& sql);
     QuillonError queryError(const QString& reason, const QString& sql) const;
+    std::unique_ptr<StreamConnection> connectStream();
     StreamConnection& stream();
+    void beginStream(StreamConnection& connection, const QString& snapshot);
+    void openAhead();
+    std::vector<StreamConnection*> streams() const;
+    StreamConnection* connectionFor(const QString& sql);
+    void sendAhead();
     void streamExec(StreamConnection& connection, Recordset& recordset, const QString& sql);
 
     std::optional<DataSourceEndpoint> m_endpoint; // where edb leads, asked of its driver once
     std::unique_ptr<StreamConnection> m_stream;   // opened by the first list read as it comes
+    std::unique_ptr<StreamConnection> m_ahead;    // the second, in m_stream's snapshot
+    std::deque<QString> m_planned;                // the queries still to come, in their order
 
     QString m_password;
     QString m_connectionName;

@@ -4,11 +4,13 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace quillon {
 
-// A second connection to the data file, through libpq, on which a run reads its lists while the
-// server still produces them, inside the run's one transaction.
+// A connection to the data file through libpq, on which a run reads its lists while the server
+// still produces them, inside the run's one transaction. A query can be sent ahead of its turn,
+// so that the server works on it while the client is still busy with another connection's rows.
 class StreamConnection {
 public:
     // Connects; a connection refused throws QuillonError with libpq's reason (never the password).
@@ -20,15 +22,28 @@ public:
     bool inTransaction() const { return m_inTransaction; }
     // Begins a read-only repeatable-read transaction.
     void begin(const StreamRows::ErrorOf& errorOf);
-    // The rows of a query, read as they come; the rows of the query before must have been read or
-    // dropped.
+    // Whether a query can be sent: none is waiting to be taken, and the rows of the last one taken
+    // have been read or dropped.
+    bool idle() const;
+    // Sends a query, whose rows take() reads; the connection must be idle.
+    void send(const QString& sql);
+    // The query sent and not yet taken, if any.
+    const std::optional<QString>& sent() const { return m_sent; }
+    // The rows of the query sent, read as they come; one that the server refuses throws through
+    // errorOf.
+    std::unique_ptr<StreamRows> take(StreamRows::ErrorOf errorOf);
+    // Sends a query and takes its rows.
     std::unique_ptr<StreamRows> query(const QString& sql, StreamRows::ErrorOf errorOf);
-    // Ends the transaction: nothing was written.
+    // Stops the query sent and not taken, and drops its rows.
+    void drop();
+    // Ends the transaction, dropping a query sent and not taken: nothing was written.
     void rollback();
 
 private:
     pg_conn* m_connection = nullptr;
     bool m_inTransaction = false;
+    std::optional<QString> m_sent;
+    std::optional<QString> m_sendFailure; // libpq's reason where the query could not be sent
 };
 
 } // namespace quillon

@@ -41,13 +41,8 @@ bool EndsWell(ExecStatusType status) {
 
 } // namespace
 
-StreamRows::StreamRows(PGconn* connection, const QString& sql, ErrorOf errorOf)
+StreamRows::StreamRows(PGconn* connection, ErrorOf errorOf)
     : m_connection(connection), m_errorOf(std::move(errorOf)) {
-    if (!PQsendQuery(m_connection, sql.toUtf8().constData()) || !PQsetSingleRowMode(m_connection)) {
-        const QString reason = ReasonOf(nullptr, m_connection);
-        finish();
-        throw m_errorOf(reason);
-    }
     // The columns are known from the first result, a row or the end of an empty result.
     m_pending = PQgetResult(m_connection);
     const ExecStatusType status = m_pending ? PQresultStatus(m_pending) : PGRES_FATAL_ERROR;

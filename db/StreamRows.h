@@ -18,9 +18,9 @@ class QuillonError;
 class StreamRows final : public RowSource {
 public:
     using ErrorOf = std::function<QuillonError(const QString& reason)>;
-    // Runs the query on the connection, which has nothing else under way; a query that the server
-    // refuses throws at once, through errorOf.
-    StreamRows(pg_conn* connection, const QString& sql, ErrorOf errorOf);
+    // Reads the rows of the query just sent on the connection in single-row mode; a query that the
+    // server refuses throws at once, through errorOf.
+    StreamRows(pg_conn* connection, ErrorOf errorOf);
     ~StreamRows() override;
     StreamRows(const StreamRows&) = delete;
     StreamRows& operator=(const StreamRows&) = delete;

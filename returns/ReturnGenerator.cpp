@@ -29,6 +29,27 @@ BillAmounts ReadableAmounts(const Recordset& row, AmountReader basic, AmountRead
     return {readable(basic), readable(vat)};
 }
 
+namespace {
+
+// A list read as the server sends it does not know its length: where the progress is shown, the
+// list is counted first, in the same transaction.
+QString CountQuery(const QString& list) {
+    return QStringLiteral("select pg_catalog.count(*) as n from (") + list +
+           QStringLiteral(") list");
+}
+
+} // namespace
+
+QStringList QueriesOf(const ReturnKind& kind, const ReturnContext& context) {
+    QStringList queries;
+    for (const QString& list : kind.lists(context)) {
+        if (context.onProgress)
+            queries << CountQuery(list);
+        queries << list;
+    }
+    return queries;
+}
+
 ReturnGenerator::ReturnGenerator(ReturnContext& context, const ReturnKind& kind)
     : m_context(context), m_kind(kind), m_monthCode(MonthCode(context.month)),
       m_path(ReturnFilePath(context.programFolder, m_monthCode, kind)),
@@ -39,14 +60,10 @@ ReturnGenerator::~ReturnGenerator() = default;
 
 bool ReturnGenerator::openList(const QString& query) {
     DbSession& session = m_context.session;
-    // A list read as the server sends it does not know its length: where the progress is shown,
-    // the list is counted first, in the same transaction.
     if (m_context.onProgress) {
         Recordset counted;
         QString sql;
-        session.OpenStream(counted, sql,
-                           QStringLiteral("select pg_catalog.count(*) as n from (") + query +
-                               QStringLiteral(") list"));
+        session.OpenStream(counted, sql, CountQuery(query));
         m_listed += counted.value(QStringLiteral("n")).toInt();
         counted.moveNext(); // read to its end: a query stopped part way is cancelled
     }

@@ -38,6 +38,10 @@ struct BillName {
     std::optional<QString> date = std::nullopt;
 };
 
+// The queries a kind's generator runs, in their order: each of its lists, after the list's count
+// where the progress is shown.
+QStringList QueriesOf(const ReturnKind& kind, const ReturnContext& context);
+
 // The steps every generator shares: the month code and paths, the file and its head once there is
 // something to write, rows for left-out bills, the closing sequence with validation.
 class ReturnGenerator {

@@ -74,6 +74,7 @@ const ReturnKind& PurchaseFileKind() {
         VatFigure::InputPlus,
         UrdFigure::Purchases,
         {kOutOfState},
+        [](const ReturnContext& context) { return QStringList{PurchaseVoucherQuery(context)}; },
         &GeneratePurchaseFile};
     return kind;
 }
@@ -101,6 +102,7 @@ const ReturnKind& DebitNoteFileKind() {
         UrdFigure::None,
         {kOutOfState,
          {QStringLiteral("Dropped: not in the stock book"), &Reconciliation::notInStock}},
+        [](const ReturnContext& context) { return QStringList{DebitNoteVoucherQuery(context)}; },
         &GenerateDebitNoteFile};
     return kind;
 }
@@ -133,6 +135,9 @@ const ReturnKind& SalesFileKind() {
         VatFigure::OutputPlus,
         UrdFigure::Sales,
         {},
+        [](const ReturnContext& context) {
+            return QStringList{CashBillQuery(context), CreditBillQuery(context)};
+        },
         &GenerateSalesFile};
     return kind;
 }
@@ -169,6 +174,7 @@ const ReturnKind& CreditNoteFileKind() {
         VatFigure::OutputMinus,
         UrdFigure::None,
         {},
+        [](const ReturnContext& context) { return QStringList{CreditNoteVoucherQuery(context)}; },
         &GenerateCreditNoteFile};
     return kind;
 }

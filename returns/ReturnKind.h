@@ -50,6 +50,8 @@ struct ReturnKind {
     VatFigure vatFigure;
     UrdFigure urdFigure;
     QList<TallyGroupLine> droppedGroups; // beyond the groups every kind has
+    // The queries of the lists its generator opens, in the order it opens them.
+    QStringList (*lists)(const ReturnContext& context);
     // Reads the month's bills of this kind and writes its file.
     ReturnOutcome (*generate)(ReturnContext& context);
 };

@@ -9,6 +9,7 @@
 #include "month/MonthCode.h"
 #include "month/StagedMonth.h"
 #include "returns/ReturnContext.h"
+#include "returns/ReturnGenerator.h"
 #include "returns/ReturnPaths.h"
 
 #include <QDateTime>
@@ -78,7 +79,10 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
             context.onProgress = [&progress, &request](const ReturnKind& kind, int done, int of) {
                 progress(ReturnFileName(MonthCode(request.month), kind), done, of);
             };
-        session.BeginSnapshot();
+        QStringList queries;
+        for (const auto& [kind, file] : result.files)
+            queries << QueriesOf(*kind, context);
+        session.BeginSnapshot(queries);
         for (auto& [kind, file] : result.files)
             file = kind->generate(context);
         session.EndTransaction();

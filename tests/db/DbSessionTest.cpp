@@ -3,7 +3,9 @@
 #include "base/QuillonError.h"
 #include "support/TestServer.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace quillon;
 
@@ -244,4 +246,109 @@ TEST(DbSessionTest, AListLeftPartWayIsStopped) {
     session.BeginSnapshot();
     session.OpenStream(list, session.DbSql2, "select 2 as two");
     EXPECT_EQ(list.value("two").toInt(), 2);
+}
+
+namespace {
+
+// A planned list of the test: which server process read it, and how many bills it saw.
+QString PlannedList(int number) {
+    return QStringLiteral("select pg_catalog.pg_backend_pid() as pid, (select pg_catalog.count(*) "
+                          "from bills) as n, %1 as list")
+        .arg(number);
+}
+
+struct ListRead {
+    int pid;
+    int bills;
+};
+
+ListRead ReadList(DbSession& session, int number) {
+    Recordset& list = session.DbRecordset2;
+    session.OpenStream(list, session.DbSql2, PlannedList(number));
+    const ListRead read{list.value("pid").toInt(), list.value("n").toInt()};
+    EXPECT_EQ(list.value("list").toInt(), number);
+    list.moveNext();
+    EXPECT_TRUE(list.eof());
+    return read;
+}
+
+} // namespace
+
+// The lists planned for a run are sent ahead on a second connection, which reads the same state
+// of the books as the first while the shop goes on billing; lists asked for out of the plan's
+// order, or not planned at all, are read all the same; where the server refuses the second
+// connection, they all run on the first.
+TEST(DbSessionTest, PlannedListsShareTheRunsSnapshot) {
+    struct Case {
+        const char* what;
+        int connectionLimit; // of the data file; -1 for none
+        QList<int> opened;   // the lists opened, in order (planned: 1, 2, 3); 9 is not planned
+        int processes;       // that read them
+    };
+    const Case cases[] = {
+        {"in the plan's order", -1, {1, 2, 3}, 2},
+        {"out of order and unplanned", -1, {2, 9, 1, 3}, 2},
+        {"a second connection refused", 2, {1, 2, 3}, 1},
+    };
+    for (const Case& c : cases) {
+        TestDataFile file(QStringLiteral("planned"));
+        file.exec("insert into bills (cash_no, inv_date) values (1, '2014-04-01')");
+        // The shop bills on, a bill a millisecond or so, where the data file's limit leaves it a
+        // connection.
+        const bool billing = c.connectionLimit < 0;
+        std::string shopFailed;
+        std::thread shop;
+        if (billing)
+            shop = std::thread([&file, &shopFailed] {
+                try {
+                    file.exec("do $$ begin for i in 2..400 loop insert into bills (cash_no, "
+                              "inv_date) values (i, '2014-04-02'); commit; perform "
+                              "pg_catalog.pg_sleep(0.001); end loop; end $$");
+                } catch (const std::exception& error) {
+                    shopFailed = error.what();
+                }
+            });
+        else
+            file.exec(QStringLiteral("alter database \"%1\" connection limit %2")
+                          .arg(file.name())
+                          .arg(c.connectionLimit));
+        DbSession session(TestPassword());
+        session.ConnectDataFile(file.name());
+        while (billing && ReadList(session, 1).bills < 2 && shopFailed.empty())
+            ;
+        session.BeginSnapshot({PlannedList(1), PlannedList(2), PlannedList(3)});
+        QSet<int> processes, bills;
+        for (const int number : c.opened) {
+            const ListRead read = ReadList(session, number);
+            processes.insert(read.pid);
+            bills.insert(read.bills);
+        }
+        session.EndTransaction();
+        if (shop.joinable())
+            shop.join();
+        EXPECT_EQ(shopFailed, "");
+        EXPECT_EQ(processes.size(), c.processes) << c.what;
+        EXPECT_EQ(bills.size(), 1) << c.what << ": every list sees the same bills";
+        EXPECT_EQ(ReadList(session, 1).bills, billing ? 400 : 1) << c.what;
+    }
+}
+
+// A planned list that the server cannot compute fails when the run opens it, with the server's
+// words, not before.
+TEST(DbSessionTest, APlannedListFailsInItsTurn) {
+    TestDataFile file(QStringLiteral("plannedfails"));
+    DbSession session(TestPassword());
+    session.ConnectDataFile(file.name());
+    const QString failing = QStringLiteral("select 1 / 0 as q");
+    session.BeginSnapshot({PlannedList(1), failing, PlannedList(3)});
+    EXPECT_EQ(ReadList(session, 1).bills, 0);
+    try {
+        session.OpenStream(session.DbRecordset2, session.DbSql2, failing);
+        FAIL() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::QueryFailed);
+        EXPECT_TRUE(error.description().contains("division by zero")) << error.text().toStdString();
+    }
+    session.EndTransaction();
+    EXPECT_EQ(ReadList(session, 3).bills, 0);
 }
