@@ -95,6 +95,20 @@ void UploadFile::writeHead(const ReturnKind& kind, const QString& companyTin, in
         writeLine(kind.extraHeaderLine);
 }
 
+namespace {
+
+// A value as XmlValue writes it, appended as the bytes of the file.
+void AppendXmlValue(QByteArray& bytes, const QString& value) {
+    const QString written = XmlValue(value); // plain ASCII
+    const qsizetype at = bytes.size();
+    bytes.resize(at + written.size());
+    char* out = bytes.data() + at;
+    for (const QChar c : written)
+        *out++ = char(c.unicode());
+}
+
+} // namespace
+
 void UploadFile::writeRecord(const ReturnKind& kind, const QStringList& values) {
     if (values.size() != kind.layout.size())
         throw QuillonError(ErrorCode::RecordLayout, kSource,
@@ -102,27 +116,20 @@ void UploadFile::writeRecord(const ReturnKind& kind, const QStringList& values) 
                                .arg(kind.recordElement)
                                .arg(kind.layout.size())
                                .arg(values.size()));
-    openRecord(kind);
-    for (qsizetype i = 0; i < values.size(); ++i)
-        writeValue(kind.layout.at(i).element, values.at(i), kind.layout.at(i).trailingSpace);
-    closeRecord(kind);
-}
-
-void UploadFile::openRecord(const ReturnKind& kind) {
     ++m_records;
-    writeLine(QStringLiteral("       <") + kind.recordElement + QLatin1Char('>'));
-}
-
-void UploadFile::closeRecord(const ReturnKind& kind) {
-    writeLine(QStringLiteral("       </") + kind.recordElement + QLatin1Char('>'));
-}
-
-void UploadFile::writeValue(const char* element, const QString& value, bool trailingSpace) {
-    QByteArray line;
-    line.reserve(64);
-    line.append("           <").append(element).append('>').append(XmlValue(value).toLatin1());
-    line.append("</").append(element).append(trailingSpace ? "> \r\n" : ">\r\n");
-    writeBytes(line);
+    const QByteArray element = kind.recordElement.toLatin1();
+    m_record.clear();
+    m_record.append("       <").append(element).append(">\r\n");
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const RecordField& field = kind.layout.at(i);
+        m_record.append("           <").append(field.element).append('>');
+        AppendXmlValue(m_record, values.at(i));
+        m_record.append("</")
+            .append(field.element)
+            .append(field.trailingSpace ? "> \r\n" : ">\r\n");
+    }
+    m_record.append("       </").append(element).append(">\r\n");
+    writeBytes(m_record);
 }
 
 void UploadFile::close(const ReturnKind& kind) {

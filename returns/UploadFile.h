@@ -30,13 +30,10 @@ public:
     // The declaration, the root line and the header lines.
     void writeHead(const ReturnKind& kind, const QString& companyTin, int startYear,
                    const QString& monthCode);
-    // One record: its values in the order of the kind's layout.
+    // One record: its element's line, a line for each value in the order of the kind's layout
+    // (eleven spaces, the element with its value, and a trailing space where the layout has
+    // one), and the closing line.
     void writeRecord(const ReturnKind& kind, const QStringList& values);
-    void openRecord(const ReturnKind& kind);
-    void closeRecord(const ReturnKind& kind);
-    // One value line of a record: eleven spaces, the element with its value, and a trailing
-    // space where the record's layout has one.
-    void writeValue(const char* element, const QString& value, bool trailingSpace = false);
     // The closing line, then the file takes its name.
     void close(const ReturnKind& kind);
 
@@ -50,6 +47,7 @@ private:
     QString m_path;
     QSaveFile m_file;
     QByteArray m_buffer;
+    QByteArray m_record; // the record being written, its room kept for the next
     StreamValidator* m_validator = nullptr;
     int m_records = 0;
 };

@@ -58,10 +58,9 @@ TEST(UploadFileTest, HeadRecordAndClosingLinesAsWritten) {
     const QString path = dir.filePath("04/Refile_pur_rtn04.xml");
     UploadFile file(path);
     file.writeHead(DebitNoteFileKind(), "29710123456", 2014, "04");
-    file.openRecord(DebitNoteFileKind());
-    file.writeValue("DebitNo", "DN12A", true);
-    file.writeValue("SelName", QString::fromUtf8("R&D Caf\u00e9 "), true);
-    file.closeRecord(DebitNoteFileKind());
+    file.writeRecord(DebitNoteFileKind(),
+                     {"DN12A", "01/04/2014", "29710000001", QString::fromUtf8("R&D Caf\u00e9 "),
+                      "100.00", "4.00", "0", "104.00", "NA", "01/04/2014"});
     EXPECT_FALSE(QFile::exists(path)) << "the file takes its name only when closed";
     file.close(DebitNoteFileKind());
     EXPECT_EQ(Read(path), QByteArray("<?xml version=\"1.0\"?>\r\n"
@@ -74,7 +73,15 @@ TEST(UploadFileTest, HeadRecordAndClosingLinesAsWritten) {
                                      "   <TranCode>I</TranCode>\r\n"
                                      "       <DebitInvoiceDetails>\r\n"
                                      "           <DebitNo>DN12A</DebitNo> \r\n"
+                                     "           <DebitDate>01/04/2014</DebitDate>\r\n"
+                                     "           <SelTin>29710000001</SelTin>\r\n"
                                      "           <SelName>R&amp;D Caf&#233; </SelName> \r\n"
+                                     "           <NetVal>100.00</NetVal> \r\n"
+                                     "           <TaxCh>4.00</TaxCh>\r\n"
+                                     "           <OthCh>0</OthCh>\r\n"
+                                     "           <TotCh>104.00</TotCh>\r\n"
+                                     "           <OrgInvNo>NA</OrgInvNo>\r\n"
+                                     "           <OrgInvDate>01/04/2014</OrgInvDate>\r\n"
                                      "       </DebitInvoiceDetails>\r\n"
                                      "  </DebitDetails> \r\n"));
     EXPECT_EQ(QDir(dir.filePath("04")).entryList(QDir::Files),
