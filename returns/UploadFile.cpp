@@ -95,20 +95,6 @@ void UploadFile::writeHead(const ReturnKind& kind, const QString& companyTin, in
         writeLine(kind.extraHeaderLine);
 }
 
-namespace {
-
-// A value as XmlValue writes it, appended as the bytes of the file.
-void AppendXmlValue(QByteArray& bytes, const QString& value) {
-    const QString written = XmlValue(value); // plain ASCII
-    const qsizetype at = bytes.size();
-    bytes.resize(at + written.size());
-    char* out = bytes.data() + at;
-    for (const QChar c : written)
-        *out++ = char(c.unicode());
-}
-
-} // namespace
-
 void UploadFile::writeRecord(const ReturnKind& kind, const QStringList& values) {
     if (values.size() != kind.layout.size())
         throw QuillonError(ErrorCode::RecordLayout, kSource,
@@ -116,20 +102,25 @@ void UploadFile::writeRecord(const ReturnKind& kind, const QStringList& values) 
                                .arg(kind.recordElement)
                                .arg(kind.layout.size())
                                .arg(values.size()));
-    ++m_records;
-    const QByteArray element = kind.recordElement.toLatin1();
-    m_record.clear();
-    m_record.append("       <").append(element).append(">\r\n");
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const RecordField& field = kind.layout.at(i);
-        m_record.append("           <").append(field.element).append('>');
-        AppendXmlValue(m_record, values.at(i));
-        m_record.append("</")
-            .append(field.element)
-            .append(field.trailingSpace ? "> \r\n" : ">\r\n");
+    if (m_lines.kind != &kind) {
+        const std::string element = kind.recordElement.toStdString();
+        m_lines = {&kind, "       <" + element + ">\r\n", "       </" + element + ">\r\n", {}};
+        for (const RecordField& field : kind.layout)
+            m_lines.values.emplace_back("           <" + std::string(field.element) + '>',
+                                        "</" + std::string(field.element) +
+                                            (field.trailingSpace ? "> \r\n" : ">\r\n"));
     }
-    m_record.append("       </").append(element).append(">\r\n");
-    writeBytes(m_record);
+    ++m_records;
+    m_record = m_lines.open;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const auto& [before, after] = m_lines.values[size_t(i)];
+        m_record += before;
+        for (const QChar c : XmlValue(values.at(i))) // plain ASCII
+            m_record += char(c.unicode());
+        m_record += after;
+    }
+    m_record += m_lines.close;
+    writeBytes(QByteArray::fromRawData(m_record.data(), qsizetype(m_record.size())));
 }
 
 void UploadFile::close(const ReturnKind& kind) {

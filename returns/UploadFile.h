@@ -4,6 +4,9 @@
 
 #include <QSaveFile>
 #include <QString>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quillon {
 
@@ -47,7 +50,14 @@ private:
     QString m_path;
     QSaveFile m_file;
     QByteArray m_buffer;
-    QByteArray m_record; // the record being written, its room kept for the next
+    // The fixed parts of a record's lines, made once for the kind written.
+    struct RecordLines {
+        const ReturnKind* kind = nullptr;
+        std::string open, close;
+        std::vector<std::pair<std::string, std::string>> values; // before and after each value
+    };
+    RecordLines m_lines;
+    std::string m_record; // the record being written, its room kept for the next
     StreamValidator* m_validator = nullptr;
     int m_records = 0;
 };
