@@ -109,19 +109,24 @@ std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode
     return nodes;
 }
 
-bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
-                  const RecordNaming& naming, const FailureReport& report, int ordinal) {
-    bool valid = true;
+bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator,
+                  ValidValues& valid, int& position, const RecordNaming& naming,
+                  const FailureReport& report, int ordinal) {
+    bool allValid = true;
     RecordReader records(naming, ordinal);
     xml::ParserMessages messages;
     xmlSchemaSetValidStructuredErrors(validator, xml::ParserMessages::collect, &messages);
     for (xmlNode* node : nodes) {
         ++position;
+        if (valid.known(*node))
+            continue;
         messages.text.clear();
         messages.facet.reset();
         const int result = xmlSchemaValidateOneElement(validator, node);
-        if (result == 0)
+        if (result == 0) {
+            valid.add(*node);
             continue;
+        }
         if (result < 0 && messages.text.isEmpty()) {
             xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
             throw ValidateError(ErrorCode::ElementNotChecked,
@@ -130,10 +135,10 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
         }
         report({InvalidNodeText(NodeName(node), position, messages.text), records.recordOf(*node),
                 NodeName(node), FacetHint(messages.facet), true});
-        valid = false;
+        allValid = false;
     }
     xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
-    return valid;
+    return allValid;
 }
 
 namespace {
@@ -232,9 +237,9 @@ bool ValidateStream(xmlTextReader* reader, FileSchema& schema, const QString& ba
         const std::vector<xmlNode*> children = ChildrenOfBlocks(*expanded, baseNode);
         const int first = position;
         ++ordinal;
-        valid =
-            ValidateEach(children, schema.elements.get(), position, naming, elementRow, ordinal) &&
-            valid;
+        valid = ValidateEach(children, schema.elements.get(), schema.validElements, position,
+                             naming, elementRow, ordinal) &&
+                valid;
         RecordReader records(naming, ordinal);
         for (; taken < messages.whole.size() && messages.whole[taken].line <= end; ++taken) {
             const WholeFailure& failure = messages.whole[taken];

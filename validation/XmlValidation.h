@@ -2,6 +2,7 @@
 
 #include "base/FileRecord.h"
 #include "validation/LibXml.h"
+#include "validation/ValidValues.h"
 
 #include <QFile>
 #include <QString>
@@ -38,15 +39,18 @@ using FailureReport = std::function<void(const FailedElement&)>;
 
 // Validates each node on its own, k counting on from position, and goes on after a failure,
 // reporting each that fails with the record of its block (the ordinal-th of the file, 0 where not
-// known); true when none did.
-bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator, int& position,
-                  const RecordNaming& naming, const FailureReport& report, int ordinal = 0);
+// known); true when none did. A node among the valid values is not validated again; one found
+// valid joins them.
+bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator,
+                  ValidValues& valid, int& position, const RecordNaming& naming,
+                  const FailureReport& report, int ordinal = 0);
 
 // A file's schema, twice: made able to validate each child of a block on its own, and as it stands,
 // to validate the whole file, as the tax portal does.
 struct FileSchema {
     xml::Schema elementSchema;
     xml::SchemaValidator elements;
+    ValidValues validElements; // of the file being checked
     xml::Schema wholeSchema;
     xml::SchemaValidator whole;
 };
