@@ -206,14 +206,12 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
     QList<Member> members;
     QList<std::optional<QStringList>> runs;
     const QString schemas = SchemasFolder(programFolder);
-    for (const QString& dataFile : dataFiles) {
-        bool books = true;
-        try {
-            books = HoldsCompanyTable(session, dataFile);
-        } catch (const QuillonError&) {
-            // The run tries it again, and reports why it cannot.
-        }
-        if (!books) {
+    const int width = std::max(1, QThread::idealThreadCount());
+    const std::vector<std::optional<bool>> books = HoldCompanyTables(session, dataFiles, width);
+    for (qsizetype i = 0; i < dataFiles.size(); ++i) {
+        const QString& dataFile = dataFiles.at(i);
+        // One that could not be asked is run all the same: the run reports why it cannot.
+        if (!books[size_t(i)].value_or(true)) {
             PrintError(QStringLiteral("Skipped %1: it holds no company table (super), so it is no "
                                       "company's books; no folder was made for it.")
                            .arg(Escaped(dataFile)));
@@ -259,7 +257,7 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
             Print(stdout, TextReport(outcome) + QLatin1Char('\n'));
     };
     RunSideBySide(
-        QCoreApplication::applicationFilePath(), runs, std::max(1, QThread::idealThreadCount()),
+        QCoreApplication::applicationFilePath(), runs, width,
         [&](int index, const ProgramEnd* end) {
             const Member& member = members.at(index);
             if (!end) {
