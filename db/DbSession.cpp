@@ -248,6 +248,16 @@ void DbSession::ConnectDataFile(const QString& dataFile) {
     m_dataFile = dataFile;
 }
 
+void DbSession::UseDataFile(const QString& dataFile) {
+    if (!isOpen() || m_dataFile != dataFile) {
+        ConnectDataFile(dataFile);
+        return;
+    }
+    EndTransaction();
+    m_ahead.reset();
+    m_stream.reset();
+}
+
 void DbSession::BeginSnapshot(const QStringList& planned) {
     EndTransaction();
     stream();

@@ -89,6 +89,10 @@ public:
     bool ConnectServer(QString* reason = nullptr);
     // Reopens the connection, read-only, on a data file; throws QuillonError when it cannot.
     void ConnectDataFile(const QString& dataFile);
+    // For a run: stays on the data file where the connection is open on it already (the data file
+    // just selected), since a run reads the books only on connections of its own, opened afresh;
+    // else as ConnectDataFile.
+    void UseDataFile(const QString& dataFile);
     // Runs a query on a record set and keeps its text in the paired variable; the record set then
     // stands on the first row. Numbers of the types numeric and double precision are read as the
     // server writes them, as text, so that no value is rounded or changed on its way. A failing

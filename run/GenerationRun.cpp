@@ -38,7 +38,7 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
     const QString replaced = ReplacedFilesText(before, request.dataFile, month.monthFolder());
     ChangeTracker changes(std::move(before), unreadable, request.kinds);
     try {
-        session.ConnectDataFile(request.dataFile);
+        session.UseDataFile(request.dataFile);
         if (!replaced.isEmpty())
             messages.information(replaced);
         if (show) {

@@ -352,3 +352,31 @@ TEST(DbSessionTest, APlannedListFailsInItsTurn) {
     session.EndTransaction();
     EXPECT_EQ(ReadList(session, 3).bills, 0);
 }
+
+// A run on the data file just selected keeps the selection's connection and opens the lists'
+// connections afresh; a run on another data file connects there.
+TEST(DbSessionTest, ARunStaysOnTheDataFileSelected) {
+    TestDataFile selected(QStringLiteral("useselected")), other(QStringLiteral("useother"));
+    DbSession session(TestPassword());
+    const auto processes = [&session] {
+        session.OpenQuery(session.DbRecordset3, session.DbSql3,
+                          "select pg_catalog.pg_backend_pid() as pid");
+        session.OpenStream(session.DbRecordset2, session.DbSql2,
+                           "select pg_catalog.pg_backend_pid() as pid");
+        const std::pair<int, int> pids{session.DbRecordset3.value("pid").toInt(),
+                                       session.DbRecordset2.value("pid").toInt()};
+        session.EndTransaction();
+        return pids;
+    };
+    session.ConnectDataFile(selected.name());
+    const auto [odbc, lists] = processes();
+    session.UseDataFile(selected.name());
+    const auto [odbcThen, listsThen] = processes();
+    EXPECT_EQ(odbcThen, odbc);
+    EXPECT_NE(listsThen, lists);
+    session.UseDataFile(other.name());
+    EXPECT_EQ(session.dataFile(), other.name());
+    session.OpenStream(session.DbRecordset2, session.DbSql2,
+                       "select pg_catalog.current_database() as name");
+    EXPECT_EQ(session.DbRecordset2.value("name").toString(), other.name());
+}
