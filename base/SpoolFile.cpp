@@ -3,6 +3,7 @@
 #include "base/QuillonError.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace quillon {
 
@@ -14,9 +15,15 @@ SpoolFile::SpoolFile(QString keeps)
 }
 
 void SpoolFile::failed() const {
+    // A file that could not be made has no name yet: its folder is named instead.
+    const QString message =
+        fileName().isEmpty()
+            ? QStringLiteral("No temporary file to keep %2 can be made in %1: %3")
+                  .arg(QDir::toNativeSeparators(QFileInfo(fileTemplate()).absolutePath()))
+            : QStringLiteral("The temporary file %1 that keeps %2 cannot be used: %3")
+                  .arg(QDir::toNativeSeparators(fileName()));
     throw QuillonError(ErrorCode::FileFailed, QStringLiteral("Write"),
-                       QStringLiteral("The temporary file %1 that keeps %2 cannot be used: %3")
-                           .arg(QDir::toNativeSeparators(fileName()), m_keeps, errorString()));
+                       message.arg(m_keeps, errorString()));
 }
 
 } // namespace quillon

@@ -1,9 +1,12 @@
 #include "cli/SideBySide.h"
 
+#include "base/QuillonError.h"
+#include "base/SpoolFile.h"
 #include "base/StopSignals.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <memory>
@@ -15,6 +18,9 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
                    const std::function<void(int index, const ProgramEnd*)>& ended) {
     struct Entry {
         std::unique_ptr<QProcess, void (*)(QProcess*)> process{nullptr, nullptr};
+        // What it prints waits in a file until its turn, so that the reports of the runs that end
+        // before their turn are not all held at once.
+        std::unique_ptr<SpoolFile> out;
         std::optional<ProgramEnd> end;
     };
     std::vector<Entry> entries(std::size_t(runs.size()));
@@ -23,6 +29,7 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
     int handed = 0; // the entries handed on
     int running = 0;
     bool stopping = false;
+    std::optional<QuillonError> failure; // a report's file that could not be made
 
     const auto handOn = [&] {
         for (; handed < int(entries.size()); ++handed) {
@@ -33,8 +40,12 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
             }
             if (!entry.end)
                 break;
+            QFile out(entry.out->fileName());
+            if (out.open(QIODevice::ReadOnly))
+                entry.end->out = out.readAll();
             ended(handed, &*entry.end);
             entry.process.reset();
+            entry.out.reset();
             entry.end.reset();
         }
     };
@@ -55,14 +66,22 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
                 continue;
             // Deleted later: the process is let go of while it still emits its finished signal.
             Entry& entry = entries[std::size_t(next)];
+            try {
+                entry.out = std::make_unique<SpoolFile>(QStringLiteral("the report of a run"));
+            } catch (const QuillonError& error) {
+                failure = error;
+                stopping = true;
+                break;
+            }
+            entry.out->close(); // the run opens it for itself
             entry.process = {new QProcess, [](QProcess* process) { process->deleteLater(); }};
             QProcess* process = entry.process.get();
             process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process->setStandardOutputFile(entry.out->fileName());
             const int index = next;
             QObject::connect(process, &QProcess::finished, &loop,
-                             [&, index, process](int code, QProcess::ExitStatus status) {
-                                 endOf(index, {status == QProcess::NormalExit ? code : -1,
-                                               process->readAllStandardOutput()});
+                             [&, index](int code, QProcess::ExitStatus status) {
+                                 endOf(index, {status == QProcess::NormalExit ? code : -1, {}});
                              });
             // Queued: a start that fails may say so inside start(), while this loop is starting.
             QObject::connect(
@@ -79,8 +98,11 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
 
     handOn();
     startMore();
-    if (running == 0)
+    if (running == 0) {
+        if (failure)
+            throw *failure;
         return;
+    }
     // A stop asked by a signal reaches the runs that are under way; they end as a stopped run does.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
@@ -95,6 +117,8 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
     loop.exec();
     entries.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (failure)
+        throw *failure;
 }
 
 } // namespace quillon

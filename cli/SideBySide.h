@@ -21,7 +21,8 @@ struct ProgramEnd {
 // `ended` in the order they were given, as soon as it and every one before it have ended. An entry
 // without arguments (nullopt) starts nothing and is handed on in its place. A stop signal ends the
 // running processes (each reports its own stop) and starts no more; those never started are not
-// handed on.
+// handed on. What each prints waits in a temporary file until its turn; where one cannot be made,
+// no more start, and the error is thrown once those under way have been handed on.
 void RunSideBySide(const QString& program, const QList<std::optional<QStringList>>& runs, int width,
                    const std::function<void(int index, const ProgramEnd*)>& ended);
 

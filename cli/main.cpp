@@ -207,7 +207,10 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
     QList<std::optional<QStringList>> runs;
     const QString schemas = SchemasFolder(programFolder);
     const int width = std::max(1, QThread::idealThreadCount());
-    const std::vector<std::optional<bool>> books = HoldCompanyTables(session, dataFiles, width);
+    // A few at once: what each asking thread allocated stays with the process while the runs go.
+    constexpr int kAskedAtOnce = 4;
+    const std::vector<std::optional<bool>> books =
+        HoldCompanyTables(session, dataFiles, kAskedAtOnce);
     for (qsizetype i = 0; i < dataFiles.size(); ++i) {
         const QString& dataFile = dataFiles.at(i);
         // One that could not be asked is run all the same: the run reports why it cannot.

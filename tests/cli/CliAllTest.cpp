@@ -131,3 +131,30 @@ TEST_F(CliTest, ADataFileThatCannotBeReachedIsReportedInItsPlace) {
                     .contains("too many connections"));
     EXPECT_EQ(EntryOf(JsonArrayOf(json), good.name()).value("exit").toInt(), 1);
 }
+
+// Each run's report waits in the temporary folder until its turn: where no file can be made
+// there, --all says so and fails rather than lose a report.
+TEST_F(CliTest, ATemporaryFolderThatCannotBeUsedEndsTheRuns) {
+    TestDataFile file(QStringLiteral("clitemp"));
+    april::Load(file);
+    // A file where the folder should be: nothing can be made in it, not even by root.
+    const QString missing = program.filePath(QStringLiteral("not-a-folder"));
+    QFile blocker(missing);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArrayList names = {"TMPDIR", "TMP", "TEMP"};
+    QList<std::optional<QByteArray>> before;
+    for (const QByteArray& name : names) {
+        before << (qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qputenv(name, missing.toLocal8Bit());
+    }
+    const Result result = Cli(folder() + QStringList{"--json", "--all", "APR"});
+    for (qsizetype i = 0; i < names.size(); ++i)
+        before[i] ? qputenv(names[i], *before[i]) : qunsetenv(names[i]);
+    EXPECT_EQ(result.status, 4) << result.err.toStdString();
+    EXPECT_TRUE(
+        result.out.contains(("No temporary file to keep the report of a run can be made in " +
+                             QDir::toNativeSeparators(missing))
+                                .toUtf8()))
+        << result.out.toStdString();
+}
