@@ -16,13 +16,35 @@ struct BufferFree {
 // nodes, as the line the parser was on when it had read the text.
 constexpr unsigned short kLastKeptLine = 65535;
 
-int LineBreaks(const xmlNode& node) {
-    xmlChar* content = xmlNodeGetContent(&node);
+int LineBreaksIn(const xmlChar* text) {
     int count = 0;
-    for (const xmlChar* c = content; c && *c; ++c)
+    for (const xmlChar* c = text; c && *c; ++c)
         count += *c == '\n';
-    xmlFree(content);
     return count;
+}
+
+// The line breaks of the node's content as xmlNodeGetContent joins it (an element's text and
+// CDATA at any depth, an entity's replacement), counted where they lie rather than joined.
+int LineBreaks(const xmlNode& node) {
+    switch (node.type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+        return LineBreaksIn(node.content);
+    case XML_ELEMENT_NODE: {
+        int count = 0;
+        for (const xmlNode* child = node.children; child; child = child->next)
+            if (child->type == XML_ELEMENT_NODE || child->type == XML_TEXT_NODE ||
+                child->type == XML_CDATA_SECTION_NODE || child->type == XML_ENTITY_REF_NODE)
+                count += LineBreaks(*child);
+        return count;
+    }
+    default: {
+        xmlChar* content = xmlNodeGetContent(&node);
+        const int count = LineBreaksIn(content);
+        xmlFree(content);
+        return count;
+    }
+    }
 }
 
 // The line an element starts on: where the text before it ends, where the element before it starts
