@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <limits>
 
 namespace quillon {
 
@@ -134,13 +135,26 @@ void BillIndex::seal() {
                   m_bills.end());
     m_bills.shrink_to_fit();
     m_met.assign(m_bills.size(), false);
+    m_starts.assign((std::size_t(1) << kLeadingBits) + 1, 0);
+    for (const Bill& bill : m_bills)
+        ++m_starts[Leading(bill.key) + 1];
+    for (std::size_t i = 1; i < m_starts.size(); ++i)
+        m_starts[i] += m_starts[i - 1];
+}
+
+std::size_t BillIndex::Leading(std::size_t key) {
+    return key >> (std::numeric_limits<std::size_t>::digits - kLeadingBits);
 }
 
 qsizetype BillIndex::find(std::size_t key) const {
+    if (m_starts.empty())
+        return -1;
+    const std::size_t leading = Leading(key);
+    const auto end = m_bills.begin() + m_starts[leading + 1];
     const auto found =
-        std::lower_bound(m_bills.begin(), m_bills.end(), key,
+        std::lower_bound(m_bills.begin() + m_starts[leading], end, key,
                          [](const Bill& bill, std::size_t k) { return bill.key < k; });
-    return found != m_bills.end() && found->key == key ? qsizetype(found - m_bills.begin()) : -1;
+    return found != end && found->key == key ? qsizetype(found - m_bills.begin()) : -1;
 }
 
 std::vector<BillIndex::Bill> BillIndex::unmet() const {

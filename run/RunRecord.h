@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -91,6 +92,10 @@ public:
 private:
     std::deque<Bill> m_bills;
     std::vector<bool> m_met;
+    // Where the keys of each leading bits' value begin: a key is then looked for among a few.
+    static constexpr int kLeadingBits = 12;
+    static std::size_t Leading(std::size_t key);
+    std::vector<std::uint32_t> m_starts;
 };
 
 // A run's record as read back for comparing: its head, elements and figures whole, and of each
