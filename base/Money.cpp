@@ -51,17 +51,37 @@ std::int64_t Power10(int n) {
     return p;
 }
 
-// Formats a count of 10^-places with exactly `places` decimals.
+// A count of 10^-places written with exactly `places` decimals, as characters.
+class ScaledChars {
+public:
+    ScaledChars(std::int64_t count, int places) {
+        const bool negative = count < 0;
+        const unsigned long long magnitude = negative ? -static_cast<unsigned long long>(count)
+                                                      : static_cast<unsigned long long>(count);
+        char digits[24];
+        const int n = int(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+        const int pad = std::max(0, places + 1 - n); // zeros before, for one whole digit
+        char* out = m_text;
+        if (negative)
+            *out++ = '-';
+        for (int i = 0; i < n + pad; ++i) {
+            if (i == n + pad - places)
+                *out++ = '.';
+            *out++ = i < pad ? '0' : digits[i - pad];
+        }
+        m_size = int(out - m_text);
+    }
+    const char* begin() const { return m_text; }
+    const char* end() const { return m_text + m_size; }
+    QString text() const { return QString::fromLatin1(m_text, m_size); }
+
+private:
+    char m_text[64]; // a sign, 20 digits, their point, and zeros up to 40 places
+    int m_size = 0;
+};
+
 QString ScaledText(std::int64_t count, int places) {
-    const bool negative = count < 0;
-    QString digits = QString::number(negative ? -static_cast<unsigned long long>(count)
-                                              : static_cast<unsigned long long>(count));
-    if (digits.size() <= places)
-        digits = QString(places + 1 - digits.size(), QLatin1Char('0')) + digits;
-    QString text = digits.left(digits.size() - places);
-    if (places > 0)
-        text += QLatin1Char('.') + digits.right(places);
-    return negative ? QLatin1Char('-') + text : text;
+    return ScaledChars(count, places).text();
 }
 
 } // namespace
@@ -143,28 +163,45 @@ std::int64_t ScaledRound(double value, int places, Rounding rounding) {
 }
 
 double RoundedDouble(double value, int places, Rounding rounding) {
-    return *DecimalValue(ScaledText(ScaledRound(value, places, rounding), places));
+    const ScaledChars text(ScaledRound(value, places, rounding), places);
+    double rounded = 0;
+    std::from_chars(text.begin(), text.end(), rounded); // correctly rounded, as DecimalValue
+    return rounded;
 }
 
 QString AmountText(double value) {
     const Decimal15 d = Decimal15::of(value);
     if (d.mantissa == 0)
         return QStringLiteral("0");
-    QString digits = QString::number(d.mantissa);
+    char digits[24];
+    int n = int(std::to_chars(digits, digits + sizeof digits, d.mantissa).ptr - digits);
     int exponent = d.exponent;
-    while (digits.endsWith(QLatin1Char('0'))) {
-        digits.chop(1);
+    for (; digits[n - 1] == '0'; --n)
         ++exponent;
-    }
-    QString text;
+    // The digits with the point where the exponent puts it, zeros before or after as needed: of a
+    // double at most 309 zeros after, or "0." and 338 before.
+    char text[400];
+    char* out = text;
+    if (d.negative)
+        *out++ = '-';
+    const auto zeros = [&out](int count) {
+        for (; count > 0; --count)
+            *out++ = '0';
+    };
     if (exponent >= 0) {
-        text = digits + QString(exponent, QLatin1Char('0'));
-    } else if (-exponent < digits.size()) {
-        text = digits.left(digits.size() + exponent) + QLatin1Char('.') + digits.right(-exponent);
+        out = std::copy(digits, digits + n, out);
+        zeros(exponent);
+    } else if (-exponent < n) {
+        out = std::copy(digits, digits + n + exponent, out);
+        *out++ = '.';
+        out = std::copy(digits + n + exponent, digits + n, out);
     } else {
-        text = QStringLiteral("0.") + QString(-exponent - digits.size(), QLatin1Char('0')) + digits;
+        *out++ = '0';
+        *out++ = '.';
+        zeros(-exponent - n);
+        out = std::copy(digits, digits + n, out);
     }
-    return d.negative ? QLatin1Char('-') + text : text;
+    return QString::fromLatin1(text, out - text);
 }
 
 QString TotalText(double value) {

@@ -19,6 +19,14 @@ class AmountTextTest : public testing::TestWithParam<TextCase> {};
 TEST_P(AmountTextTest, GeneralNumberForm) {
     EXPECT_EQ(AmountText(GetParam().value).toStdString(), GetParam().text);
 }
+
+// The longest texts a double has: 15 digits and 294 zeros, and "0." with 323 zeros before them.
+TEST(AmountTextTest, TheLargestAndTheSmallestDouble) {
+    EXPECT_EQ(AmountText(-std::numeric_limits<double>::max()).toStdString(),
+              "-179769313486232" + std::string(294, '0'));
+    EXPECT_EQ(AmountText(std::numeric_limits<double>::denorm_min()).toStdString(),
+              "0." + std::string(323, '0') + "494065645841247");
+}
 INSTANTIATE_TEST_SUITE_P(
     Amounts, AmountTextTest,
     testing::Values(TextCase{1250, "1250"}, TextCase{1250.5, "1250.5"}, TextCase{0.75, "0.75"},
