@@ -21,9 +21,29 @@ bool IsDecimal(const Recordset& row, const QString& column) {
     throw UnreadableValue{shownAs.isEmpty() ? column : shownAs, stored, why};
 }
 
+// Whether a text is digits with an optional sign, and (where a point is allowed) an optional
+// point with digits or none after it: most numbers of the books are, and need no pattern.
+bool IsPlainDecimal(const QString& text, bool point) {
+    const auto digits = [&text](qsizetype i) {
+        while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9')
+            ++i;
+        return i;
+    };
+    const qsizetype first =
+        !text.isEmpty() && (text.front() == u'+' || text.front() == u'-') ? 1 : 0;
+    qsizetype end = digits(first);
+    if (end == first)
+        return false;
+    if (point && end < text.size() && text.at(end) == u'.')
+        end = digits(end + 1);
+    return end == text.size();
+}
+
 } // namespace
 
 std::optional<QString> PlainNumber(const QString& text) {
+    if (IsPlainDecimal(text, true))
+        return text;
     static const QRegularExpression number(
         QStringLiteral("^([+-]?)([0-9]+)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]{1,4}))?$"));
     const QRegularExpressionMatch match = number.match(text);
@@ -51,11 +71,16 @@ std::optional<std::int64_t> WholeNumber(const Recordset& row, const QString& col
     if (row.isNull(column))
         return std::nullopt;
     const QString stored = row.value(column).toString();
-    static const QRegularExpression whole(QStringLiteral("^([+-]?[0-9]+)(\\.0*)?$"));
-    const std::optional<QString> plain = PlainNumber(stored);
-    const QRegularExpressionMatch match = whole.match(plain.value_or(QString()));
     bool ok = false;
-    const qlonglong number = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
+    qlonglong number = 0;
+    if (IsPlainDecimal(stored, false)) {
+        number = stored.toLongLong(&ok);
+    } else {
+        static const QRegularExpression whole(QStringLiteral("^([+-]?[0-9]+)(\\.0*)?$"));
+        const std::optional<QString> plain = PlainNumber(stored);
+        const QRegularExpressionMatch match = whole.match(plain.value_or(QString()));
+        number = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
+    }
     if (!ok)
         Unreadable(column, shownAs, stored, QStringLiteral("is not a whole number"));
     return number;
