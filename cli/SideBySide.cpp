@@ -14,7 +14,8 @@
 
 namespace quillon {
 
-void RunSideBySide(const QString& program, const QList<std::optional<QStringList>>& runs, int width,
+void RunSideBySide(const QString& program, int count, int width,
+                   const std::function<std::optional<QStringList>(int index)>& arguments,
                    const std::function<void(int index, const ProgramEnd*)>& ended) {
     struct Entry {
         std::unique_ptr<QProcess, void (*)(QProcess*)> process{nullptr, nullptr};
@@ -22,19 +23,20 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
         // before their turn are not all held at once.
         std::unique_ptr<SpoolFile> out;
         std::optional<ProgramEnd> end;
+        bool started = false;
     };
-    std::vector<Entry> entries(std::size_t(runs.size()));
+    std::vector<Entry> entries(static_cast<std::size_t>(count));
     QEventLoop loop;
-    int next = 0;   // the next entry to start
+    int next = 0;   // the next entry to ask for its arguments
     int handed = 0; // the entries handed on
     int running = 0;
     bool stopping = false;
     std::optional<QuillonError> failure; // a report's file that could not be made
 
     const auto handOn = [&] {
-        for (; handed < int(entries.size()); ++handed) {
+        for (; handed < next; ++handed) {
             Entry& entry = entries[std::size_t(handed)];
-            if (!runs.at(handed)) {
+            if (!entry.started) {
                 ended(handed, nullptr);
                 continue;
             }
@@ -55,16 +57,16 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
     const auto endOf = [&](int index, ProgramEnd end) {
         entries[std::size_t(index)].end = std::move(end);
         --running;
-        handOn();
         startMore();
+        handOn();
         if (running == 0)
             loop.quit();
     };
     startMore = [&] {
-        for (; !stopping && running < width && next < int(entries.size()); ++next) {
-            if (!runs.at(next))
+        for (; !stopping && running < width && next < count; ++next) {
+            const std::optional<QStringList> run = arguments(next);
+            if (!run)
                 continue;
-            // Deleted later: the process is let go of while it still emits its finished signal.
             Entry& entry = entries[std::size_t(next)];
             try {
                 entry.out = std::make_unique<SpoolFile>(QStringLiteral("the report of a run"));
@@ -74,6 +76,8 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
                 break;
             }
             entry.out->close(); // the run opens it for itself
+            entry.started = true;
+            // Deleted later: the process is let go of while it still emits its finished signal.
             entry.process = {new QProcess, [](QProcess* process) { process->deleteLater(); }};
             QProcess* process = entry.process.get();
             process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -92,12 +96,12 @@ void RunSideBySide(const QString& program, const QList<std::optional<QStringList
                 },
                 Qt::QueuedConnection);
             ++running;
-            process->start(program, *runs.at(next));
+            process->start(program, *run);
         }
     };
 
-    handOn();
     startMore();
+    handOn();
     if (running == 0) {
         if (failure)
             throw *failure;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,14 +15,16 @@ struct ProgramEnd {
     QByteArray out;
 };
 
-// Runs the program once for each list of arguments, at most `width` at a time, each a process of
-// its own (so that each has its own connection and its own memory), and hands each one's end to
-// `ended` in the order they were given, as soon as it and every one before it have ended. An entry
-// without arguments (nullopt) starts nothing and is handed on in its place. A stop signal ends the
-// running processes (each reports its own stop) and starts no more; those never started are not
-// handed on. What each prints waits in a temporary file until its turn; where one cannot be made,
-// no more start, and the error is thrown once those under way have been handed on.
-void RunSideBySide(const QString& program, const QList<std::optional<QStringList>>& runs, int width,
+// Runs the program `count` times, at most `width` at a time, each a process of its own (so that
+// each has its own connection and its own memory), and hands each one's end to `ended` in their
+// order, as soon as it and every one before it have ended. The arguments of each are asked of
+// `arguments` in that order as it is its turn to start (it may wait for what it needs); nullopt
+// starts nothing, and the entry is handed on in its place. A stop signal ends the running
+// processes (each reports its own stop) and starts no more; those never started are not handed
+// on. What each prints waits in a temporary file until its turn; where one cannot be made, no more
+// start, and the error is thrown once those under way have been handed on.
+void RunSideBySide(const QString& program, int count, int width,
+                   const std::function<std::optional<QStringList>(int index)>& arguments,
                    const std::function<void(int index, const ProgramEnd*)>& ended);
 
 } // namespace quillon

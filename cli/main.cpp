@@ -199,26 +199,27 @@ private:
 int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
            const QStringList& dataFiles, const QString& programFolder) {
     using namespace quillon;
+    // What became of each data file before its run: skipped, or not run for a reason (its report).
     struct Member {
-        QString dataFile;
-        std::optional<CliOutcome> refused; // not run: the reason, as its report
+        bool skipped = false;
+        std::optional<CliOutcome> refused;
     };
-    QList<Member> members;
-    QList<std::optional<QStringList>> runs;
+    std::vector<Member> members(size_t(dataFiles.size()));
     const QString schemas = SchemasFolder(programFolder);
     const int width = std::max(1, QThread::idealThreadCount());
     // A few at once: what each asking thread allocated stays with the process while the runs go.
     constexpr int kAskedAtOnce = 4;
-    const std::vector<std::optional<bool>> books =
-        HoldCompanyTables(session, dataFiles, kAskedAtOnce);
-    for (qsizetype i = 0; i < dataFiles.size(); ++i) {
+    CompanyTables books(session, dataFiles, kAskedAtOnce);
+    const auto argumentsOf = [&](int i) -> std::optional<QStringList> {
         const QString& dataFile = dataFiles.at(i);
+        Member& member = members[size_t(i)];
         // One that could not be asked is run all the same: the run reports why it cannot.
-        if (!books[size_t(i)].value_or(true)) {
+        if (!books.held(i).value_or(true)) {
             PrintError(QStringLiteral("Skipped %1: it holds no company table (super), so it is no "
                                       "company's books; no folder was made for it.")
                            .arg(Escaped(dataFile)));
-            continue;
+            member.skipped = true;
+            return std::nullopt;
         }
         const QString folder = QDir::toNativeSeparators(QDir(programFolder).filePath(dataFile));
         CliOutcome outcome;
@@ -238,18 +239,16 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
                    QStringLiteral("The folder %1 cannot be made: %2.")
                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
         if (outcome.error) {
-            members.append({dataFile, outcome});
-            runs.append(std::nullopt);
-            continue;
+            member.refused = outcome;
+            return std::nullopt;
         }
         QStringList run{QStringLiteral("--one-of-all"), schemas, QStringLiteral("--folder"),
                         folder};
         if (arguments.json)
             run << QStringLiteral("--json");
         run << QStringLiteral("--") << dataFile << QString::number(arguments.month);
-        members.append({dataFile, std::nullopt});
-        runs.append(run);
-    }
+        return run;
+    };
 
     int highest = Valid;
     JsonArrayPrinter array;
@@ -259,39 +258,42 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
         else
             Print(stdout, TextReport(outcome) + QLatin1Char('\n'));
     };
-    RunSideBySide(
-        QCoreApplication::applicationFilePath(), runs, width,
-        [&](int index, const ProgramEnd* end) {
-            const Member& member = members.at(index);
-            if (!end) {
-                highest = std::max(highest, member.refused->exit);
-                report(*member.refused);
-                return;
-            }
-            const QJsonDocument json = QJsonDocument::fromJson(end->out);
-            const bool reported =
-                end->exit >= 0 && !end->out.isEmpty() && (!arguments.json || json.isObject());
-            if (!reported) {
-                // The run ended without its report: a crash, or a process that could not start.
-                CliOutcome outcome;
-                outcome.dataFile = member.dataFile;
-                outcome.month = arguments.month;
-                const QString why =
-                    QStringLiteral("The run of %1 ended without its report.").arg(member.dataFile);
-                outcome.messages << why;
-                outcome.error = CliError{ErrorCode::QueryFailed, why};
-                outcome.exit = Failed;
-                highest = std::max(highest, int(Failed));
-                report(outcome);
-                return;
-            }
-            highest = std::max(highest, end->exit);
-            if (arguments.json)
-                array.add(json.object());
-            else // the child's lines, printed here as this process prints its own
-                Print(stdout, QString::fromUtf8(end->out).replace(QStringLiteral("\r\n"),
-                                                                  QStringLiteral("\n")));
-        });
+    RunSideBySide(QCoreApplication::applicationFilePath(), int(dataFiles.size()), width,
+                  argumentsOf, [&](int index, const ProgramEnd* end) {
+                      const Member& member = members[size_t(index)];
+                      if (!end) {
+                          if (member.skipped)
+                              return;
+                          highest = std::max(highest, member.refused->exit);
+                          report(*member.refused);
+                          return;
+                      }
+                      const QJsonDocument json = QJsonDocument::fromJson(end->out);
+                      const bool reported = end->exit >= 0 && !end->out.isEmpty() &&
+                                            (!arguments.json || json.isObject());
+                      if (!reported) {
+                          // The run ended without its report: a crash, or a process that could not
+                          // start.
+                          CliOutcome outcome;
+                          outcome.dataFile = dataFiles.at(index);
+                          outcome.month = arguments.month;
+                          const QString why =
+                              QStringLiteral("The run of %1 ended without its report.")
+                                  .arg(dataFiles.at(index));
+                          outcome.messages << why;
+                          outcome.error = CliError{ErrorCode::QueryFailed, why};
+                          outcome.exit = Failed;
+                          highest = std::max(highest, int(Failed));
+                          report(outcome);
+                          return;
+                      }
+                      highest = std::max(highest, end->exit);
+                      if (arguments.json)
+                          array.add(json.object());
+                      else // the child's lines, printed here as this process prints its own
+                          Print(stdout, QString::fromUtf8(end->out).replace(QStringLiteral("\r\n"),
+                                                                            QStringLiteral("\n")));
+                  });
     if (arguments.json)
         array.finish();
     return StopSignal() ? std::max(highest, 128 + StopSignal()) : highest;

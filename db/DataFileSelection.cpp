@@ -7,9 +7,6 @@
 #include "db/DbSession.h"
 
 #include <QLocale>
-#include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace quillon {
 
@@ -113,30 +110,6 @@ void SelectDataFile(DbSession& session, const QString& dataFile, CompanySelectio
     session.EndTransaction();
     if (incorrectTin)
         messages.information(kIncorrectTinMessage);
-}
-
-std::vector<std::optional<bool>> HoldCompanyTables(const DbSession& session,
-                                                   const QStringList& dataFiles, int width) {
-    std::vector<std::optional<bool>> held(size_t(dataFiles.size()));
-    std::atomic<qsizetype> next = 0;
-    // Each thread asks one data file after another on a session of its own (a connection serves
-    // the thread that opened it); the server answers them side by side.
-    const auto ask = [&](int thread) {
-        const std::unique_ptr<DbSession> own =
-            session.sibling(QStringLiteral("quillon-books-%1").arg(thread));
-        for (qsizetype i = next++; i < dataFiles.size(); i = next++) {
-            try {
-                held[size_t(i)] = HoldsCompanyTable(*own, dataFiles.at(i));
-            } catch (const QuillonError&) {
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < std::clamp(int(dataFiles.size()), 1, std::max(1, width)); ++t)
-        threads.emplace_back(ask, t);
-    for (std::thread& thread : threads)
-        thread.join();
-    return held;
 }
 
 bool HoldsCompanyTable(DbSession& session, const QString& dataFile) {

@@ -3,8 +3,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <optional>
-#include <vector>
 
 namespace quillon {
 
@@ -40,10 +38,6 @@ void SelectDataFile(DbSession& session, const QString& dataFile, CompanySelectio
 // Whether a data file holds a company table (super) at all: a database without one (the server's
 // own postgres, say) is no company's books. A failure to connect or to ask throws.
 bool HoldsCompanyTable(DbSession& session, const QString& dataFile);
-// The same for each data file, asked side by side (at most `width` at once), each on a connection
-// of its own with the session's password and limits: nullopt where it could not be asked.
-std::vector<std::optional<bool>> HoldCompanyTables(const DbSession& session,
-                                                   const QStringList& dataFiles, int width);
 
 // A date as the window shows it: dd/MM/yyyy with the system's date separator.
 QString ShownDate(const QDate& date);

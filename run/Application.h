@@ -5,6 +5,7 @@
 // their company record, the settings, the program folder, the run, its tally, the check). They
 // include nothing of db/, month/, returns/ or validation/ themselves; the build refuses it.
 
+#include "db/CompanyTables.h"
 #include "db/ConnectionString.h"
 #include "db/DataFileSelection.h"
 #include "db/DataFiles.h"
