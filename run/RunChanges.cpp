@@ -4,6 +4,8 @@
 #include "returns/ElementOrigin.h"
 #include "returns/ReturnKind.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace quillon {
@@ -90,7 +92,7 @@ void ChangeTracker::addBill(const ReturnKind& kind, const RecordSource& source,
     const qsizetype found = m_before->bills.find(qHash(line.key()));
     if (found >= 0) {
         m_before->bills.meet(found);
-        if (m_before->bills.at(found).values == qHash(line.values()))
+        if (m_before->bills.sameValues(found, qHash(line.values())))
             return;
     }
     const QStringList elements = ElementNames(kind);
@@ -100,41 +102,80 @@ void ChangeTracker::addBill(const ReturnKind& kind, const RecordSource& source,
                     EntryText(source),
                     BillNameOf(&kind, elements, values),
                     {}};
-    if (bill.change == BillChange::Added) {
+    // A changed bill's values are compared once its old line is read again (see readAgain).
+    if (bill.change == BillChange::Added)
         bill.values = AmountsOf(elements, values, true);
-    } else {
-        const std::optional<RecordedBill> old =
-            ReadBillAt(m_file, *m_before, m_before->bills.at(found).offset);
-        if (!old)
-            return unreadable(QStringLiteral("a bill's line cannot be read again"));
-        const QStringList oldElements = m_before->elements.value(old->kind);
-        for (qsizetype i = 0; i < elements.size(); ++i) {
-            const qsizetype at = oldElements.indexOf(elements.at(i));
-            const QString before = at >= 0 ? old->values.at(at) : QString();
-            if (before != values.at(i))
-                bill.values.append({elements.at(i), before, values.at(i)});
-        }
-        if (bill.values.isEmpty())
-            return; // the same values, written otherwise
-    }
+    else
+        m_changed.push_back({found, m_changes.bills.size(), elements, values});
     m_changes.bills.append(bill);
+}
+
+bool ChangeTracker::readAgain() {
+    BillIndex& bills = m_before->bills;
+    if (m_changed.empty() && bills.allMet())
+        return true;
+    QSet<qsizetype> wanted; // the places of the bills changed
+    for (const Changed& changed : m_changed)
+        wanted.insert(changed.place);
+    QHash<qsizetype, RecordedBill> old; // of each, its key's first line
+    QList<BillChange> removed;
+    bool read = m_file.seek(0);
+    while (read && !m_file.atEnd()) {
+        const QByteArray line = m_file.readLine();
+        const std::optional<BillLineParts> parts = PartsOfBillLine(line);
+        const qsizetype place = parts ? bills.find(qHash(parts->key)) : -1;
+        if (place < 0)
+            continue;
+        const bool gone = !bills.met(place);
+        if (!gone && (!wanted.contains(place) || old.contains(place)))
+            continue;
+        const std::optional<RecordedBill> bill = RecordedBillOf(line, *m_before);
+        if (!bill) {
+            read = false;
+        } else if (gone) {
+            bills.meet(place); // its key's later lines are not read
+            const QStringList elements = m_before->elements.value(bill->kind);
+            const ReturnKind* kind = KindOf(m_kinds, bill->kind);
+            removed.append({BillChange::Removed, bill->kind,
+                            kind ? kind->sectionCaption : bill->kind, bill->entry,
+                            BillNameOf(kind, elements, bill->values),
+                            AmountsOf(elements, bill->values, false)});
+        } else {
+            old.insert(place, *bill);
+        }
+    }
+    if (!read || old.size() != wanted.size()) {
+        unreadable(QStringLiteral("a bill's line cannot be read again"));
+        return false;
+    }
+    QList<BillChange> kept;
+    auto changed = m_changed.cbegin();
+    for (qsizetype i = 0; i < m_changes.bills.size(); ++i) {
+        BillChange& bill = m_changes.bills[i];
+        if (changed != m_changed.cend() && changed->change == i) {
+            const RecordedBill& before = old[changed->place];
+            const QStringList oldElements = m_before->elements.value(before.kind);
+            for (qsizetype e = 0; e < changed->elements.size(); ++e) {
+                const qsizetype at = oldElements.indexOf(changed->elements.at(e));
+                const QString value = at >= 0 ? before.values.at(at) : QString();
+                if (value != changed->values.at(e))
+                    bill.values.append({changed->elements.at(e), value, changed->values.at(e)});
+            }
+            ++changed;
+            if (bill.values.isEmpty())
+                continue; // the same values, written otherwise
+        }
+        kept.append(bill);
+    }
+    m_changes.bills = kept + removed;
+    m_changed.clear();
+    return true;
 }
 
 RunChanges ChangeTracker::finish(const VatSummary& summary) {
     if (m_before) {
-        for (const BillIndex::Bill& bill : m_before->bills.unmet()) {
-            const std::optional<RecordedBill> old = ReadBillAt(m_file, *m_before, bill.offset);
-            if (!old) {
-                unreadable(QStringLiteral("a bill's line cannot be read again"));
-                return m_changes;
-            }
-            const QStringList elements = m_before->elements.value(old->kind);
-            const ReturnKind* kind = KindOf(m_kinds, old->kind);
-            m_changes.bills.append({BillChange::Removed, old->kind,
-                                    kind ? kind->sectionCaption : old->kind, old->entry,
-                                    BillNameOf(kind, elements, old->values),
-                                    AmountsOf(elements, old->values, false)});
-        }
+        if (!readAgain())
+            return m_changes;
         m_file.close();
         // In the kinds' order; a kind this program no longer writes comes last.
         const auto order = [this](const BillChange& bill) {

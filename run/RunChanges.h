@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace quillon {
 
@@ -66,12 +67,23 @@ public:
     RunChanges finish(const VatSummary& summary);
 
 private:
+    // A bill of the new run whose values differ from those recorded under its key.
+    struct Changed {
+        qsizetype place;              // in the last run's index
+        qsizetype change;             // among m_changes.bills
+        QStringList elements, values; // as the new run writes them
+    };
     void unreadable(const QString& problem);
+    // Reads the last run's record once more for the lines of the bills changed and of those gone:
+    // the changed ones get their values before and after, the gone ones follow as removed, in the
+    // record's order. False (and the record unreadable) where a line cannot be read again.
+    bool readAgain();
 
     std::optional<RunRecord> m_before;
-    QFile m_file; // the last run's record, to read a bill's values again
+    QFile m_file; // the last run's record, to read bills' values again
     QList<const ReturnKind*> m_kinds;
     RunChanges m_changes;
+    std::vector<Changed> m_changed; // in the order of m_changes.bills
 };
 
 // A time of a record as the views show it, in local time: "24/12/2026 16:25".

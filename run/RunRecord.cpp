@@ -126,15 +126,23 @@ void RunRecordWriter::finish(const VatSummary& summary) {
 }
 
 void BillIndex::seal() {
-    // By key, each key's first line first; the later lines of a key go.
-    std::sort(m_bills.begin(), m_bills.end(), [](const Bill& a, const Bill& b) {
-        return a.key != b.key ? a.key < b.key : a.offset < b.offset;
-    });
-    m_bills.erase(std::unique(m_bills.begin(), m_bills.end(),
-                              [](const Bill& a, const Bill& b) { return a.key == b.key; }),
-                  m_bills.end());
+    std::sort(m_bills.begin(), m_bills.end(),
+              [](const Bill& a, const Bill& b) { return a.key < b.key; });
+    // One place a key; a key met on more than one line is marked so.
+    std::size_t kept = 0;
+    m_twice.clear();
+    for (std::size_t i = 0; i < m_bills.size(); ++i) {
+        if (kept > 0 && m_bills[kept - 1].key == m_bills[i].key) {
+            m_twice[kept - 1] = true;
+            continue;
+        }
+        m_bills[kept++] = m_bills[i];
+        m_twice.push_back(false);
+    }
+    m_bills.resize(kept);
     m_bills.shrink_to_fit();
     m_met.assign(m_bills.size(), false);
+    m_metCount = 0;
     m_starts.assign((std::size_t(1) << kLeadingBits) + 1, 0);
     for (const Bill& bill : m_bills)
         ++m_starts[Leading(bill.key) + 1];
@@ -157,14 +165,20 @@ qsizetype BillIndex::find(std::size_t key) const {
     return found != end && found->key == key ? qsizetype(found - m_bills.begin()) : -1;
 }
 
-std::vector<BillIndex::Bill> BillIndex::unmet() const {
-    std::vector<Bill> bills;
-    for (std::size_t i = 0; i < m_bills.size(); ++i)
-        if (!m_met[i])
-            bills.push_back(m_bills[i]);
-    std::sort(bills.begin(), bills.end(),
-              [](const Bill& a, const Bill& b) { return a.offset < b.offset; });
-    return bills;
+void BillIndex::meet(qsizetype place) {
+    if (!m_met[std::size_t(place)]) {
+        m_met[std::size_t(place)] = true;
+        ++m_metCount;
+    }
+}
+
+std::optional<BillLineParts> PartsOfBillLine(QByteArrayView line) {
+    const qsizetype values = line.indexOf(kValues);
+    if (!line.startsWith("{\"kind\":") || values <= 0 || !line.endsWith("]}\n"))
+        return std::nullopt;
+    const qsizetype valuesStart = values + kValues.size();
+    return BillLineParts{line.sliced(1, values - 1),
+                         line.sliced(valuesStart, line.size() - 2 - valuesStart)};
 }
 
 std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& problem) {
@@ -182,25 +196,18 @@ std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& prob
     };
     bool summary = false;
     for (int number = 1; !file.atEnd(); ++number) {
-        const qint64 offset = file.pos();
         const QByteArray line = file.readLine();
         if (summary)
             return unreadable(number, QStringLiteral("follows the summary"));
         // A bill's line is matched by its bytes; its values are read where they are needed.
-        const qsizetype values = line.indexOf(kValues);
-        if (number > 1 && line.startsWith("{\"kind\":") && values > 0 && line.endsWith("]}\n")) {
-            const QByteArrayView key = QByteArrayView(line).sliced(1, values - 1);
-            const QString kind = QString::fromUtf8(key.sliced(8, key.indexOf(',') - 9));
+        const std::optional<BillLineParts> bill = number > 1 ? PartsOfBillLine(line) : std::nullopt;
+        if (bill) {
+            const QString kind = QString::fromUtf8(bill->key.sliced(8, bill->key.indexOf(',') - 9));
             if (!record.elements.contains(kind))
                 return unreadable(number, QStringLiteral("is not a bill of a kind it names"));
-            const std::size_t hash = qHash(key);
-            const qsizetype valuesStart = values + kValues.size();
             // A bill without an entry (see ChangeTracker::addBill) is not indexed.
-            if (!key.endsWith("\"entry\":\"\""))
-                record.bills.add(
-                    {hash,
-                     qHash(QByteArrayView(line).sliced(valuesStart, line.size() - 2 - valuesStart)),
-                     offset});
+            if (!bill->key.endsWith("\"entry\":\"\""))
+                record.bills.add({qHash(bill->key), qHash(bill->values)});
             continue;
         }
         bool ok = false;
@@ -235,11 +242,9 @@ std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& prob
     return record;
 }
 
-std::optional<RecordedBill> ReadBillAt(QFile& file, const RunRecord& record, qint64 offset) {
-    if (!file.seek(offset))
-        return std::nullopt;
+std::optional<RecordedBill> RecordedBillOf(const QByteArray& text, const RunRecord& record) {
     bool ok = false;
-    const QJsonObject line = ObjectOf(file.readLine(), ok);
+    const QJsonObject line = ObjectOf(text, ok);
     RecordedBill bill{line.value(QStringLiteral("kind")).toString(),
                       line.value(QStringLiteral("entry")).toString(),
                       line.value(QStringLiteral("values")).toVariant().toStringList()};

@@ -161,3 +161,51 @@ TEST_F(RunChangesTest, ARunOfAnotherDataFileSaysWhoseFilesItReplaces) {
     EXPECT_FALSE(messages.shown.join('\n').contains("holds the files of data file"))
         << "the same data file again says nothing of it";
 }
+
+// A record that holds a bill's key on two lines (edited by hand, say): its first line decides what
+// the bill was, whether it is changed or gone.
+TEST_F(RunChangesTest, AKeyOnTwoLinesIsTheBillOfItsFirst) {
+    const QString record = program.filePath("04/" + kRunRecordName);
+    // The record of a run, with voucher 7001's line once more, its tax 51 instead of 50, before or
+    // after its own line.
+    const auto recordTwice = [&](bool before) {
+        run();
+        QFile file(record);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        const auto own = std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) {
+            return line.contains("\"entry\":\"voucher 7001\"");
+        });
+        ASSERT_NE(own, lines.end());
+        QByteArray other = *own;
+        other.replace("\"50\"", "\"51\"");
+        lines.insert(before ? own : own + 1, other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join('\n'));
+    };
+    const struct {
+        const char* what;
+        bool before;
+        const char* books; // a change made after the record
+        std::string bills;
+    } cases[] = {
+        {"the later line is not read", false, "", ""},
+        {"the first line is what changed", true, "",
+         "Purchase Within State: changed: voucher 7001, B No.PB12 Dated:2014-04-05 of ABC "
+         "MEDICALS BANGALORE: TaxCh from 51 to 50"},
+        {"a bill gone is removed once, as its first line", true,
+         "delete from daybok where vno = 7001",
+         "Purchase Within State: removed: voucher 7001, B No.PB12 Dated:2014-04-05 of ABC "
+         "MEDICALS BANGALORE: NetVal 1000, TaxCh 51"},
+    };
+    for (const auto& [what, before, change, bills] : cases) {
+        SCOPED_TRACE(what);
+        recordTwice(before);
+        if (*change)
+            books.exec(change);
+        const RunChanges changes = run().changes;
+        ASSERT_EQ(changes.status, RunChanges::Compared) << changes.problem.toStdString();
+        EXPECT_EQ(billTexts(changes), bills);
+    }
+}
