@@ -123,10 +123,16 @@ std::optional<double> RoundedDecimal(const QString& text, int places, Rounding r
     return DecimalValue(negative ? QLatin1Char('-') + rounded : rounded);
 }
 
+namespace {
+
+// Texts this long are no number of the books.
+constexpr qsizetype kLongestDecimal = 63;
+
+} // namespace
+
 std::optional<double> DecimalValue(const QString& text) {
-    // std::from_chars is correctly rounded, as Qt's own conversion is, at a fraction of its cost.
-    char bytes[64];
-    if (text.isEmpty() || text.size() >= qsizetype(sizeof bytes))
+    char bytes[kLongestDecimal];
+    if (text.size() > kLongestDecimal)
         return std::nullopt;
     qsizetype n = 0;
     for (QChar c : text) {
@@ -134,10 +140,18 @@ std::optional<double> DecimalValue(const QString& text) {
             return std::nullopt;
         bytes[n++] = char(c.unicode());
     }
-    const char* begin = bytes + (bytes[0] == '+' ? 1 : 0);
+    return DecimalValue(QByteArrayView(bytes, n));
+}
+
+std::optional<double> DecimalValue(QByteArrayView text) {
+    // std::from_chars is correctly rounded, as Qt's own conversion is, at a fraction of its cost.
+    if (text.isEmpty() || text.size() > kLongestDecimal)
+        return std::nullopt;
+    const char* begin = text.data() + (text.front() == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
     double value = 0;
-    const std::from_chars_result read = std::from_chars(begin, bytes + n, value);
-    if (read.ec != std::errc() || read.ptr != bytes + n)
+    const std::from_chars_result read = std::from_chars(begin, end, value);
+    if (read.ec != std::errc() || read.ptr != end)
         return std::nullopt;
     return value;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,8 @@ std::int64_t ScaledRound(double value, int places, Rounding rounding);
 // The double nearest to a decimal text (digits, an optional sign, point and exponent); nullopt for
 // a text that is not wholly such a number. NaN and the infinities read as themselves.
 std::optional<double> DecimalValue(const QString& text);
+// The same of a text as bytes: a number's text from the books, read without converting it first.
+std::optional<double> DecimalValue(QByteArrayView text);
 
 // The value rounded to `places` decimals, as the double nearest to that decimal.
 double RoundedDouble(double value, int places, Rounding rounding);

@@ -5,14 +5,14 @@
 #include "db/DbSession.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace quillon {
 
 namespace {
 
-bool IsDecimal(const Recordset& row, const QString& column) {
-    const QMetaType::Type type = row.type(column);
+bool IsDecimal(QMetaType::Type type) {
     return type == QMetaType::Double || type == QMetaType::Float;
 }
 
@@ -23,7 +23,7 @@ bool IsDecimal(const Recordset& row, const QString& column) {
 
 // Whether a text is digits with an optional sign, and (where a point is allowed) an optional
 // point with digits or none after it: most numbers of the books are, and need no pattern.
-bool IsPlainDecimal(const QString& text, bool point) {
+template <typename Text> bool IsPlainDecimal(const Text& text, bool point) {
     const auto digits = [&text](qsizetype i) {
         while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9')
             ++i;
@@ -68,29 +68,40 @@ std::optional<QString> PlainNumber(const QString& text) {
 
 std::optional<std::int64_t> WholeNumber(const Recordset& row, const QString& column,
                                         const QString& shownAs) {
-    if (row.isNull(column))
+    const std::optional<QByteArrayView> bytes = row.bytes(column);
+    if (!bytes)
         return std::nullopt;
-    const QString stored = row.value(column).toString();
-    bool ok = false;
-    qlonglong number = 0;
-    if (IsPlainDecimal(stored, false)) {
-        number = stored.toLongLong(&ok);
-    } else {
-        static const QRegularExpression whole(QStringLiteral("^([+-]?[0-9]+)(\\.0*)?$"));
-        const std::optional<QString> plain = PlainNumber(stored);
-        const QRegularExpressionMatch match = whole.match(plain.value_or(QString()));
-        number = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
+    const auto unreadable = [&] {
+        Unreadable(column, shownAs, QString::fromUtf8(*bytes),
+                   QStringLiteral("is not a whole number"));
+    };
+    if (IsPlainDecimal(*bytes, false)) {
+        const char* begin = bytes->data() + (bytes->front() == '+' ? 1 : 0);
+        const char* end = bytes->data() + bytes->size();
+        std::int64_t number = 0;
+        if (std::from_chars(begin, end, number).ec != std::errc())
+            unreadable(); // too large
+        return number;
     }
+    static const QRegularExpression whole(QStringLiteral("^([+-]?[0-9]+)(\\.0*)?$"));
+    const std::optional<QString> plain = PlainNumber(QString::fromUtf8(*bytes));
+    const QRegularExpressionMatch match = whole.match(plain.value_or(QString()));
+    bool ok = false;
+    const qlonglong number = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
     if (!ok)
-        Unreadable(column, shownAs, stored, QStringLiteral("is not a whole number"));
+        unreadable();
     return number;
 }
 
 QString TextOf(const Recordset& row, const QString& column, const QString& shownAs) {
-    if (row.isNull(column))
+    const std::optional<QByteArrayView> bytes = row.bytes(column);
+    if (!bytes)
         return QString();
-    const QString stored = row.value(column).toString();
-    if (!IsDecimal(row, column))
+    const QMetaType::Type type = row.type(column);
+    // A date the driver has read as one is written as Qt writes it.
+    const QString stored =
+        type == QMetaType::QDate ? row.value(column).toString() : QString::fromUtf8(*bytes);
+    if (!IsDecimal(type))
         return stored;
     const std::optional<QString> plain = PlainNumber(stored);
     if (!plain)
@@ -119,28 +130,30 @@ std::optional<QDate> StrictDate(const QString& text) {
 }
 
 QString DateTextOf(const Recordset& row, const QString& column, const QString& shownAs) {
-    if (row.isNull(column))
+    const std::optional<QByteArrayView> bytes = row.bytes(column);
+    if (!bytes)
         return QString();
-    const QVariant value = row.value(column);
     // A date that the driver has converted may already be another date: only text is trusted.
-    if (value.typeId() != QMetaType::QString)
+    if (row.type(column) != QMetaType::QString)
         throw QuillonError(ErrorCode::DateNotText, QStringLiteral("Books"),
                            QStringLiteral("The date column %1 is not read as text.").arg(column));
-    const QString stored = value.toString();
+    const QString stored = QString::fromUtf8(*bytes);
     if (!StrictDate(stored))
         Unreadable(column, shownAs, stored, QStringLiteral("is not a date the file can carry"));
     return stored;
 }
 
 double AmountOf(const Recordset& row, const QString& column, const QString& shownAs) {
-    if (row.isNull(column))
+    const std::optional<QByteArrayView> bytes = row.bytes(column);
+    if (!bytes)
         return 0.0;
-    const QString stored = row.value(column).toString();
-    const double amount = DecimalValue(stored).value_or(NAN);
+    const double amount = DecimalValue(*bytes).value_or(NAN);
     if (!std::isfinite(amount))
-        Unreadable(column, shownAs, stored, QStringLiteral("is not a finite amount"));
+        Unreadable(column, shownAs, QString::fromUtf8(*bytes),
+                   QStringLiteral("is not a finite amount"));
     if (std::fabs(amount) >= kAmountBound)
-        Unreadable(column, shownAs, stored, QStringLiteral("is larger than an amount can be"));
+        Unreadable(column, shownAs, QString::fromUtf8(*bytes),
+                   QStringLiteral("is larger than an amount can be"));
     return amount;
 }
 

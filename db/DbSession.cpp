@@ -137,6 +137,10 @@ QVariant Recordset::value(const QString& column) const {
     return m_rows->value(columnIndex(column));
 }
 
+std::optional<QByteArrayView> Recordset::bytes(const QString& column) const {
+    return m_rows->bytes(columnIndex(column));
+}
+
 bool Recordset::isNull(const QString& column) const {
     return m_rows->isNull(columnIndex(column));
 }

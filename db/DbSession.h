@@ -36,6 +36,8 @@ public:
     void moveNext();
     // The current row's value of a column, by name; a missing column throws.
     QVariant value(const QString& column) const;
+    // The value as text in UTF-8, nullopt for NULL (see RowSource::bytes).
+    std::optional<QByteArrayView> bytes(const QString& column) const;
     bool isNull(const QString& column) const;
     // Whether the last query's result has that column, with or without a current row.
     bool hasColumn(const QString& column) const;

@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <vector>
 
 namespace quillon {
 
@@ -18,12 +19,14 @@ public:
     QString columnName(int column) const override { return m_columns.fieldName(column); }
     QMetaType::Type columnType(int column) const override;
     QVariant value(int column) const override { return m_query.value(column); }
+    std::optional<QByteArrayView> bytes(int column) const override;
     bool isNull(int column) const override { return m_query.isNull(column); }
     int rowCount() const override { return m_query.numRowsAffected(); }
 
 private:
     QSqlQuery m_query;
     QSqlRecord m_columns; // fetched once: Qt rebuilds it on every call of record()
+    mutable std::vector<QByteArray> m_bytes; // the values last read as bytes, by column
 };
 
 } // namespace quillon

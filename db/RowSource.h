@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace quillon {
 
@@ -19,6 +21,9 @@ public:
     virtual QString columnName(int column) const = 0;
     virtual QMetaType::Type columnType(int column) const = 0;
     virtual QVariant value(int column) const = 0;
+    // The value as text in UTF-8 (a boolean as 1 or 0), nullopt for NULL: read so, a number or a
+    // text costs no conversion. It stays valid until the row moves or the column is read again.
+    virtual std::optional<QByteArrayView> bytes(int column) const = 0;
     virtual bool isNull(int column) const = 0;
     // How many rows the query returned, where known before the walk; -1 else.
     virtual int rowCount() const = 0;

@@ -152,6 +152,15 @@ bool StreamRows::isNull(int column) const {
     return PQgetisnull(m_row, 0, column) != 0;
 }
 
+std::optional<QByteArrayView> StreamRows::bytes(int column) const {
+    if (isNull(column))
+        return std::nullopt;
+    const char* text = PQgetvalue(m_row, 0, column);
+    if (m_types[size_t(column)] == kBool) // as the ODBC driver gives them
+        return QByteArrayView(*text == 't' ? "1" : "0");
+    return QByteArrayView(text, PQgetlength(m_row, 0, column));
+}
+
 QVariant StreamRows::value(int column) const {
     const Oid type = m_types[size_t(column)];
     if (isNull(column)) {

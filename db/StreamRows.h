@@ -30,6 +30,7 @@ public:
     QString columnName(int column) const override { return m_names[size_t(column)]; }
     QMetaType::Type columnType(int column) const override;
     QVariant value(int column) const override;
+    std::optional<QByteArrayView> bytes(int column) const override;
     bool isNull(int column) const override;
     int rowCount() const override { return -1; }
 

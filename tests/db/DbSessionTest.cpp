@@ -153,7 +153,7 @@ TEST(DbSessionTest, ASnapshotSeesOneStateOfTheBooks) {
 }
 
 // A list read as the server sends it gives each value with the type and the text that the ODBC
-// connection gives, NULLs as NULLs.
+// connection gives, as a value and as bytes, NULLs as NULLs.
 TEST(DbSessionTest, AListReadsAsOnTheOdbcConnection) {
     TestDataFile file(QStringLiteral("streamtypes"));
     DbSession session(TestPassword());
@@ -201,6 +201,11 @@ TEST(DbSessionTest, AListReadsAsOnTheOdbcConnection) {
         EXPECT_EQ(listed.isNull(column), odbc.isNull(column)) << what;
         EXPECT_EQ(listed.value(column).typeId(), odbc.value(column).typeId()) << what;
         EXPECT_EQ(listed.value(column).toString(), odbc.value(column).toString()) << what;
+        const auto bytes = [&column](const Recordset& rows) -> std::optional<std::string> {
+            const std::optional<QByteArrayView> text = rows.bytes(column);
+            return text ? std::optional(text->toByteArray().toStdString()) : std::nullopt;
+        };
+        EXPECT_EQ(bytes(listed), bytes(odbc)) << what;
     }
     listed.moveNext();
     EXPECT_TRUE(listed.eof());

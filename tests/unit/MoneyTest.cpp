@@ -96,14 +96,29 @@ TEST(RoundedDoubleTest, HalvesToEvenOrAwayFromZero) {
     EXPECT_EQ(RoundedDouble(-2.5, 0, Rounding::HalfEven), -2.0);
 }
 
+namespace {
+
+// A text reads the same as characters and as the bytes the server sends.
+std::optional<double> BothDecimalValues(const char* text) {
+    const std::optional<double> chars = DecimalValue(QString::fromLatin1(text));
+    const std::optional<double> bytes = DecimalValue(QByteArrayView(text));
+    EXPECT_EQ(chars.has_value(), bytes.has_value()) << text;
+    if (chars && bytes && !std::isnan(*chars)) {
+        EXPECT_EQ(*chars, *bytes) << text;
+    }
+    return bytes;
+}
+
+} // namespace
+
 TEST(DecimalValueTest, WholeDecimalTextsOnly) {
-    EXPECT_EQ(DecimalValue("1250.50000"), 1250.5);
-    EXPECT_EQ(DecimalValue("-0.1"), -0.1);
-    EXPECT_EQ(DecimalValue("+2"), 2.0);
-    EXPECT_EQ(DecimalValue("1e+15"), 1e15);
-    EXPECT_EQ(DecimalValue("2.675"), 2.675);
-    EXPECT_TRUE(std::isnan(*DecimalValue("NaN")));
-    EXPECT_TRUE(std::isinf(*DecimalValue("Infinity")));
+    EXPECT_EQ(BothDecimalValues("1250.50000"), 1250.5);
+    EXPECT_EQ(BothDecimalValues("-0.1"), -0.1);
+    EXPECT_EQ(BothDecimalValues("+2"), 2.0);
+    EXPECT_EQ(BothDecimalValues("1e+15"), 1e15);
+    EXPECT_EQ(BothDecimalValues("2.675"), 2.675);
+    EXPECT_TRUE(std::isnan(*BothDecimalValues("NaN")));
+    EXPECT_TRUE(std::isinf(*BothDecimalValues("Infinity")));
 }
 
 namespace {
@@ -111,14 +126,16 @@ class NotADecimalTest : public testing::TestWithParam<const char*> {};
 } // namespace
 
 TEST_P(NotADecimalTest, IsNoValue) {
-    EXPECT_FALSE(DecimalValue(GetParam()));
+    EXPECT_FALSE(BothDecimalValues(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NotADecimalTest,
-                         testing::Values("", "12A", " 12", "12 ", "1,5", "--1"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return CaseName(info.param, info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NotADecimalTest,
+    testing::Values("", "12A", " 12", "12 ", "1,5", "--1", "+",
+                    "0.00000000000000000000000000000000000000000000000000000000000001"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        return CaseName(info.param, info.index);
+    });
 
 // The exact decimal decides: a text is rounded digit by digit, not through its 15-digit form.
 TEST(RoundedDecimalTest, RoundsTheExactDecimal) {
