@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <exception>
 
 namespace quillon {
 
@@ -186,8 +187,7 @@ void DbSession::closeAll() {
 
 void DbSession::open(const QString& connectionString) {
     EndTransaction();
-    m_ahead.reset();
-    m_stream.reset();
+    dropStreams();
     m_connectionString.clear();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isValid())
@@ -258,6 +258,58 @@ void DbSession::UseDataFile(const QString& dataFile) {
         return;
     }
     EndTransaction();
+    dropStreams();
+}
+
+namespace {
+
+// Where edb leads, for the libpq connections: a failure's text never holds the password.
+DataSourceEndpoint EndpointOf(const QString& connectionString, const QString& password) {
+    try {
+        return DriverEndpoint(connectionString);
+    } catch (const QuillonError& error) {
+        throw HidingPassword(error, password);
+    }
+}
+
+} // namespace
+
+void DbSession::PrepareStreams() {
+    dropStreams();
+    m_coming = std::async(std::launch::async, [endpoint = m_endpoint, odbc = m_connectionString,
+                                               password = m_password, dataFile = m_dataFile,
+                                               limits = m_limits]() {
+        Streams streams{endpoint ? *endpoint : EndpointOf(odbc, password), nullptr, nullptr};
+        const QString libpq = LibpqConnectionString(streams.endpoint, password, dataFile, limits);
+        // The two side by side. Where the server takes only one more connection, either may be
+        // the one: that one is then the first.
+        auto ahead = std::async(std::launch::async, [&libpq, &password] {
+            try {
+                return std::make_unique<StreamConnection>(libpq, password);
+            } catch (const QuillonError&) {
+                return std::unique_ptr<StreamConnection>();
+            }
+        });
+        std::exception_ptr refused;
+        try {
+            streams.stream = std::make_unique<StreamConnection>(libpq, password);
+        } catch (const QuillonError&) {
+            refused = std::current_exception();
+        }
+        streams.ahead = ahead.get();
+        if (!streams.stream) {
+            if (!streams.ahead)
+                std::rethrow_exception(refused);
+            streams.stream = std::move(streams.ahead);
+        }
+        return streams;
+    });
+}
+
+void DbSession::dropStreams() {
+    if (m_coming.valid())
+        m_coming.wait();
+    m_coming = {};
     m_ahead.reset();
     m_stream.reset();
 }
@@ -355,12 +407,8 @@ void DbSession::streamExec(StreamConnection& connection, Recordset& recordset, c
 }
 
 std::unique_ptr<StreamConnection> DbSession::connectStream() {
-    try {
-        if (!m_endpoint)
-            m_endpoint = DriverEndpoint(m_connectionString);
-    } catch (const QuillonError& error) {
-        throw HidingPassword(error, m_password);
-    }
+    if (!m_endpoint)
+        m_endpoint = EndpointOf(m_connectionString, m_password);
     return std::make_unique<StreamConnection>(
         LibpqConnectionString(*m_endpoint, m_password, m_dataFile, m_limits), m_password);
 }
@@ -383,6 +431,12 @@ void DbSession::beginStream(StreamConnection& connection, const QString& snapsho
 
 // The stream's connection, open on the data file and in a transaction.
 StreamConnection& DbSession::stream() {
+    if (!m_stream && m_coming.valid()) {
+        Streams streams = m_coming.get();
+        m_endpoint = streams.endpoint;
+        m_stream = std::move(streams.stream);
+        m_ahead = std::move(streams.ahead);
+    }
     if (!m_stream)
         m_stream = connectStream();
     if (!m_stream->inTransaction())

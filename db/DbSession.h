@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <deque>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,6 +96,10 @@ public:
     // just selected), since a run reads the books only on connections of its own, opened afresh;
     // else as ConnectDataFile.
     void UseDataFile(const QString& dataFile);
+    // Opens the run's connections for its lists (see OpenStream and BeginSnapshot) in the
+    // background, so that they are ready when the snapshot begins while the program does other
+    // work meanwhile; a connection that fails says so when the snapshot begins.
+    void PrepareStreams();
     // Runs a query on a record set and keeps its text in the paired variable; the record set then
     // stands on the first row. Numbers of the types numeric and double precision are read as the
     // server writes them, as text, so that no value is rounded or changed on its way. A failing
@@ -133,7 +138,14 @@ private:
     void beginTransaction();
     void exec(Recordset& recordset, const QString& sql);
     QuillonError queryError(const QString& reason, const QString& sql) const;
+    // The connections PrepareStreams opens.
+    struct Streams {
+        DataSourceEndpoint endpoint;
+        std::unique_ptr<StreamConnection> stream;
+        std::unique_ptr<StreamConnection> ahead; // none where the server refused a second one
+    };
     std::unique_ptr<StreamConnection> connectStream();
+    void dropStreams();
     StreamConnection& stream();
     void beginStream(StreamConnection& connection, const QString& snapshot);
     void openAhead();
@@ -146,6 +158,7 @@ private:
     std::unique_ptr<StreamConnection> m_stream;   // opened by the first list read as it comes
     std::unique_ptr<StreamConnection> m_ahead;    // the second, in m_stream's snapshot
     std::deque<QString> m_planned;                // the queries still to come, in their order
+    std::future<Streams> m_coming;                // m_stream and m_ahead, being opened
 
     QString m_password;
     QString m_connectionName;

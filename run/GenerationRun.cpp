@@ -33,12 +33,14 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                           const RunProgress& progress) {
     StagedMonth month(request.programFolder, MonthCode(request.month));
     RunResult result{PerKind<ReturnOutcome>(request.kinds), InitialSummary()};
-    QString unreadable;
-    std::optional<RunRecord> before = ReadRunRecord(month.monthFolder(), unreadable);
-    const QString replaced = ReplacedFilesText(before, request.dataFile, month.monthFolder());
-    ChangeTracker changes(std::move(before), unreadable, request.kinds);
     try {
         session.UseDataFile(request.dataFile);
+        // The lists' connections open while the last run's record is read.
+        session.PrepareStreams();
+        QString unreadable;
+        std::optional<RunRecord> before = ReadRunRecord(month.monthFolder(), unreadable);
+        const QString replaced = ReplacedFilesText(before, request.dataFile, month.monthFolder());
+        ChangeTracker changes(std::move(before), unreadable, request.kinds);
         if (!replaced.isEmpty())
             messages.information(replaced);
         if (show) {

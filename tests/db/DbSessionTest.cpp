@@ -282,7 +282,7 @@ ListRead ReadList(DbSession& session, int number) {
 // The lists planned for a run are sent ahead on a second connection, which reads the same state
 // of the books as the first while the shop goes on billing; lists asked for out of the plan's
 // order, or not planned at all, are read all the same; where the server refuses the second
-// connection, they all run on the first.
+// connection, they all run on the first. The same where the connections were opened beforehand.
 TEST(DbSessionTest, PlannedListsShareTheRunsSnapshot) {
     struct Case {
         const char* what;
@@ -295,46 +295,72 @@ TEST(DbSessionTest, PlannedListsShareTheRunsSnapshot) {
         {"out of order and unplanned", -1, {2, 9, 1, 3}, 2},
         {"a second connection refused", 2, {1, 2, 3}, 1},
     };
-    for (const Case& c : cases) {
-        TestDataFile file(QStringLiteral("planned"));
-        file.exec("insert into bills (cash_no, inv_date) values (1, '2014-04-01')");
-        // The shop bills on, a bill a millisecond or so, where the data file's limit leaves it a
-        // connection.
-        const bool billing = c.connectionLimit < 0;
-        std::string shopFailed;
-        std::thread shop;
-        if (billing)
-            shop = std::thread([&file, &shopFailed] {
-                try {
-                    file.exec("do $$ begin for i in 2..400 loop insert into bills (cash_no, "
-                              "inv_date) values (i, '2014-04-02'); commit; perform "
-                              "pg_catalog.pg_sleep(0.001); end loop; end $$");
-                } catch (const std::exception& error) {
-                    shopFailed = error.what();
-                }
-            });
-        else
-            file.exec(QStringLiteral("alter database \"%1\" connection limit %2")
-                          .arg(file.name())
-                          .arg(c.connectionLimit));
-        DbSession session(TestPassword());
-        session.ConnectDataFile(file.name());
-        while (billing && ReadList(session, 1).bills < 2 && shopFailed.empty())
-            ;
-        session.BeginSnapshot({PlannedList(1), PlannedList(2), PlannedList(3)});
-        QSet<int> processes, bills;
-        for (const int number : c.opened) {
-            const ListRead read = ReadList(session, number);
-            processes.insert(read.pid);
-            bills.insert(read.bills);
+    for (const bool prepared : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(prepared ? "opened beforehand" : "opened as the snapshot begins");
+            TestDataFile file(QStringLiteral("planned"));
+            file.exec("insert into bills (cash_no, inv_date) values (1, '2014-04-01')");
+            // The shop bills on, a bill a millisecond or so, where the data file's limit leaves it
+            // a connection.
+            const bool billing = c.connectionLimit < 0;
+            std::string shopFailed;
+            std::thread shop;
+            if (billing)
+                shop = std::thread([&file, &shopFailed] {
+                    try {
+                        file.exec("do $$ begin for i in 2..400 loop insert into bills (cash_no, "
+                                  "inv_date) values (i, '2014-04-02'); commit; perform "
+                                  "pg_catalog.pg_sleep(0.001); end loop; end $$");
+                    } catch (const std::exception& error) {
+                        shopFailed = error.what();
+                    }
+                });
+            else
+                file.exec(QStringLiteral("alter database \"%1\" connection limit %2")
+                              .arg(file.name())
+                              .arg(c.connectionLimit));
+            DbSession session(TestPassword());
+            session.ConnectDataFile(file.name());
+            while (billing && ReadList(session, 1).bills < 2 && shopFailed.empty())
+                ;
+            if (prepared)
+                session.PrepareStreams();
+            session.BeginSnapshot({PlannedList(1), PlannedList(2), PlannedList(3)});
+            QSet<int> processes, bills;
+            for (const int number : c.opened) {
+                const ListRead read = ReadList(session, number);
+                processes.insert(read.pid);
+                bills.insert(read.bills);
+            }
+            session.EndTransaction();
+            if (shop.joinable())
+                shop.join();
+            EXPECT_EQ(shopFailed, "");
+            EXPECT_EQ(processes.size(), c.processes) << c.what;
+            EXPECT_EQ(bills.size(), 1) << c.what << ": every list sees the same bills";
+            EXPECT_EQ(ReadList(session, 1).bills, billing ? 400 : 1) << c.what;
         }
-        session.EndTransaction();
-        if (shop.joinable())
-            shop.join();
-        EXPECT_EQ(shopFailed, "");
-        EXPECT_EQ(processes.size(), c.processes) << c.what;
-        EXPECT_EQ(bills.size(), 1) << c.what << ": every list sees the same bills";
-        EXPECT_EQ(ReadList(session, 1).bills, billing ? 400 : 1) << c.what;
+}
+
+// Where the server refuses the lists' connection, the snapshot does not begin: the error gives the
+// server's reason and never the password, whether the connection was opened beforehand or not.
+TEST(DbSessionTest, AListConnectionRefusedIsAnError) {
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "opened beforehand" : "opened as the snapshot begins");
+        TestDataFile file(QStringLiteral("refused"));
+        file.exec(QStringLiteral("alter database \"%1\" connection limit 1").arg(file.name()));
+        DbSession session(TestPassword());
+        session.ConnectDataFile(file.name()); // the one connection it allows
+        if (prepared)
+            session.PrepareStreams();
+        try {
+            session.BeginSnapshot({PlannedList(1), PlannedList(2)});
+            FAIL() << "no error";
+        } catch (const QuillonError& error) {
+            EXPECT_TRUE(error.text().contains("too many connections"))
+                << error.text().toStdString();
+            EXPECT_FALSE(error.text().contains(TestPassword()));
+        }
     }
 }
 
