@@ -307,9 +307,7 @@ void DbSession::PrepareStreams() {
 }
 
 void DbSession::dropStreams() {
-    if (m_coming.valid())
-        m_coming.wait();
-    m_coming = {};
+    m_coming = {}; // waits for the connections still being opened, and closes them
     m_ahead.reset();
     m_stream.reset();
 }
