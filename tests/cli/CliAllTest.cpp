@@ -152,9 +152,13 @@ TEST_F(CliTest, ATemporaryFolderThatCannotBeUsedEndsTheRuns) {
     for (qsizetype i = 0; i < names.size(); ++i)
         before[i] ? qputenv(names[i], *before[i]) : qunsetenv(names[i]);
     EXPECT_EQ(result.status, 4) << result.err.toStdString();
-    EXPECT_TRUE(
-        result.out.contains(("No temporary file to keep the report of a run can be made in " +
-                             QDir::toNativeSeparators(missing))
-                                .toUtf8()))
+    const QString message = QJsonDocument::fromJson(result.out)
+                                .object()
+                                .value("error")
+                                .toObject()
+                                .value("message")
+                                .toString();
+    EXPECT_TRUE(message.contains("No temporary file to keep the report of a run can be made in " +
+                                 QDir::toNativeSeparators(missing)))
         << result.out.toStdString();
 }
