@@ -71,8 +71,7 @@ public:
         }
         m_size = int(out - m_text);
     }
-    const char* begin() const { return m_text; }
-    const char* end() const { return m_text + m_size; }
+    QByteArrayView bytes() const { return QByteArrayView(m_text, m_size); }
     QString text() const { return QString::fromLatin1(m_text, m_size); }
 
 private:
@@ -177,10 +176,7 @@ std::int64_t ScaledRound(double value, int places, Rounding rounding) {
 }
 
 double RoundedDouble(double value, int places, Rounding rounding) {
-    const ScaledChars text(ScaledRound(value, places, rounding), places);
-    double rounded = 0;
-    std::from_chars(text.begin(), text.end(), rounded); // correctly rounded, as DecimalValue
-    return rounded;
+    return *DecimalValue(ScaledChars(ScaledRound(value, places, rounding), places).bytes());
 }
 
 QString AmountText(double value) {

@@ -199,12 +199,8 @@ private:
 int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
            const QStringList& dataFiles, const QString& programFolder) {
     using namespace quillon;
-    // What became of each data file before its run: skipped, or not run for a reason (its report).
-    struct Member {
-        bool skipped = false;
-        std::optional<CliOutcome> refused;
-    };
-    std::vector<Member> members(size_t(dataFiles.size()));
+    // Of each data file not run for a reason, its report; a data file skipped has none.
+    std::vector<std::optional<CliOutcome>> refused(size_t(dataFiles.size()));
     const QString schemas = SchemasFolder(programFolder);
     const int width = std::max(1, QThread::idealThreadCount());
     // A few at once: what each asking thread allocated stays with the process while the runs go.
@@ -212,13 +208,11 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
     CompanyTables books(session, dataFiles, kAskedAtOnce);
     const auto argumentsOf = [&](int i) -> std::optional<QStringList> {
         const QString& dataFile = dataFiles.at(i);
-        Member& member = members[size_t(i)];
         // One that could not be asked is run all the same: the run reports why it cannot.
         if (!books.held(i).value_or(true)) {
             PrintError(QStringLiteral("Skipped %1: it holds no company table (super), so it is no "
                                       "company's books; no folder was made for it.")
                            .arg(Escaped(dataFile)));
-            member.skipped = true;
             return std::nullopt;
         }
         const QString folder = QDir::toNativeSeparators(QDir(programFolder).filePath(dataFile));
@@ -239,7 +233,7 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
                    QStringLiteral("The folder %1 cannot be made: %2.")
                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
         if (outcome.error) {
-            member.refused = outcome;
+            refused[size_t(i)] = outcome;
             return std::nullopt;
         }
         QStringList run{QStringLiteral("--one-of-all"), schemas, QStringLiteral("--folder"),
@@ -258,42 +252,40 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
         else
             Print(stdout, TextReport(outcome) + QLatin1Char('\n'));
     };
+    const auto ended = [&](int index, const ProgramEnd* end) {
+        if (!end) {
+            if (const std::optional<CliOutcome>& outcome = refused[size_t(index)]) {
+                highest = std::max(highest, outcome->exit);
+                report(*outcome);
+            }
+            return;
+        }
+        const QJsonDocument json = QJsonDocument::fromJson(end->out);
+        const bool reported =
+            end->exit >= 0 && !end->out.isEmpty() && (!arguments.json || json.isObject());
+        if (!reported) {
+            // The run ended without its report: a crash, or a process that could not start.
+            CliOutcome outcome;
+            outcome.dataFile = dataFiles.at(index);
+            outcome.month = arguments.month;
+            const QString why =
+                QStringLiteral("The run of %1 ended without its report.").arg(outcome.dataFile);
+            outcome.messages << why;
+            outcome.error = CliError{ErrorCode::QueryFailed, why};
+            outcome.exit = Failed;
+            highest = std::max(highest, int(Failed));
+            report(outcome);
+            return;
+        }
+        highest = std::max(highest, end->exit);
+        if (arguments.json)
+            array.add(json.object());
+        else // the child's lines, printed here as this process prints its own
+            Print(stdout, QString::fromUtf8(end->out).replace(QStringLiteral("\r\n"),
+                                                              QStringLiteral("\n")));
+    };
     RunSideBySide(QCoreApplication::applicationFilePath(), int(dataFiles.size()), width,
-                  argumentsOf, [&](int index, const ProgramEnd* end) {
-                      const Member& member = members[size_t(index)];
-                      if (!end) {
-                          if (member.skipped)
-                              return;
-                          highest = std::max(highest, member.refused->exit);
-                          report(*member.refused);
-                          return;
-                      }
-                      const QJsonDocument json = QJsonDocument::fromJson(end->out);
-                      const bool reported = end->exit >= 0 && !end->out.isEmpty() &&
-                                            (!arguments.json || json.isObject());
-                      if (!reported) {
-                          // The run ended without its report: a crash, or a process that could not
-                          // start.
-                          CliOutcome outcome;
-                          outcome.dataFile = dataFiles.at(index);
-                          outcome.month = arguments.month;
-                          const QString why =
-                              QStringLiteral("The run of %1 ended without its report.")
-                                  .arg(dataFiles.at(index));
-                          outcome.messages << why;
-                          outcome.error = CliError{ErrorCode::QueryFailed, why};
-                          outcome.exit = Failed;
-                          highest = std::max(highest, int(Failed));
-                          report(outcome);
-                          return;
-                      }
-                      highest = std::max(highest, end->exit);
-                      if (arguments.json)
-                          array.add(json.object());
-                      else // the child's lines, printed here as this process prints its own
-                          Print(stdout, QString::fromUtf8(end->out).replace(QStringLiteral("\r\n"),
-                                                                            QStringLiteral("\n")));
-                  });
+                  argumentsOf, ended);
     if (arguments.json)
         array.finish();
     return StopSignal() ? std::max(highest, 128 + StopSignal()) : highest;
