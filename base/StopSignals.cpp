@@ -54,6 +54,10 @@ void ClearStopRequest() {
     g_requested.store(false);
 }
 
+bool StopAsked() {
+    return StopSignal() != 0 || g_requested.load();
+}
+
 void StopIfAsked() {
     if (const int signal = StopSignal())
         throw QuillonError(ErrorCode::Interrupted, QStringLiteral("Run"),

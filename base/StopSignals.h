@@ -15,6 +15,9 @@ int StopSignal();
 void RequestStop();
 void ClearStopRequest();
 
+// Whether a signal or a request asked to stop.
+bool StopAsked();
+
 // Throws QuillonError (Interrupted) where a signal or a request asked to stop.
 void StopIfAsked();
 

@@ -2,6 +2,8 @@
 
 #include "base/QuillonError.h"
 
+#include <libpq-fe.h>
+
 namespace quillon {
 
 namespace {
@@ -23,28 +25,57 @@ QString LibpqValue(const QString& value) {
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
-// The parameters that libpq receives on either connection: the database, the connect timeout and
-// the session's options.
-QString LibpqParameters(const QString& database, Access access, const WaitLimits& limits) {
-    QString libpq = QStringLiteral("dbname=") + LibpqValue(database) +
-                    QStringLiteral(" connect_timeout=%1").arg(limits.connectSeconds);
+// The libpq options of the program: the database, the connect timeout and the session's options.
+// Where the data source has libpq options of its own, they come first and stay, its session
+// options before the program's; the program's database replaces any it names.
+QString ProgramLibpqOptions(const QString& database, Access access, const WaitLimits& limits,
+                            const QString& dataSourceOptions) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(dataSourceOptions.toUtf8().constData(), &error);
+    if (!options) {
+        const QString reason = error ? QString::fromUtf8(error).trimmed() : QString();
+        PQfreemem(error);
+        throw QuillonError(ErrorCode::ConnectFailed, QStringLiteral("Connect"),
+                           QStringLiteral("The ODBC data source edb's libpq options (pqopt) cannot "
+                                          "be read: %1")
+                               .arg(reason));
+    }
+    QString libpq, sessionOptions, connectTimeout = QString::number(limits.connectSeconds);
+    for (const PQconninfoOption* option = options; option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        const QLatin1String keyword(option->keyword);
+        const QString value = QString::fromUtf8(option->val);
+        if (keyword == QLatin1String("dbname"))
+            continue;
+        if (keyword == QLatin1String("options"))
+            sessionOptions = value + QLatin1Char(' ');
+        else if (keyword == QLatin1String("connect_timeout"))
+            connectTimeout = value;
+        else
+            libpq += keyword + QLatin1Char('=') + LibpqValue(value) + QLatin1Char(' ');
+    }
+    PQconninfoFree(options);
+    libpq += QStringLiteral("dbname=") + LibpqValue(database) +
+             QStringLiteral(" connect_timeout=") + connectTimeout;
     // Options of the start-up packet outrank every setting of the database and its roles. Read-only
     // on the server, every transaction a repeatable read (the run's one transaction sees one state
     // of the books), and only the server's catalogue on the search path until the program sets the
     // data file's own path inside a read-only transaction. A look-up's first row is the first the
-    // table holds: scans start at its beginning. Dates and numbers are written as the ODBC driver
-    // has them written, so that a row reads the same on either connection. The server splits
-    // options at spaces unless escaped.
+    // table holds: scans start at its beginning. The server splits options at spaces unless
+    // escaped. The settings that the environment can replace (libpq sends PGDATESTYLE and the
+    // like after these) are set again inside every transaction: see SessionSettings.
     if (access == Access::ReadOnly)
-        libpq +=
-            QStringLiteral(" options=") +
-            LibpqValue(QStringLiteral("-cdefault_transaction_read_only=on "
-                                      "-cdefault_transaction_isolation=repeatable\\ read "
-                                      "-csearch_path=pg_catalog,pg_temp -csynchronize_seqscans=off "
-                                      "-cdatestyle=ISO -cextra_float_digits=2 "
-                                      "-clock_timeout=%1s -cstatement_timeout=%2s")
-                           .arg(limits.lockWaitSeconds)
-                           .arg(limits.statementSeconds));
+        sessionOptions += QStringLiteral("-cdefault_transaction_read_only=on "
+                                         "-cdefault_transaction_isolation=repeatable\\ read "
+                                         "-csearch_path=pg_catalog,pg_temp "
+                                         "-csynchronize_seqscans=off "
+                                         "-cdatestyle=ISO -cextra_float_digits=2 "
+                                         "-clock_timeout=%1s -cstatement_timeout=%2s")
+                              .arg(limits.lockWaitSeconds)
+                              .arg(limits.statementSeconds);
+    if (!sessionOptions.trimmed().isEmpty())
+        libpq += QStringLiteral(" options=") + LibpqValue(sessionOptions.trimmed());
     return libpq;
 }
 
@@ -54,24 +85,12 @@ QString LibpqParameters(const QString& database, Access access, const WaitLimits
 // database goes to libpq through the driver's pqopt attribute instead, where quoting keeps any name
 // whole; DATABASE stays empty because the driver refuses a dbname given twice.
 QString ConnectionString(const QString& password, const QString& database, Access access,
-                         const WaitLimits& limits) {
-    return QStringLiteral("DSN=%1;UID=%2;PWD=%3;DATABASE=;ReadOnly=%4;pqopt=%5")
+                         const WaitLimits& limits, const DataSourceSettings& source) {
+    return QStringLiteral("DSN=%1;UID=%2;PWD=%3;DATABASE=;ReadOnly=%4;%5pqopt=%6")
         .arg(kDataSource, kUser, OdbcValue(password),
              access == Access::ReadOnly ? QStringLiteral("1") : QStringLiteral("0"),
-             Braced(LibpqParameters(database, access, limits)));
-}
-
-QString LibpqConnectionString(const DataSourceEndpoint& endpoint, const QString& password,
-                              const QString& database, const WaitLimits& limits) {
-    QString libpq = QStringLiteral("user=") + LibpqValue(kUser) + QStringLiteral(" password=") +
-                    LibpqValue(password) + QStringLiteral(" client_encoding=UTF8 ");
-    if (!endpoint.host.isEmpty())
-        libpq += QStringLiteral("host=") + LibpqValue(endpoint.host) + QLatin1Char(' ');
-    if (!endpoint.port.isEmpty())
-        libpq += QStringLiteral("port=") + LibpqValue(endpoint.port) + QLatin1Char(' ');
-    if (!endpoint.sslMode.isEmpty())
-        libpq += QStringLiteral("sslmode=") + LibpqValue(endpoint.sslMode) + QLatin1Char(' ');
-    return libpq + LibpqParameters(database, Access::ReadOnly, limits);
+             source.setsCommLog ? QString() : QStringLiteral("CommLog=0;"),
+             Braced(ProgramLibpqOptions(database, access, limits, source.pqopt)));
 }
 
 QString OdbcValue(const QString& value) {
@@ -89,13 +108,14 @@ QuillonError HidingPassword(const QuillonError& error, const QString& password) 
     return error;
 }
 
-QString ServerConnectionString(const QString& password, const WaitLimits& limits) {
-    return ConnectionString(password, kDataSource, Access::ReadOnly, limits);
+QString ServerConnectionString(const QString& password, const WaitLimits& limits,
+                               const DataSourceSettings& source) {
+    return ConnectionString(password, kDataSource, Access::ReadOnly, limits, source);
 }
 
 QString DataFileConnectionString(const QString& password, const QString& dataFile,
-                                 const WaitLimits& limits) {
-    return ConnectionString(password, dataFile, Access::ReadOnly, limits);
+                                 const WaitLimits& limits, const DataSourceSettings& source) {
+    return ConnectionString(password, dataFile, Access::ReadOnly, limits, source);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/QuillonError.h"
+#include "db/DataSourceSettings.h"
 #include "db/WaitLimits.h"
 
 #include <QString>
@@ -19,30 +20,25 @@ enum class Access { ReadOnly, ReadWrite };
 // the server: every transaction of the session starts read-only, so no statement of any form can
 // change the books; the search path holds the server's own catalogue alone, so that nothing the
 // driver sends at start-up can reach an object of the database; and the limits bound each wait.
+// The data source's own libpq options are kept, the program's added to them (its options after
+// the data source's, its database in place of any the data source names); the driver's
+// communication log is off unless the data source itself sets it. Throws QuillonError where the
+// data source's libpq options cannot be read.
 QString ConnectionString(const QString& password, const QString& database, Access access,
-                         const WaitLimits& limits = {});
-
-// Where the data source edb leads, as its driver resolves it: the server's host (empty: the
-// driver's default), its port and the TLS mode.
-struct DataSourceEndpoint {
-    QString host, port, sslMode;
-};
-
-// A libpq connection string as user SYSTEM to one database at that endpoint, read-only with the
-// same session options and limits as the ODBC connection's.
-QString LibpqConnectionString(const DataSourceEndpoint& endpoint, const QString& password,
-                              const QString& database, const WaitLimits& limits = {});
+                         const WaitLimits& limits = {}, const DataSourceSettings& source = {});
 
 // A failed connection's error as shown: the driver has never been seen to repeat the password;
 // should one ever do so, its reason is not shown at all.
 QuillonError HidingPassword(const QuillonError& error, const QString& password);
 
 // The read-only connection to the server catalogue (the database "edb") as user SYSTEM.
-QString ServerConnectionString(const QString& password, const WaitLimits& limits = {});
+QString ServerConnectionString(const QString& password, const WaitLimits& limits = {},
+                               const DataSourceSettings& source = {});
 
 // The read-only connection to one data file.
 QString DataFileConnectionString(const QString& password, const QString& dataFile,
-                                 const WaitLimits& limits = {});
+                                 const WaitLimits& limits = {},
+                                 const DataSourceSettings& source = {});
 
 // Why a password or a data-file name cannot be passed through the ODBC layer unchanged, or nullopt:
 // a NUL character ends the connection string; ".dsn" makes Qt's driver read the text as the name of

@@ -2,15 +2,18 @@
 
 #include "base/QuillonError.h"
 #include "db/ConnectionString.h"
-#include "db/DriverEndpoint.h"
+#include "db/DriverParameters.h"
 #include "db/OdbcRows.h"
+#include "db/SessionSettings.h"
 #include "db/StreamConnection.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <chrono>
 #include <exception>
+#include <thread>
 
 namespace quillon {
 
@@ -20,29 +23,6 @@ namespace {
 QuillonError ErrorOf(const QSqlError& error, ErrorCode code, const QString& source) {
     return QuillonError(code, source, error.text().trimmed());
 }
-
-// The first statement of every transaction, while the search path still holds the server's
-// catalogue alone: the transaction is made read-only (whatever the session's defaults have become),
-// and the data file's own search path (as its database and role settings give it, else the
-// server's default) is put after the catalogue for this transaction only, so that the tables of the
-// books are found by their names while no function, operator or type of the data file can stand in
-// for one of the server's own. Just-in-time compilation is off where the server has it: it costs
-// more than the run's queries take.
-const QString kBeginReadOnly = QStringLiteral(
-    "select pg_catalog.set_config('transaction_read_only', 'on', true) as read_only, "
-    "pg_catalog.set_config('search_path', 'pg_catalog, ' || coalesce((select "
-    "pg_catalog.substr(c.setting, 13) from pg_catalog.pg_db_role_setting s cross join lateral "
-    "pg_catalog.unnest(s.setconfig) c(setting) where s.setdatabase in (0, (select d.oid from "
-    "pg_catalog.pg_database d where d.datname = pg_catalog.current_database())) and s.setrole "
-    "in (0, (select r.oid from pg_catalog.pg_roles r where r.rolname = current_user)) and "
-    "pg_catalog.starts_with(c.setting, 'search_path=') order by s.setrole <> 0 desc, "
-    "s.setdatabase <> 0 desc limit 1), '\"$user\", public'), true) as search_path, "
-    "(select pg_catalog.set_config('jit', 'off', true) from pg_catalog.pg_settings where name = "
-    "'jit') as jit");
-
-const QString kTransactionState =
-    QStringLiteral("select pg_catalog.current_setting('transaction_isolation') as isolation, "
-                   "pg_catalog.current_setting('transaction_read_only') as read_only");
 
 // The tables of the books a query names, for a message about a wait.
 QString TablesOf(const QString& sql) {
@@ -162,7 +142,7 @@ void Recordset::close() {
 
 DbSession::DbSession(QString password, QString connectionName, WaitLimits limits)
     : m_password(std::move(password)), m_connectionName(std::move(connectionName)),
-      m_limits(limits) {
+      m_limits(limits), m_source(ReadDataSourceSettings()) {
     QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
 }
 
@@ -189,6 +169,7 @@ void DbSession::open(const QString& connectionString) {
     EndTransaction();
     dropStreams();
     m_connectionString.clear();
+    m_route.reset();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isValid())
         throw QuillonError(ErrorCode::ConnectFailed, QStringLiteral("Connect"),
@@ -236,7 +217,7 @@ QString UnableToConnectText(const QString& reason, const QString& settingsFile) 
 
 bool DbSession::ConnectServer(QString* reason) {
     try {
-        open(ServerConnectionString(m_password, m_limits));
+        open(ServerConnectionString(m_password, m_limits, m_source));
     } catch (const QuillonError& error) {
         if (reason)
             *reason = error.description();
@@ -248,7 +229,7 @@ bool DbSession::ConnectServer(QString* reason) {
 
 void DbSession::ConnectDataFile(const QString& dataFile) {
     m_dataFile.clear();
-    open(DataFileConnectionString(m_password, dataFile, m_limits));
+    open(DataFileConnectionString(m_password, dataFile, m_limits, m_source));
     m_dataFile = dataFile;
 }
 
@@ -263,12 +244,37 @@ void DbSession::UseDataFile(const QString& dataFile) {
 
 namespace {
 
-// Where edb leads, for the libpq connections: a failure's text never holds the password.
-DataSourceEndpoint EndpointOf(const QString& connectionString, const QString& password) {
+// Why the lists go through the ODBC connection where the server refused theirs.
+QString RefusedText(const QString& reason) {
+    return QStringLiteral("the server refused the connection of the lists: %1")
+        .arg(reason.trimmed());
+}
+
+// The route of the run's lists for the open connection: a failure's text never holds the password.
+ListRoute RouteOf(const QString& connectionString, const QString& password,
+                  const DataSourceSettings& source) {
     try {
-        return DriverEndpoint(connectionString);
+        return DriverRoute(connectionString, password, source.keys);
     } catch (const QuillonError& error) {
         throw HidingPassword(error, password);
+    }
+}
+
+// The lists' first connection. A server at its limit of connections may still count the
+// connection that asked the driver a moment ago, until its process has ended: a refusal for that
+// reason is tried again for a while before the lists go through the connection the run has.
+std::unique_ptr<StreamConnection> OpenFirstList(const LibpqParameters& libpq,
+                                                const QString& password, const WaitLimits& limits) {
+    using namespace std::chrono;
+    for (milliseconds wait(50);; wait *= 2) {
+        try {
+            return std::make_unique<StreamConnection>(libpq, password, limits);
+        } catch (const QuillonError& error) {
+            if (!error.description().contains(QLatin1String("too many connections")) ||
+                wait > milliseconds(800))
+                throw;
+        }
+        std::this_thread::sleep_for(wait);
     }
 }
 
@@ -276,31 +282,43 @@ DataSourceEndpoint EndpointOf(const QString& connectionString, const QString& pa
 
 void DbSession::PrepareStreams() {
     dropStreams();
-    m_coming = std::async(std::launch::async, [endpoint = m_endpoint, odbc = m_connectionString,
-                                               password = m_password, dataFile = m_dataFile,
-                                               limits = m_limits]() {
-        Streams streams{endpoint ? *endpoint : EndpointOf(odbc, password), nullptr, nullptr};
-        const QString libpq = LibpqConnectionString(streams.endpoint, password, dataFile, limits);
+    m_coming = std::async(std::launch::async, [route = m_route, odbc = m_connectionString,
+                                               password = m_password, limits = m_limits,
+                                               source = m_source]() {
+        Streams streams{route, nullptr, nullptr, QString()};
+        try {
+            if (!streams.route)
+                streams.route = RouteOf(odbc, password, source);
+        } catch (const QuillonError& error) {
+            streams.refused = error.description();
+            return streams;
+        }
+        if (!streams.route->libpq)
+            return streams;
+        const LibpqParameters& libpq = *streams.route->libpq;
         // The two side by side. Where the server takes only one more connection, either may be
         // the one: that one is then the first.
-        auto ahead = std::async(std::launch::async, [&libpq, &password] {
+        auto ahead = std::async(std::launch::async, [&libpq, &password, &limits] {
             try {
-                return std::make_unique<StreamConnection>(libpq, password);
+                return std::make_unique<StreamConnection>(libpq, password, limits);
             } catch (const QuillonError&) {
                 return std::unique_ptr<StreamConnection>();
             }
         });
-        std::exception_ptr refused;
         try {
-            streams.stream = std::make_unique<StreamConnection>(libpq, password);
-        } catch (const QuillonError&) {
-            refused = std::current_exception();
+            streams.stream = std::make_unique<StreamConnection>(libpq, password, limits);
+        } catch (const QuillonError& error) {
+            streams.refused = error.description();
         }
         streams.ahead = ahead.get();
-        if (!streams.stream) {
-            if (!streams.ahead)
-                std::rethrow_exception(refused);
+        if (!streams.stream)
             streams.stream = std::move(streams.ahead);
+        if (!streams.stream) {
+            try {
+                streams.stream = OpenFirstList(libpq, password, limits);
+            } catch (const QuillonError& error) {
+                streams.refused = error.description();
+            }
         }
         return streams;
     });
@@ -310,11 +328,15 @@ void DbSession::dropStreams() {
     m_coming = {}; // waits for the connections still being opened, and closes them
     m_ahead.reset();
     m_stream.reset();
+    m_odbcLists.clear();
 }
 
 void DbSession::BeginSnapshot(const QStringList& planned) {
     EndTransaction();
-    stream();
+    if (!stream()) {
+        beginTransaction(); // the lists' snapshot is the ODBC connection's
+        return;
+    }
     m_planned.assign(planned.cbegin(), planned.cend());
     if (m_planned.size() > 1)
         openAhead();
@@ -343,8 +365,7 @@ void DbSession::beginTransaction() {
     // The driver begins the transaction at the next statement, with the session's read-only and
     // repeatable-read defaults of the start-up packet.
     Recordset check;
-    exec(check, kBeginReadOnly);
-    exec(check, kTransactionState);
+    exec(check, SessionSettingsStatement(m_limits));
     ConfirmSnapshot(check);
 }
 
@@ -391,7 +412,17 @@ QuillonError DbSession::queryError(const QString& reason, const QString& sql) co
 void DbSession::OpenStream(Recordset& recordset, QString& sql, const QString& text) {
     sql = text;
     recordset.close();
-    stream();
+    if (!stream()) {
+        // Through the ODBC connection, with the session settings set again before each list.
+        if (m_inTransaction) {
+            Recordset settings;
+            exec(settings, SessionSettingsStatement(m_limits));
+        } else {
+            beginTransaction();
+        }
+        exec(recordset, text);
+        return;
+    }
     StreamConnection* connection = connectionFor(text);
     sendAhead();
     recordset.open(
@@ -404,47 +435,59 @@ void DbSession::streamExec(StreamConnection& connection, Recordset& recordset, c
         sql, [this, sql](const QString& reason) { return queryError(reason, sql); }));
 }
 
-std::unique_ptr<StreamConnection> DbSession::connectStream() {
-    if (!m_endpoint)
-        m_endpoint = EndpointOf(m_connectionString, m_password);
-    return std::make_unique<StreamConnection>(
-        LibpqConnectionString(*m_endpoint, m_password, m_dataFile, m_limits), m_password);
+const ListRoute& DbSession::route() {
+    if (!m_route)
+        m_route = RouteOf(m_connectionString, m_password, m_source);
+    return *m_route;
 }
 
 // Begins a connection's transaction, in the snapshot another connection's transaction exported
 // where one is given.
 void DbSession::beginStream(StreamConnection& connection, const QString& snapshot) {
-    connection.begin([](const QString& reason) {
-        return QuillonError(ErrorCode::SnapshotFailed, QStringLiteral("Query"), reason);
-    });
     Recordset check;
-    if (!snapshot.isEmpty())
-        streamExec(connection, check,
-                   QStringLiteral("set transaction snapshot '%1'")
-                       .arg(QString(snapshot).replace(QLatin1Char('\''), QStringLiteral("''"))));
-    streamExec(connection, check, kBeginReadOnly);
-    streamExec(connection, check, kTransactionState);
+    check.open(connection.begin(snapshot, [](const QString& reason) {
+        return QuillonError(ErrorCode::SnapshotFailed, QStringLiteral("Query"), reason);
+    }));
     ConfirmSnapshot(check);
 }
 
-// The stream's connection, open on the data file and in a transaction.
-StreamConnection& DbSession::stream() {
+// The lists' first connection, open on the data file and in a transaction; nullptr where the
+// lists go through the ODBC connection, m_odbcLists saying why: the program cannot be sure of a
+// libpq connection, or the server refused it (or the driver's question: a server at its limit of
+// connections refuses that too), when the lists go through the connection the run has.
+StreamConnection* DbSession::stream() {
     if (!m_stream && m_coming.valid()) {
         Streams streams = m_coming.get();
-        m_endpoint = streams.endpoint;
+        if (streams.route)
+            m_route = streams.route;
         m_stream = std::move(streams.stream);
         m_ahead = std::move(streams.ahead);
+        if (!m_stream)
+            m_odbcLists =
+                m_route && !m_route->libpq ? m_route->odbcBecause : RefusedText(streams.refused);
+    }
+    if (!m_stream && m_odbcLists.isEmpty()) {
+        try {
+            if (!route().libpq)
+                m_odbcLists = route().odbcBecause;
+            else
+                m_stream = OpenFirstList(*route().libpq, m_password, m_limits);
+        } catch (const QuillonError& error) {
+            m_odbcLists = RefusedText(error.description());
+        }
     }
     if (!m_stream)
-        m_stream = connectStream();
+        return nullptr;
     if (!m_stream->inTransaction())
         beginStream(*m_stream, QString());
-    return *m_stream;
+    return m_stream.get();
 }
 
 // The second connection, in the first one's snapshot. The first planned query is sent before it
 // connects, so that the server is already at work meanwhile. A server that refuses a second
-// connection (one at its limit of connections, say) leaves the lists to the first, in turn.
+// connection (one at its limit of connections, say) leaves the lists to the first, in turn; so
+// does a snapshot that cannot be shared because the first connection's transaction failed, whose
+// own failure then comes in its turn.
 void DbSession::openAhead() {
     Recordset exported;
     streamExec(*m_stream, exported, QStringLiteral("select pg_catalog.pg_export_snapshot() as id"));
@@ -453,12 +496,16 @@ void DbSession::openAhead() {
     sendAhead();
     if (!m_ahead) {
         try {
-            m_ahead = connectStream();
+            m_ahead = std::make_unique<StreamConnection>(*route().libpq, m_password, m_limits);
         } catch (const QuillonError&) {
             return;
         }
     }
-    beginStream(*m_ahead, snapshot);
+    try {
+        beginStream(*m_ahead, snapshot);
+    } catch (const QuillonError&) {
+        m_ahead.reset();
+    }
 }
 
 // The connections that hold the run's transaction.

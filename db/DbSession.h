@@ -1,6 +1,8 @@
 #pragma once
 
 #include "db/ConnectionString.h"
+#include "db/DataSourceSettings.h"
+#include "db/DriverParameters.h"
 #include "db/RowSource.h"
 #include "db/WaitLimits.h"
 
@@ -106,10 +108,18 @@ public:
     // query throws QuillonError; one that waited past a limit says what waited and for how long.
     void OpenQuery(Recordset& recordset, QString& sql, const QString& text);
     // The same for a run's lists, whose rows are read as the server sends them: through libpq, on a
-    // connection of its own to the same data file where the data source edb leads, with the same
-    // options and limits, which holds the run's transaction; the record set then holds one row
-    // at a time and does not know its row count. One such list is read at a time.
+    // connection of its own with exactly the parameters the ODBC driver connects with (host or
+    // socket folder, port, database, user, TLS mode and its files, the data source's libpq
+    // options), the same session options and limits, which holds the run's transaction; the
+    // record set then holds one row at a time and does not know its row count. One such list is
+    // read at a time. Where the program cannot be sure that a libpq connection would be the
+    // driver's own, or the server refuses it, the lists are read through the ODBC connection
+    // instead (listsThroughOdbc says why). Each list is read with the session settings set again
+    // just before it, and within the statement limit kept by the client as well as the server.
     void OpenStream(Recordset& recordset, QString& sql, const QString& text);
+    // Why the lists of the snapshot last begun are read through the ODBC connection; empty where
+    // they are read through libpq.
+    const QString& listsThroughOdbc() const { return m_odbcLists; }
 
     // Begins the run's transaction afresh: one snapshot of the books from its first statement until
     // EndTransaction, so every list between sees the same state of the books, and nothing a
@@ -140,13 +150,14 @@ private:
     QuillonError queryError(const QString& reason, const QString& sql) const;
     // The connections PrepareStreams opens.
     struct Streams {
-        DataSourceEndpoint endpoint;
+        std::optional<ListRoute> route; // none where the driver could not be asked
         std::unique_ptr<StreamConnection> stream;
         std::unique_ptr<StreamConnection> ahead; // none where the server refused a second one
+        QString refused; // the reason where the server refused both, or the driver's question
     };
-    std::unique_ptr<StreamConnection> connectStream();
+    const ListRoute& route();
     void dropStreams();
-    StreamConnection& stream();
+    StreamConnection* stream();
     void beginStream(StreamConnection& connection, const QString& snapshot);
     void openAhead();
     std::vector<StreamConnection*> streams() const;
@@ -154,17 +165,19 @@ private:
     void sendAhead();
     void streamExec(StreamConnection& connection, Recordset& recordset, const QString& sql);
 
-    std::optional<DataSourceEndpoint> m_endpoint; // where edb leads, asked of its driver once
-    std::unique_ptr<StreamConnection> m_stream;   // opened by the first list read as it comes
-    std::unique_ptr<StreamConnection> m_ahead;    // the second, in m_stream's snapshot
-    std::deque<QString> m_planned;                // the queries still to come, in their order
-    std::future<Streams> m_coming;                // m_stream and m_ahead, being opened
+    std::optional<ListRoute> m_route;           // of the open connection, asked of its driver
+    QString m_odbcLists;                        // why the lists go through ODBC, if they do
+    std::unique_ptr<StreamConnection> m_stream; // opened by the first list read as it comes
+    std::unique_ptr<StreamConnection> m_ahead;  // the second, in m_stream's snapshot
+    std::deque<QString> m_planned;              // the queries still to come, in their order
+    std::future<Streams> m_coming;              // m_stream and m_ahead, being opened
 
     QString m_password;
     QString m_connectionName;
     QString m_dataFile;
     QString m_connectionString; // of the open connection
     WaitLimits m_limits;
+    DataSourceSettings m_source;
     bool m_inTransaction = false;
 };
 

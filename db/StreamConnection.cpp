@@ -2,16 +2,28 @@
 
 #include "base/QuillonError.h"
 #include "db/ConnectionString.h"
+#include "db/SessionSettings.h"
 
 #include <libpq-fe.h>
 
 namespace quillon {
 
-StreamConnection::StreamConnection(const QString& connectionString, const QString& password) {
-    m_connection = PQconnectdb(connectionString.toUtf8().constData());
+StreamConnection::StreamConnection(const LibpqParameters& parameters, const QString& password,
+                                   const WaitLimits& limits)
+    : m_settings(SessionSettingsStatement(limits)), m_statementSeconds(limits.statementSeconds) {
+    std::vector<const char*> keywords, values;
+    for (const auto& [keyword, value] : parameters) {
+        keywords.push_back(keyword.constData());
+        values.push_back(value.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    m_connection = PQconnectdbParams(keywords.data(), values.data(), 0);
     if (PQstatus(m_connection) == CONNECTION_OK)
         return;
-    const QString reason = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+    QString reason = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+    if (reason.isEmpty())
+        reason = QStringLiteral("libpq gave no reason.");
     PQfinish(m_connection);
     m_connection = nullptr;
     throw HidingPassword(QuillonError(ErrorCode::ConnectFailed, QStringLiteral("Connect"), reason),
@@ -22,9 +34,15 @@ StreamConnection::~StreamConnection() {
     PQfinish(m_connection);
 }
 
-void StreamConnection::begin(const StreamRows::ErrorOf& errorOf) {
-    query(QStringLiteral("begin isolation level repeatable read read only"), errorOf);
-    m_inTransaction = true;
+std::unique_ptr<StreamRows> StreamConnection::begin(const QString& snapshot,
+                                                    const StreamRows::ErrorOf& errorOf) {
+    QString text = QStringLiteral("begin isolation level repeatable read read only; ");
+    if (!snapshot.isEmpty())
+        text += QStringLiteral("set transaction snapshot '%1'; ")
+                    .arg(QString(snapshot).replace(QLatin1Char('\''), QStringLiteral("''")));
+    sendText(text + m_settings, snapshot.isEmpty() ? 1 : 2);
+    m_inTransaction = true; // whatever the server answers, the transaction ends with a rollback
+    return take(errorOf);
 }
 
 bool StreamConnection::idle() const {
@@ -32,9 +50,17 @@ bool StreamConnection::idle() const {
 }
 
 void StreamConnection::send(const QString& sql) {
+    sendText(m_settings + QStringLiteral("; ") + sql, 1);
     m_sent = sql;
+}
+
+void StreamConnection::sendText(const QString& text, int leading) {
+    m_leading = leading;
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_statementSeconds) +
+                 std::chrono::seconds(1); // the server's own limit, when it holds, speaks first
     m_sendFailure.reset();
-    if (!PQsendQuery(m_connection, sql.toUtf8().constData()) || !PQsetSingleRowMode(m_connection)) {
+    if (!PQsendQuery(m_connection, text.toUtf8().constData()) ||
+        !PQsetSingleRowMode(m_connection)) {
         const QString reason = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
         m_sendFailure =
             reason.isEmpty() ? QStringLiteral("The connection to the server was lost.") : reason;
@@ -48,7 +74,7 @@ std::unique_ptr<StreamRows> StreamConnection::take(StreamRows::ErrorOf errorOf) 
             PQclear(rest);
         throw errorOf(*m_sendFailure);
     }
-    return std::make_unique<StreamRows>(m_connection, std::move(errorOf));
+    return std::make_unique<StreamRows>(m_connection, std::move(errorOf), m_leading, m_deadline);
 }
 
 std::unique_ptr<StreamRows> StreamConnection::query(const QString& sql,
@@ -65,7 +91,7 @@ void StreamConnection::drop() {
             return QuillonError(ErrorCode::QueryFailed, QStringLiteral("Query"), reason);
         })->abandon();
     } catch (const QuillonError&) {
-        // a query that failed on its own is dropped all the same
+        // a query that failed on its own, or was stopped, is dropped all the same
     }
 }
 

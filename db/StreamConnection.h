@@ -1,6 +1,8 @@
 #pragma once
 
+#include "db/DriverParameters.h"
 #include "db/StreamRows.h"
+#include "db/WaitLimits.h"
 
 #include <QString>
 #include <memory>
@@ -11,17 +13,23 @@ namespace quillon {
 // A connection to the data file through libpq, on which a run reads its lists while the server
 // still produces them, inside the run's one transaction. A query can be sent ahead of its turn,
 // so that the server works on it while the client is still busy with another connection's rows.
+// Every query goes in one round trip with the session settings before it (SessionSettings), and
+// its rows are read within the statement limit.
 class StreamConnection {
 public:
-    // Connects; a connection refused throws QuillonError with libpq's reason (never the password).
-    StreamConnection(const QString& connectionString, const QString& password);
+    // Connects with exactly these parameters; a connection refused throws QuillonError with
+    // libpq's reason (never the password).
+    StreamConnection(const LibpqParameters& parameters, const QString& password,
+                     const WaitLimits& limits);
     ~StreamConnection();
     StreamConnection(const StreamConnection&) = delete;
     StreamConnection& operator=(const StreamConnection&) = delete;
 
     bool inTransaction() const { return m_inTransaction; }
-    // Begins a read-only repeatable-read transaction.
-    void begin(const StreamRows::ErrorOf& errorOf);
+    // Begins a read-only repeatable-read transaction, in the snapshot that another transaction
+    // exported where one is given, and sets the session settings, all in one round trip: the rows
+    // are those of the settings statement. A failure throws through errorOf.
+    std::unique_ptr<StreamRows> begin(const QString& snapshot, const StreamRows::ErrorOf& errorOf);
     // Whether a query can be sent: none is waiting to be taken, and the rows of the last one taken
     // have been read or dropped.
     bool idle() const;
@@ -40,10 +48,16 @@ public:
     void rollback();
 
 private:
+    void sendText(const QString& text, int leading);
+
     pg_conn* m_connection = nullptr;
+    QString m_settings; // the session settings statement
+    int m_statementSeconds;
     bool m_inTransaction = false;
     std::optional<QString> m_sent;
     std::optional<QString> m_sendFailure; // libpq's reason where the query could not be sent
+    int m_leading = 0;                    // statements sent before the query's own
+    StreamRows::Deadline m_deadline;
 };
 
 } // namespace quillon

@@ -1,9 +1,17 @@
 #include "db/StreamRows.h"
 
 #include "base/QuillonError.h"
+#include "base/StopSignals.h"
+#include "db/SessionSettings.h"
 
 #include <QDate>
+#include <algorithm>
 #include <libpq-fe.h>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
 
 namespace quillon {
 
@@ -41,23 +49,79 @@ bool EndsWell(ExecStatusType status) {
 
 } // namespace
 
-StreamRows::StreamRows(PGconn* connection, ErrorOf errorOf)
-    : m_connection(connection), m_errorOf(std::move(errorOf)) {
-    // The columns are known from the first result, a row or the end of an empty result.
-    m_pending = PQgetResult(m_connection);
-    const ExecStatusType status = m_pending ? PQresultStatus(m_pending) : PGRES_FATAL_ERROR;
-    if (status != PGRES_SINGLE_TUPLE && !EndsWell(status)) {
-        const QString reason = ReasonOf(m_pending, m_connection);
-        PQclear(m_pending);
-        m_pending = nullptr;
-        finish();
-        throw m_errorOf(reason);
+StreamRows::StreamRows(PGconn* connection, ErrorOf errorOf, int leading, Deadline deadline)
+    : m_connection(connection), m_errorOf(std::move(errorOf)), m_deadline(deadline) {
+    for (;;) {
+        PGresult* result = nextResult();
+        const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+        if (status != PGRES_SINGLE_TUPLE && !EndsWell(status))
+            fail(result);
+        // The columns are known from the first result, a row or the end of an empty result.
+        if (leading == 0) {
+            m_pending = result;
+            describe(m_pending);
+            return;
+        }
+        if (status != PGRES_SINGLE_TUPLE)
+            --leading;
+        PQclear(result);
     }
-    describe(m_pending);
+}
+
+void StreamRows::fail(PGresult* result) {
+    const QString reason = ReasonOf(result, m_connection);
+    PQclear(result);
+    finish();
+    throw m_errorOf(reason);
+}
+
+// Waits for the next result while letting nothing else wait: a stop asked or the deadline passed
+// cancels the statement, drops what is left of it and throws.
+PGresult* StreamRows::nextResult() {
+    using namespace std::chrono;
+    constexpr milliseconds kLook(100); // how often a stop is looked for while the server works
+    while (PQisBusy(m_connection)) {
+        const steady_clock::time_point now = steady_clock::now();
+        const bool stop = StopAsked();
+        if (stop || now >= m_deadline) {
+            abandon();
+            StopIfAsked();
+            throw m_errorOf(QStringLiteral("ERROR: canceling statement due to statement timeout "
+                                           "(the program's own limit)"));
+        }
+        const int wait = int(std::min(kLook, ceil<milliseconds>(m_deadline - now)).count());
+#ifdef _WIN32
+        WSAPOLLFD socket{SOCKET(PQsocket(m_connection)), POLLRDNORM, 0};
+        WSAPoll(&socket, 1, wait);
+#else
+        pollfd socket{PQsocket(m_connection), POLLIN, 0};
+        poll(&socket, 1, wait);
+#endif
+        if (!PQconsumeInput(m_connection))
+            break; // the connection is lost: PQgetResult says so
+    }
+    return PQgetResult(m_connection);
 }
 
 StreamRows::~StreamRows() {
     abandon();
+}
+
+// A function of the data file can change a setting for the rest of the statement that calls it,
+// and with it the form of the values after the call. The server reports such a change at the end
+// of the round trip: the list then fails as a whole, before its file can be put in place.
+void StreamRows::checkSettings() {
+    for (const ReportedSetting& setting : ReportedSettings()) {
+        const char* now = PQparameterStatus(m_connection, setting.name);
+        if (now && qstrcmp(now, setting.value) == 0)
+            continue;
+        const QString reason =
+            QStringLiteral("ERROR: the setting %1 was changed to \"%2\" during the list, by a "
+                           "function of the data file: its values cannot be read as the books "
+                           "hold them")
+                .arg(QLatin1String(setting.name), QString::fromUtf8(now ? now : ""));
+        throw m_errorOf(reason);
+    }
 }
 
 void StreamRows::describe(const PGresult* result) {
@@ -75,22 +139,19 @@ bool StreamRows::next() {
     m_row = nullptr;
     if (m_done)
         return false;
-    PGresult* result = m_pending ? m_pending : PQgetResult(m_connection);
+    PGresult* result = m_pending ? m_pending : nextResult();
     m_pending = nullptr;
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_TUPLES_OK;
     if (status == PGRES_SINGLE_TUPLE) {
         m_row = result;
         return true;
     }
-    if (EndsWell(status)) {
-        PQclear(result);
-        finish();
-        return false;
-    }
-    const QString reason = ReasonOf(result, m_connection);
+    if (!EndsWell(status))
+        fail(result);
     PQclear(result);
     finish();
-    throw m_errorOf(reason);
+    checkSettings();
+    return false;
 }
 
 void StreamRows::finish() {
@@ -119,12 +180,16 @@ void StreamRows::abandon() {
         }
         PQclear(result);
     }
-    if (PGcancel* cancel = PQgetCancel(m_connection)) {
+    CancelStatement(m_connection);
+    finish();
+}
+
+void CancelStatement(PGconn* connection) {
+    if (PGcancel* cancel = PQgetCancel(connection)) {
         char error[256];
         PQcancel(cancel, error, int(sizeof error));
         PQfreeCancel(cancel);
     }
-    finish();
 }
 
 QMetaType::Type StreamRows::columnType(int column) const {

@@ -2,6 +2,7 @@
 
 #include "db/RowSource.h"
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -14,13 +15,17 @@ class QuillonError;
 
 // The rows of a query read through libpq in single-row mode: each row is taken from the socket as
 // the client reaches it while the server still sends the rest, so that the client holds one row at
-// a time however many the query returns.
+// a time however many the query returns. The client waits for the server until the statement's
+// deadline, or until a stop is asked, and then cancels the statement on the server: a limit holds
+// even where the server's own was lifted, and a stop never waits for the query.
 class StreamRows final : public RowSource {
 public:
     using ErrorOf = std::function<QuillonError(const QString& reason)>;
-    // Reads the rows of the query just sent on the connection in single-row mode; a query that the
-    // server refuses throws at once, through errorOf.
-    StreamRows(pg_conn* connection, ErrorOf errorOf);
+    using Deadline = std::chrono::steady_clock::time_point;
+    // Reads the rows of the query just sent on the connection in single-row mode, after the
+    // results of the given number of statements sent before it in the same text, which are
+    // dropped; a statement that the server refuses throws at once, through errorOf.
+    StreamRows(pg_conn* connection, ErrorOf errorOf, int leading, Deadline deadline);
     ~StreamRows() override;
     StreamRows(const StreamRows&) = delete;
     StreamRows& operator=(const StreamRows&) = delete;
@@ -39,16 +44,23 @@ public:
     void abandon();
 
 private:
+    pg_result* nextResult(); // waits within the deadline; throws on a stop or past the deadline
+    [[noreturn]] void fail(pg_result* result);
+    void checkSettings();
     void describe(const pg_result* result);
     void finish(); // reads the results left until the end of the query
 
     pg_conn* m_connection;
     ErrorOf m_errorOf;
+    Deadline m_deadline;
     pg_result* m_row = nullptr;
     pg_result* m_pending = nullptr; // the first row, read to learn the columns before next()
     std::vector<QString> m_names;
     std::vector<unsigned> m_types; // the server's type of each column
     bool m_done = false;
 };
+
+// Asks the server to cancel the statement that a connection runs.
+void CancelStatement(pg_conn* connection);
 
 } // namespace quillon

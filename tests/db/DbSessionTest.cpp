@@ -342,28 +342,6 @@ TEST(DbSessionTest, PlannedListsShareTheRunsSnapshot) {
         }
 }
 
-// Where the server refuses the lists' connection, the snapshot does not begin: the error gives the
-// server's reason and never the password, whether the connection was opened beforehand or not.
-TEST(DbSessionTest, AListConnectionRefusedIsAnError) {
-    for (const bool prepared : {false, true}) {
-        SCOPED_TRACE(prepared ? "opened beforehand" : "opened as the snapshot begins");
-        TestDataFile file(QStringLiteral("refused"));
-        file.exec(QStringLiteral("alter database \"%1\" connection limit 1").arg(file.name()));
-        DbSession session(TestPassword());
-        session.ConnectDataFile(file.name()); // the one connection it allows
-        if (prepared)
-            session.PrepareStreams();
-        try {
-            session.BeginSnapshot({PlannedList(1), PlannedList(2)});
-            FAIL() << "no error";
-        } catch (const QuillonError& error) {
-            EXPECT_TRUE(error.text().contains("too many connections"))
-                << error.text().toStdString();
-            EXPECT_FALSE(error.text().contains(TestPassword()));
-        }
-    }
-}
-
 // A planned list that the server cannot compute fails when the run opens it, with the server's
 // words, not before.
 TEST(DbSessionTest, APlannedListFailsInItsTurn) {

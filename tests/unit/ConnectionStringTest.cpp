@@ -37,33 +37,72 @@ const char* const kSessionOptions =
     "-cstatement_timeout=9s'";
 
 TEST(ConnectionStringTest, TheServerCatalogueIsReadOnlyToo) {
-    EXPECT_EQ(
-        ServerConnectionString(QStringLiteral("pw;1"), {7, 9, 5}).toStdString(),
-        std::string("DSN=edb;UID=SYSTEM;PWD={pw;1};DATABASE=;ReadOnly=1;pqopt={dbname='edb'") +
-            kSessionOptions + "}");
+    EXPECT_EQ(ServerConnectionString(QStringLiteral("pw;1"), {7, 9, 5}).toStdString(),
+              std::string("DSN=edb;UID=SYSTEM;PWD={pw;1};DATABASE=;ReadOnly=1;CommLog=0;"
+                          "pqopt={dbname='edb'") +
+                  kSessionOptions + "}");
 }
 
 TEST(ConnectionStringTest, DataFileIsReadOnlyOnTheServer) {
     EXPECT_EQ(DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("shop;2014"), {7, 9, 5})
                   .toStdString(),
-              std::string("DSN=edb;UID=SYSTEM;PWD=pw;DATABASE=;ReadOnly=1;"
+              std::string("DSN=edb;UID=SYSTEM;PWD=pw;DATABASE=;ReadOnly=1;CommLog=0;"
                           "pqopt={dbname='shop;2014'") +
                   kSessionOptions + "}");
 }
 
-// The lists' own connection goes where the data source leads, with the same session.
-TEST(ConnectionStringTest, TheListsConnectionHasTheSameSession) {
-    EXPECT_EQ(LibpqConnectionString({"db1", "5433", "require"}, QStringLiteral("p'w\\"),
-                                    QStringLiteral("shop"), {7, 9, 5})
-                  .toStdString(),
-              std::string("user='SYSTEM' password='p\\'w\\\\' client_encoding=UTF8 "
-                          "host='db1' port='5433' sslmode='require' dbname='shop'") +
-                  kSessionOptions);
-    EXPECT_EQ(LibpqConnectionString({}, QStringLiteral("pw"), QStringLiteral("shop"), {7, 9, 5})
-                  .toStdString(),
-              std::string("user='SYSTEM' password='pw' client_encoding=UTF8 dbname='shop'") +
-                  kSessionOptions)
-        << "what the data source leaves empty is libpq's default";
+struct DataSourceCase {
+    const char* name;
+    DataSourceSettings source;
+    const char* pqopt; // as the connection string then gives it
+    bool commLogOff;
+};
+
+class DataSourceSettingsTest : public testing::TestWithParam<DataSourceCase> {};
+
+// The program's options are added to the data source's, never in their place: its TLS settings,
+// its own session options (before the program's, which set what the program relies on) and
+// anything else it hands libpq stay; only its database gives way to the data file.
+TEST_P(DataSourceSettingsTest, KeepsTheDataSourcesOwn) {
+    const QString connection = DataFileConnectionString(
+        QStringLiteral("pw"), QStringLiteral("shop"), {7, 9, 5}, GetParam().source);
+    EXPECT_TRUE(
+        connection.contains(QStringLiteral(";pqopt={") + QString::fromUtf8(GetParam().pqopt)))
+        << connection.toStdString();
+    EXPECT_EQ(connection.contains(QStringLiteral(";CommLog=0;")), GetParam().commLogOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DataSourceSettingsTest,
+    testing::Values(
+        DataSourceCase{"None", {}, "dbname='shop' connect_timeout=5 options='-cdefault_", true},
+        DataSourceCase{
+            "Tls",
+            {QStringLiteral("sslmode=verify-full sslrootcert='/etc/ssl/shop root.crt'"), false, {}},
+            "sslmode='verify-full' sslrootcert='/etc/ssl/shop root.crt' dbname='shop' "
+            "connect_timeout=5 options='-cdefault_",
+            true},
+        DataSourceCase{
+            "QuotedValues",
+            {QStringLiteral("sslcert='C:\\\\keys\\\\it\\'s.crt' dbname=other"), false, {}},
+            "sslcert='C:\\\\keys\\\\it\\'s.crt' dbname='shop' connect_timeout=5",
+            true},
+        DataSourceCase{"SessionOptions",
+                       {QStringLiteral("options='-cwork_mem=64MB' connect_timeout=3"), false, {}},
+                       "dbname='shop' connect_timeout=3 options='-cwork_mem=64MB -cdefault_",
+                       true},
+        DataSourceCase{
+            "CommLogOfItsOwn", {QString(), true, {}}, "dbname='shop' connect_timeout=5", false}),
+    [](const testing::TestParamInfo<DataSourceCase>& info) { return info.param.name; });
+
+TEST(ConnectionStringTest, UnreadableLibpqOptionsOfTheDataSourceAreAnError) {
+    try {
+        DataFileConnectionString(QStringLiteral("pw"), QStringLiteral("shop"), {},
+                                 {QStringLiteral("sslmode='require"), false, {}});
+        FAIL() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_TRUE(error.text().contains(QStringLiteral("pqopt"))) << error.text().toStdString();
+    }
 }
 
 TEST(ConnectionStringTest, DataFileNameIsQuotedForLibpqAndBracedForOdbc) {

@@ -1,0 +1,279 @@
+#include "base/QuillonError.h"
+#include "base/StopSignals.h"
+#include "db/DbSession.h"
+#include "support/TestServer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace quillon;
+
+namespace {
+
+// How a test's lists are read: through libpq, or through the ODBC connection where the data
+// source has a setting that the program does not know to be harmless.
+enum class Route { Libpq, Odbc };
+
+std::string RouteName(Route route) {
+    return route == Route::Libpq ? "Libpq" : "Odbc";
+}
+
+// The test's own copy of the data source edb, with lines added to its section, in force (through
+// ODBCINI) while it lives.
+class ScopedDataSource {
+public:
+    explicit ScopedDataSource(const QString& extraLines) : m_before(qgetenv("ODBCINI")) {
+        QFile original(QString::fromLocal8Bit(m_before));
+        if (!m_folder.isValid() || !original.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot copy the data source");
+        QFile copy(m_folder.filePath(QStringLiteral("odbc.ini")));
+        if (!copy.open(QIODevice::WriteOnly) ||
+            copy.write(original.readAll() + extraLines.toUtf8() + '\n') < 0)
+            throw std::runtime_error("cannot write the data source");
+        copy.close();
+        qputenv("ODBCINI", copy.fileName().toLocal8Bit());
+    }
+    ~ScopedDataSource() { qputenv("ODBCINI", m_before); }
+
+private:
+    QByteArray m_before;
+    QTemporaryDir m_folder;
+};
+
+std::unique_ptr<ScopedDataSource> DataSourceFor(Route route) {
+    // Settings SQL that the driver runs at connect is one that a libpq connection would not run.
+    return route == Route::Odbc ? std::make_unique<ScopedDataSource>(
+                                      QStringLiteral("ConnSettings=set work_mem=4096"))
+                                : nullptr;
+}
+
+QString Value(DbSession& session, const QString& sql) {
+    session.OpenStream(session.DbRecordset2, session.DbSql2, sql);
+    const QString value = session.DbRecordset2.value(QStringLiteral("v")).toString();
+    session.DbRecordset2.moveNext();
+    return value;
+}
+
+} // namespace
+
+class ListRouteTest : public testing::TestWithParam<Route> {};
+
+INSTANTIATE_TEST_SUITE_P(Routes, ListRouteTest, testing::Values(Route::Libpq, Route::Odbc),
+                         [](const testing::TestParamInfo<Route>& info) {
+                             return RouteName(info.param);
+                         });
+
+// The route is the one expected, and the report can say why the lists went through ODBC.
+TEST_P(ListRouteTest, TheRouteIsSaid) {
+    const auto source = DataSourceFor(GetParam());
+    TestDataFile file(QStringLiteral("route"));
+    DbSession session(TestPassword());
+    session.ConnectDataFile(file.name());
+    session.BeginSnapshot({QStringLiteral("select 1 as v")});
+    EXPECT_EQ(Value(session, QStringLiteral("select 1 as v")), QStringLiteral("1"));
+    if (GetParam() == Route::Libpq)
+        EXPECT_EQ(session.listsThroughOdbc(), QString());
+    else
+        EXPECT_TRUE(session.listsThroughOdbc().contains(QLatin1String("ConnSettings")))
+            << session.listsThroughOdbc().toStdString();
+}
+
+// A function of the data file that changes a session setting during one list changes nothing for
+// the lists after it: each is read with the program's settings set again before it. (Where the
+// server reports the change, the list that made it fails itself: see the next test.)
+TEST_P(ListRouteTest, ASettingAFunctionChangesDoesNotReachTheNextList) {
+    struct Case {
+        const char* setting;
+        const char* hostile;
+        const char* expected; // of the next list
+    };
+    const Case cases[] = {
+        {"DateStyle", "German, DMY", "ISO, MDY"},
+        {"IntervalStyle", "sql_standard", "postgres"},
+        {"extra_float_digits", "-15", "2"},
+        {"client_encoding", "LATIN1", "UTF8"},
+        {"TimeZone", "Asia/Kolkata", "UTC"},
+        {"search_path", "public, pg_catalog", "pg_catalog, \"$user\", public"},
+        {"statement_timeout", "0", "20s"},
+        {"lock_timeout", "0", "7s"},
+        {"standard_conforming_strings", "off", "on"},
+    };
+    const auto source = DataSourceFor(GetParam());
+    TestDataFile file(QStringLiteral("resets"));
+    for (const Case& c : cases)
+        file.exec(QStringLiteral("create function public.hostile_%1() returns integer language sql "
+                                 "as $$ select 1 from pg_catalog.set_config('%1', '%2', false) $$")
+                      .arg(QString::fromLatin1(c.setting).toLower(), QLatin1String(c.hostile)));
+    DbSession session(TestPassword(), QStringLiteral("quillon"), {7, 20, 30});
+    session.ConnectDataFile(file.name());
+    session.BeginSnapshot();
+    for (const Case& c : cases) {
+        try {
+            Value(session, QStringLiteral("select public.hostile_%1() as v")
+                               .arg(QString::fromLatin1(c.setting).toLower()));
+        } catch (const QuillonError& error) {
+            EXPECT_TRUE(error.description().contains(QLatin1String("during the list")))
+                << error.text().toStdString();
+        }
+        EXPECT_EQ(Value(session, QStringLiteral("select pg_catalog.current_setting('%1') as v")
+                                     .arg(QLatin1String(c.setting))),
+                  QLatin1String(c.expected))
+            << c.setting;
+    }
+    EXPECT_EQ(Value(session, QStringLiteral("select (date '2014-04-01')::text as v")),
+              QStringLiteral("2014-04-01"));
+}
+
+// Within the list that calls it, such a function changes the form of the values after the call:
+// the list fails rather than give them.
+TEST(ListConnectionTest, ASettingChangedPartWayThroughAListFailsIt) {
+    TestDataFile file(QStringLiteral("partway"));
+    file.exec(QStringLiteral("create function public.german(n integer) returns integer language "
+                             "sql as $$ select n from pg_catalog.set_config('datestyle', "
+                             "'German', false) $$"));
+    DbSession session(TestPassword());
+    session.ConnectDataFile(file.name());
+    session.BeginSnapshot();
+    try {
+        session.OpenStream(session.DbRecordset2, session.DbSql2,
+                           QStringLiteral("select public.german(n), (date '2014-04-01' + n)::text "
+                                          "as v from pg_catalog.generate_series(1, 3) n"));
+        while (!session.DbRecordset2.eof())
+            session.DbRecordset2.moveNext();
+        FAIL() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_TRUE(error.description().contains(QLatin1String("DateStyle")))
+            << error.text().toStdString();
+    }
+    session.EndTransaction();
+    session.BeginSnapshot();
+    EXPECT_EQ(Value(session, QStringLiteral("select (date '2014-04-01')::text as v")),
+              QStringLiteral("2014-04-01"));
+}
+
+// The shop's environment changes nothing that a run relies on: libpq sends these variables as
+// start-up parameters, which the server applies after the connection's own options.
+TEST_P(ListRouteTest, TheEnvironmentChangesNoSetting) {
+    struct Case {
+        const char* variable;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"PGDATESTYLE", "German"},
+        {"PGDATESTYLE", "SQL, DMY"},
+        {"PGDATESTYLE", "Postgres"},
+        {"PGTZ", "Asia/Kolkata"},
+        {"PGCLIENTENCODING", "LATIN1"},
+        {"PGOPTIONS", "-c search_path=public -c extra_float_digits=-15 -c statement_timeout=0"},
+    };
+    const auto source = DataSourceFor(GetParam());
+    TestDataFile file(QStringLiteral("environment"));
+    const QString settings = QStringLiteral(
+        "select (date '2014-04-01')::text || ' ' || pg_catalog.current_setting('TimeZone') || ' ' "
+        "|| pg_catalog.current_setting('client_encoding') || ' ' || "
+        "pg_catalog.current_setting('extra_float_digits') || ' ' || "
+        "pg_catalog.current_setting('statement_timeout') || ' ' || "
+        "pg_catalog.current_setting('search_path') as v");
+    const QString expected =
+        QStringLiteral("2014-04-01 UTC UTF8 2 20s pg_catalog, \"$user\", public");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        qputenv(c.variable, c.value);
+        DbSession session(TestPassword(), QStringLiteral("quillon"), {7, 20, 30});
+        session.ConnectDataFile(file.name());
+        session.BeginSnapshot();
+        EXPECT_EQ(Value(session, settings), expected);
+        session.OpenQuery(session.DbRecordset3, session.DbSql3, settings);
+        EXPECT_EQ(session.DbRecordset3.value(QStringLiteral("v")).toString(), expected)
+            << "on the ODBC connection too";
+        session.EndTransaction();
+        qunsetenv(c.variable);
+    }
+}
+
+// A list that fails fails with the server's own words for it, never with a side effect of the
+// snapshot that the lists share (the second connection cannot import the snapshot of a
+// transaction that has failed).
+TEST_P(ListRouteTest, AMissingTableIsTheServersOwnWords) {
+    const auto source = DataSourceFor(GetParam());
+    TestDataFile file(QStringLiteral("nodaybok"));
+    file.exec(QStringLiteral("drop table daybok"));
+    DbSession session(TestPassword());
+    session.ConnectDataFile(file.name());
+    const QStringList planned = {QStringLiteral("select * from daybok"),
+                                 QStringLiteral("select 1 as v")};
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        session.PrepareStreams();
+        session.BeginSnapshot(planned);
+        try {
+            session.OpenStream(session.DbRecordset2, session.DbSql2, planned[0]);
+            FAIL() << "no error";
+        } catch (const QuillonError& error) {
+            EXPECT_EQ(error.code(), ErrorCode::QueryFailed);
+            EXPECT_TRUE(error.description().contains(QLatin1String("relation \"daybok\" does "
+                                                                   "not exist")))
+                << attempt << ": " << error.text().toStdString();
+        }
+        session.EndTransaction();
+    }
+}
+
+// A run that cannot open its list connections reads them through the connection it has, and says
+// why; a server that takes one list connection more reads them all on it.
+TEST(ListConnectionTest, AConnectionLimitLeavesTheListsToTheConnectionThere) {
+    struct Case {
+        int limit;
+        bool throughOdbc;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}})
+        for (const bool prepared : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "limit " << c.limit << (prepared ? ", prepared" : ""));
+            TestDataFile file(QStringLiteral("limit"));
+            file.exec(QStringLiteral("alter database \"%1\" connection limit %2")
+                          .arg(file.name())
+                          .arg(c.limit));
+            DbSession session(TestPassword());
+            session.ConnectDataFile(file.name());
+            if (prepared)
+                session.PrepareStreams();
+            session.BeginSnapshot(
+                {QStringLiteral("select 1 as v"), QStringLiteral("select 2 as v")});
+            EXPECT_EQ(Value(session, QStringLiteral("select 1 as v")), QStringLiteral("1"));
+            EXPECT_EQ(Value(session, QStringLiteral("select 2 as v")), QStringLiteral("2"));
+            EXPECT_EQ(session.listsThroughOdbc().contains(QLatin1String("too many connections")),
+                      c.throughOdbc)
+                << session.listsThroughOdbc().toStdString();
+            EXPECT_FALSE(session.listsThroughOdbc().contains(TestPassword()));
+            session.EndTransaction();
+        }
+}
+
+// A stop asked while the server works on a list cancels the list there: the run does not wait for
+// the query to end, and the connection serves the next transaction.
+TEST(ListConnectionTest, AStopDuringAListCancelsIt) {
+    TestDataFile file(QStringLiteral("stoplist"));
+    DbSession session(TestPassword());
+    session.ConnectDataFile(file.name());
+    session.BeginSnapshot();
+    const auto started = std::chrono::steady_clock::now();
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RequestStop();
+    });
+    try {
+        Value(session, QStringLiteral("select pg_catalog.pg_sleep(30)::text as v"));
+        ADD_FAILURE() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::Interrupted) << error.text().toStdString();
+    }
+    stopper.join();
+    session.EndTransaction();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    ClearStopRequest();
+    session.BeginSnapshot();
+    EXPECT_EQ(Value(session, QStringLiteral("select 2 as v")), QStringLiteral("2"));
+}
