@@ -262,6 +262,9 @@ QString ReportTail(const CliOutcome& outcome) {
     }
     if (outcome.changes)
         report += ChangesText(*outcome.changes, outcome.dataFile);
+    if (!outcome.listsThroughOdbc.isEmpty())
+        report += QStringLiteral("\nThe lists were read through the ODBC connection, since %1.\n")
+                      .arg(outcome.listsThroughOdbc);
     return report + MessagesText(outcome.messages);
 }
 
@@ -387,6 +390,15 @@ QJsonObject RunObject(const CliOutcome& outcome, const QJsonValue& errors) {
     };
     if (outcome.changes)
         run.insert(QStringLiteral("changes"), ChangesJson(*outcome.changes));
+    if (!outcome.error)
+        run.insert(QStringLiteral("lists"),
+                   QJsonObject{{QStringLiteral("connection"), outcome.listsThroughOdbc.isEmpty()
+                                                                  ? QStringLiteral("libpq")
+                                                                  : QStringLiteral("odbc")},
+                               {QStringLiteral("odbcBecause"),
+                                outcome.listsThroughOdbc.isEmpty()
+                                    ? QJsonValue()
+                                    : QJsonValue(outcome.listsThroughOdbc)}});
     if (outcome.error)
         run.insert(QStringLiteral("error"), ErrorJson(*outcome.error));
     return run;

@@ -31,6 +31,7 @@ struct CliOutcome {
     VatSummary summary = InitialSummary();
     QStringList messages;
     std::optional<RunChanges> changes; // since the last run of the month; none where it failed
+    QString listsThroughOdbc;          // why the lists went through ODBC; empty: through libpq
     std::optional<CliError> error;     // the run failed or was refused
     int exit = 0;                      // the exit status it gives
 };

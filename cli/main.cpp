@@ -143,6 +143,7 @@ int RunMonth(quillon::DbSession& session, const QString& dataFile, int month,
         outcome.files = result.files;
         outcome.summary = result.summary;
         outcome.changes = result.changes;
+        outcome.listsThroughOdbc = result.listsThroughOdbc;
         outcome.messages.append(kOver);
     } catch (const std::exception& failure) {
         outcome.error = ErrorOf(failure);

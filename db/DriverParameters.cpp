@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <libpq-fe.h>
 
 #ifdef _WIN32
@@ -157,6 +158,16 @@ ListRoute RouteOfCompleted(const QString& completed, const QString& password,
     const auto attributes = Attributes(completed);
     if (!attributes)
         return ThroughOdbc(QStringLiteral("the ODBC driver's connection string cannot be read"));
+    // The driver gives the data source's name and the program's own libpq options back: a string
+    // without them (psqlODBC gives an empty one where its own buffer is too small) is not the
+    // connection's.
+    const auto has = [&attributes](const char* key) {
+        return std::any_of(attributes->cbegin(), attributes->cend(),
+                           [key](const auto& attribute) { return attribute.first == key; });
+    };
+    if (!has("DSN") || !has("PQOPT"))
+        return ThroughOdbc(QStringLiteral("the ODBC driver did not give its connection string "
+                                          "back whole"));
     LibpqParameters parameters{{"client_encoding", "UTF8"}};
     QString pqopt;
     QSet<QString> seen;

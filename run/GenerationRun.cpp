@@ -85,6 +85,7 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         for (const auto& [kind, file] : result.files)
             queries << QueriesOf(*kind, context);
         session.BeginSnapshot(queries);
+        result.listsThroughOdbc = session.listsThroughOdbc();
         for (auto& [kind, file] : result.files)
             file = kind->generate(context);
         session.EndTransaction();

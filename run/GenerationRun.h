@@ -44,6 +44,8 @@ struct RunResult {
     PerKind<ReturnOutcome> files; // in the order they were written
     VatSummary summary;
     RunChanges changes = {}; // against the last run of the month whose files it replaced
+    // Why the lists were read through the ODBC connection rather than libpq; empty where not.
+    QString listsThroughOdbc = {};
 };
 
 // The generation run: holds the month folder's lock, reconnects read-only to the data file, clears

@@ -1,7 +1,11 @@
 # A throwaway PostgreSQL 15 server on 127.0.0.1 at a free port, with the role "SYSTEM" and the
-# database edb, and a project-local ODBC configuration whose data source edb points at it.
-# quillon_start_server exports QUILLON_DB_PASSWORD, QUILLON_DB_PORT, QUILLON_PG_SOCKET, ODBCSYSINI
-# and ODBCINI; quillon_stop_server stops the server and removes everything it made.
+# database edb, and a project-local ODBC configuration whose data source edb points at it. The
+# server takes TLS too, with a certificate of its own for 127.0.0.1 and localhost
+# (QUILLON_PG_ROOTCERT), and takes connections to the databases quillon_tls_1 to quillon_tls_3 over
+# TLS alone.
+# quillon_start_server exports QUILLON_DB_PASSWORD, QUILLON_DB_PORT, QUILLON_PG_SOCKET,
+# QUILLON_PG_ROOTCERT, ODBCSYSINI and ODBCINI; quillon_stop_server stops the server and removes
+# everything it made.
 
 quillon_as_pg() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -34,6 +38,24 @@ quillon_start_server() {
         --auth-local=trust --auth-host=scram-sha-256 >"$QUILLON_RUN_DIR/initdb.log" 2>&1 ||
         { cat "$QUILLON_RUN_DIR/initdb.log" >&2; return 1; }
 
+    # A self-signed certificate that is its own root: verify-full checks it against 127.0.0.1.
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost \
+        -addext "subjectAltName=IP:127.0.0.1,DNS:localhost" \
+        -keyout "$QUILLON_RUN_DIR/data/server.key" -out "$QUILLON_RUN_DIR/data/server.crt" \
+        >"$QUILLON_RUN_DIR/openssl.log" 2>&1 || { cat "$QUILLON_RUN_DIR/openssl.log" >&2; return 1; }
+    chmod 600 "$QUILLON_RUN_DIR/data/server.key"
+    cp "$QUILLON_RUN_DIR/data/server.crt" "$QUILLON_RUN_DIR/root.crt"
+    chmod 644 "$QUILLON_RUN_DIR/root.crt"
+    [ "$(id -u)" -eq 0 ] && chown postgres: "$QUILLON_RUN_DIR/data/server.key" "$QUILLON_RUN_DIR/data/server.crt"
+    cat >>"$QUILLON_RUN_DIR/data/postgresql.conf" <<CONF
+ssl = on
+ssl_cert_file = 'server.crt'
+ssl_key_file = 'server.key'
+CONF
+    { printf 'hostnossl quillon_tls_1,quillon_tls_2,quillon_tls_3 all 0.0.0.0/0 reject\n'; cat "$QUILLON_RUN_DIR/data/pg_hba.conf"; } \
+        >"$QUILLON_RUN_DIR/pg_hba.conf"
+    cat "$QUILLON_RUN_DIR/pg_hba.conf" >"$QUILLON_RUN_DIR/data/pg_hba.conf"
+
     for try in 1 2 3 4 5 6 7 8; do
         port=$((20000 + RANDOM % 40000))
         quillon_port_free "$port" || continue
@@ -48,6 +70,7 @@ quillon_start_server() {
     [ -n "${QUILLON_DB_PORT:-}" ] || { cat "$QUILLON_RUN_DIR/socket/server.log" >&2; return 1; }
     QUILLON_PG_BINDIR=$bindir
     QUILLON_PG_SOCKET=$QUILLON_RUN_DIR/socket
+    QUILLON_PG_ROOTCERT=$QUILLON_RUN_DIR/root.crt
 
     # A fresh password each time, with the characters that connection strings must quote.
     QUILLON_DB_PASSWORD="Qu;ll}on+$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
@@ -74,6 +97,7 @@ Port=$port
 Database=edb
 INI
     export QUILLON_DB_PASSWORD QUILLON_DB_PORT QUILLON_PG_SOCKET QUILLON_PG_BINDIR QUILLON_RUN_DIR
+    export QUILLON_PG_ROOTCERT
     export ODBCSYSINI=$QUILLON_RUN_DIR ODBCINI=$QUILLON_RUN_DIR/odbc.ini
 }
 

@@ -1,10 +1,9 @@
 #include "base/QuillonError.h"
 #include "base/StopSignals.h"
 #include "db/DbSession.h"
+#include "support/ScopedDataSource.h"
 #include "support/TestServer.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -20,28 +19,6 @@ enum class Route { Libpq, Odbc };
 std::string RouteName(Route route) {
     return route == Route::Libpq ? "Libpq" : "Odbc";
 }
-
-// The test's own copy of the data source edb, with lines added to its section, in force (through
-// ODBCINI) while it lives.
-class ScopedDataSource {
-public:
-    explicit ScopedDataSource(const QString& extraLines) : m_before(qgetenv("ODBCINI")) {
-        QFile original(QString::fromLocal8Bit(m_before));
-        if (!m_folder.isValid() || !original.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot copy the data source");
-        QFile copy(m_folder.filePath(QStringLiteral("odbc.ini")));
-        if (!copy.open(QIODevice::WriteOnly) ||
-            copy.write(original.readAll() + extraLines.toUtf8() + '\n') < 0)
-            throw std::runtime_error("cannot write the data source");
-        copy.close();
-        qputenv("ODBCINI", copy.fileName().toLocal8Bit());
-    }
-    ~ScopedDataSource() { qputenv("ODBCINI", m_before); }
-
-private:
-    QByteArray m_before;
-    QTemporaryDir m_folder;
-};
 
 std::unique_ptr<ScopedDataSource> DataSourceFor(Route route) {
     // Settings SQL that the driver runs at connect is one that a libpq connection would not run.
@@ -61,7 +38,13 @@ QString Value(DbSession& session, const QString& sql) {
 
 class ListRouteTest : public testing::TestWithParam<Route> {};
 
+// Under wine the data source lives in the host's driver manager, whose files the Windows
+// installer library does not read: there the lists always go through libpq.
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Routes, ListRouteTest, testing::Values(Route::Libpq),
+#else
 INSTANTIATE_TEST_SUITE_P(Routes, ListRouteTest, testing::Values(Route::Libpq, Route::Odbc),
+#endif
                          [](const testing::TestParamInfo<Route>& info) {
                              return RouteName(info.param);
                          });

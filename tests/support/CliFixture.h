@@ -27,8 +27,11 @@ inline QByteArray Lines(QByteArray printed) {
     return printed;
 }
 
-inline Result Cli(const QStringList& arguments) {
+inline Result
+Cli(const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUILLON_CLI_PATH), arguments);
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,

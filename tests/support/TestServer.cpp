@@ -29,7 +29,8 @@ void ExecOnDatabase(const QString& database, const QString& script) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connection);
         db.setDatabaseName(quillon::QtOdbcDatabaseName(
-            quillon::ConnectionString(TestPassword(), database, quillon::Access::ReadWrite)));
+            quillon::ConnectionString(TestPassword(), database, quillon::Access::ReadWrite, {},
+                                      quillon::ReadDataSourceSettings())));
         if (!db.open())
             throw std::runtime_error("test connection failed: " +
                                      db.lastError().text().toStdString());
@@ -55,7 +56,8 @@ HeldLock::HeldLock(const QString& database, const QString& lockStatement)
     : m_connection(QUuid::createUuid().toString()) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connection);
     db.setDatabaseName(quillon::QtOdbcDatabaseName(
-        quillon::ConnectionString(TestPassword(), database, quillon::Access::ReadWrite)));
+        quillon::ConnectionString(TestPassword(), database, quillon::Access::ReadWrite, {},
+                                  quillon::ReadDataSourceSettings())));
     if (!db.open() || !db.transaction())
         throw std::runtime_error("test connection failed: " + db.lastError().text().toStdString());
     QSqlQuery query(db);
@@ -141,4 +143,35 @@ TestDatabase::TestDatabase(const QString& name) : m_name(name) {
 
 TestDatabase::~TestDatabase() {
     Drop(m_name);
+}
+
+ChangedPassword::ChangedPassword(const QString& password)
+    : m_connection(QUuid::createUuid().toString()) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connection);
+    db.setDatabaseName(quillon::QtOdbcDatabaseName(
+        quillon::ConnectionString(TestPassword(), QStringLiteral("edb"), quillon::Access::ReadWrite,
+                                  {}, quillon::ReadDataSourceSettings())));
+    if (!db.open())
+        throw std::runtime_error("test connection failed: " + db.lastError().text().toStdString());
+    set(password);
+}
+
+ChangedPassword::~ChangedPassword() {
+    try {
+        set(TestPassword());
+    } catch (const std::exception&) {
+        // the tests after this one say so
+    }
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void ChangedPassword::set(const QString& password) {
+    QString quoted = password;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    // A string of the standard form: the server takes every character as it stands but the quote.
+    if (!query.exec(QStringLiteral("ALTER ROLE \"SYSTEM\" PASSWORD '%1'").arg(quoted)))
+        throw std::runtime_error("the password could not be changed: " +
+                                 query.lastError().text().toStdString());
 }

@@ -61,3 +61,17 @@ public:
 private:
     QString m_connection;
 };
+
+// The password of SYSTEM changed for a test, and put back when it ends, over a connection opened
+// before the change. Only for a test that runs with no other beside it.
+class ChangedPassword {
+public:
+    explicit ChangedPassword(const QString& password);
+    ~ChangedPassword();
+    ChangedPassword(const ChangedPassword&) = delete;
+    ChangedPassword& operator=(const ChangedPassword&) = delete;
+
+private:
+    void set(const QString& password);
+    QString m_connection;
+};

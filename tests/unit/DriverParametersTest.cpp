@@ -35,14 +35,15 @@ struct RouteCase {
     std::string completed;
     const char* libpq;   // the parameters, or nullptr where the lists go through ODBC
     const char* because; // a part of the reason then
+    QStringList dataSourceKeys = {};
 };
 
 class DriverParametersTest : public testing::TestWithParam<RouteCase> {};
 
 // The lists' connection is the driver's, parameter for parameter, or it is not made.
 TEST_P(DriverParametersTest, CarriesEveryParameterOrNone) {
-    const ListRoute route =
-        RouteOfCompleted(QString::fromStdString(GetParam().completed), QStringLiteral("pw"));
+    const ListRoute route = RouteOfCompleted(QString::fromStdString(GetParam().completed),
+                                             QStringLiteral("pw"), GetParam().dataSourceKeys);
     if (!GetParam().libpq) {
         ASSERT_FALSE(route.libpq) << Lines(*route.libpq);
         EXPECT_TRUE(route.odbcBecause.contains(QLatin1String(GetParam().because)))
@@ -94,5 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"AnOpenBrace", "DSN=edb;SERVER={db1;PORT=5432", nullptr, "cannot be read"},
         RouteCase{"UnreadableLibpqOptions", "DSN=edb;SERVER=db1;pqopt={sslmode='require};", nullptr,
                   "pqopt"},
-        RouteCase{"NotANumber", Completed("KeepaliveTime=soon;"), nullptr, "not a number"}),
+        RouteCase{"NotANumber", Completed("KeepaliveTime=soon;"), nullptr, "not a number"},
+        // what psqlODBC gives back where its own buffer is too small for the string
+        RouteCase{"Empty", "", nullptr, "back whole"},
+        RouteCase{"WithoutTheProgramsOptions", "DSN=edb;SERVER=db1;PORT=5432;UID=SYSTEM;", nullptr,
+                  "back whole"},
+        RouteCase{"AnUnknownSettingOfTheDataSource",
+                  Completed("SSLmode=disable;"),
+                  nullptr,
+                  "ConnSettings",
+                  {"Driver", "Servername", "ConnSettings"}},
+        RouteCase{"KnownSettingsOfTheDataSource",
+                  Completed("SSLmode=disable;"),
+                  "client_encoding=UTF8\nhost=127.0.0.1\nport=20549\nuser=SYSTEM\nsslmode=disable\n"
+                  "connect_timeout=30\ndbname=shop;1\noptions=-cx=y\n",
+                  nullptr,
+                  {"Description", "Driver", "Servername", "Port", "Database", "SSLmode", "pqopt",
+                   "Username", "Trace"}}),
     [](const testing::TestParamInfo<RouteCase>& info) { return info.param.name; });
