@@ -38,6 +38,11 @@ void ErrorRowSpool::add(const ErrorList::Row& row) {
     ++m_count;
 }
 
+void ErrorRowSpool::flush() const {
+    if (m_file && !m_file->flush())
+        m_file->failed();
+}
+
 void ErrorRowSpool::forEach(const std::function<void(const ErrorList::Row&)>& each) const {
     if (!m_file)
         return;

@@ -18,6 +18,9 @@ public:
     void add(const ErrorList::Row& row);
     bool isEmpty() const { return m_count == 0; }
     void forEach(const std::function<void(const ErrorList::Row&)>& each) const;
+    // Writes out what is still buffered, so that a file that cannot take the rows (a full disk)
+    // says so before a report that prints them has begun.
+    void flush() const;
 
 private:
     std::shared_ptr<SpoolFile> m_file; // made with the first row

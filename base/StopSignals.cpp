@@ -15,11 +15,16 @@ namespace {
 
 std::atomic<int> g_signal{0};
 std::atomic<bool> g_requested{false};
+std::atomic<bool> g_noteSecond{false};
+std::atomic<bool> g_second{false};
 
 extern "C" void NoteStop(int signal) {
     int none = 0;
-    if (!g_signal.compare_exchange_strong(none, signal))
+    if (g_signal.compare_exchange_strong(none, signal))
+        return;
+    if (!g_noteSecond.load())
         _exit(128 + signal);
+    g_second.store(true);
 }
 
 const char* SignalName(int signal) {
@@ -44,6 +49,14 @@ void InstallStopSignals() {
 
 int StopSignal() {
     return g_signal.load();
+}
+
+void NoteSecondStop() {
+    g_noteSecond.store(true);
+}
+
+bool SecondStopAsked() {
+    return g_second.load();
 }
 
 void RequestStop() {

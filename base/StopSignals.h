@@ -10,6 +10,12 @@ void InstallStopSignals();
 // The signal that asked to stop, or 0.
 int StopSignal();
 
+// From now on a second signal is noted instead of ending the process: for a process whose children
+// must end with it and whose report must stay whole (--all), which then ends them itself.
+void NoteSecondStop();
+// Whether a second signal asked to stop at once (after NoteSecondStop).
+bool SecondStopAsked();
+
 // A request to stop from the program itself (the window's Cancel): the work stops at its next
 // bill as for a signal, and StopSignal stays 0. ClearStopRequest takes it back before a run.
 void RequestStop();

@@ -113,6 +113,7 @@ const QString kRowsGoHere = QStringLiteral("\x01rows");
 // The report object with its error rows printed one at a time, each as the whole document prints
 // it: an array element of an object's member is indented by eight spaces.
 void WriteWithRows(const QJsonObject& object, const ErrorRowSpool& rows, const JsonWriter& write) {
+    rows.flush(); // a failure here comes before the report begins: it stays one document
     const QByteArray text = JsonText(object);
     // At the start of a line, unquoted: no text of the report can be taken for it.
     const QByteArray marker = QByteArrayLiteral("\n    \"errors\": \"\\u0001rows\"");

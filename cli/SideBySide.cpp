@@ -1,12 +1,12 @@
 #include "cli/SideBySide.h"
 
+#include "base/ParentBound.h"
 #include "base/QuillonError.h"
 #include "base/SpoolFile.h"
 #include "base/StopSignals.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <memory>
@@ -26,6 +26,10 @@ void RunSideBySide(const QString& program, int count, int width,
         bool started = false;
     };
     std::vector<Entry> entries(static_cast<std::size_t>(count));
+    ChildJob job; // the children end with this process, however it ends
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kParentVariable),
+                       QString::number(QCoreApplication::applicationPid()));
     QEventLoop loop;
     int next = 0;   // the next entry to ask for its arguments
     int handed = 0; // the entries handed on
@@ -42,9 +46,8 @@ void RunSideBySide(const QString& program, int count, int width,
             }
             if (!entry.end)
                 break;
-            QFile out(entry.out->fileName());
-            if (out.open(QIODevice::ReadOnly))
-                entry.end->out = out.readAll();
+            if (entry.out->seek(0))
+                entry.end->out = entry.out->readAll();
             ended(handed, &*entry.end);
             entry.process.reset();
             entry.out.reset();
@@ -75,16 +78,33 @@ void RunSideBySide(const QString& program, int count, int width,
                 stopping = true;
                 break;
             }
-            entry.out->close(); // the run opens it for itself
             entry.started = true;
             // Deleted later: the process is let go of while it still emits its finished signal.
             entry.process = {new QProcess, [](QProcess* process) { process->deleteLater(); }};
             QProcess* process = entry.process.get();
             process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process->setStandardOutputFile(entry.out->fileName());
+            process->setProcessEnvironment(environment);
             const int index = next;
+            // What it prints goes to its file as it comes: a file without a name, which nothing
+            // outlives.
+            const auto keep = [&, process, index] {
+                SpoolFile& out = *entries[std::size_t(index)].out;
+                const QByteArray printed = process->readAllStandardOutput();
+                if (!failure && out.write(printed) != printed.size()) {
+                    try {
+                        out.failed();
+                    } catch (const QuillonError& error) {
+                        failure = error;
+                        stopping = true;
+                    }
+                }
+            };
+            QObject::connect(process, &QProcess::readyReadStandardOutput, &loop, keep);
+            QObject::connect(process, &QProcess::started, &loop,
+                             [&job, process] { job.add(process->processId()); });
             QObject::connect(process, &QProcess::finished, &loop,
-                             [&, index](int code, QProcess::ExitStatus status) {
+                             [&, index, keep](int code, QProcess::ExitStatus status) {
+                                 keep();
                                  endOf(index, {status == QProcess::NormalExit ? code : -1, {}});
                              });
             // Queued: a start that fails may say so inside start(), while this loop is starting.
@@ -108,14 +128,23 @@ void RunSideBySide(const QString& program, int count, int width,
         return;
     }
     // A stop asked by a signal reaches the runs that are under way; they end as a stopped run does.
+    // A second ends them at once.
     QTimer watch;
+    bool killed = false;
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (stopping || !StopSignal())
+        const bool first = !stopping && StopSignal();
+        const bool second = !killed && SecondStopAsked();
+        if (!first && !second)
             return;
         stopping = true;
+        killed = killed || second;
         for (Entry& entry : entries)
-            if (entry.process && entry.process->state() != QProcess::NotRunning)
-                entry.process->terminate();
+            if (entry.process && entry.process->state() != QProcess::NotRunning) {
+                if (second)
+                    entry.process->kill();
+                else
+                    entry.process->terminate();
+            }
     });
     watch.start(100);
     loop.exec();

@@ -20,9 +20,11 @@ struct ProgramEnd {
 // order, as soon as it and every one before it have ended. The arguments of each are asked of
 // `arguments` in that order as it is its turn to start (it may wait for what it needs); nullopt
 // starts nothing, and the entry is handed on in its place. A stop signal ends the running
-// processes (each reports its own stop) and starts no more; those never started are not handed
-// on. What each prints waits in a temporary file until its turn; where one cannot be made, no more
-// start, and the error is thrown once those under way have been handed on.
+// processes (each reports its own stop) and starts no more; a second (see NoteSecondStop) ends them
+// at once; those never started are not handed on. The processes end with this one, however it
+// ends. What each prints waits in a temporary file without a name until its turn; where one cannot
+// be made or written, no more start, and the error is thrown once those under way have been handed
+// on.
 void RunSideBySide(const QString& program, int count, int width,
                    const std::function<std::optional<QStringList>(int index)>& arguments,
                    const std::function<void(int index, const ProgramEnd*)>& ended);

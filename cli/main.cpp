@@ -3,6 +3,7 @@
 #include "base/ErrorList.h"
 #include "base/Messages.h"
 #include "base/NonDumpable.h"
+#include "base/ParentBound.h"
 #include "base/QuillonError.h"
 #include "base/StopSignals.h"
 #include "cli/CliArguments.h"
@@ -285,11 +286,14 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
             Print(stdout, QString::fromUtf8(end->out).replace(QStringLiteral("\r\n"),
                                                               QStringLiteral("\n")));
     };
+    // A second signal ends the runs at once, and the report of each is still in its place.
+    NoteSecondStop();
     RunSideBySide(QCoreApplication::applicationFilePath(), int(dataFiles.size()), width,
                   argumentsOf, ended);
     if (arguments.json)
         array.finish();
-    return StopSignal() ? std::max(highest, 128 + StopSignal()) : highest;
+    // Stopped, it ends as the signal asked, whatever its runs (which it stopped) ended with.
+    return StopSignal() ? 128 + StopSignal() : highest;
 }
 
 int Run(const quillon::CliArguments& arguments, const QString& password,
@@ -298,8 +302,10 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
     DbSession session(password, QStringLiteral("quillon"), limits);
     // Its --all has listed the data files; the run connects to its own, and a failure to reach
     // it is in its report, as for every data file of --all.
-    if (!arguments.oneOfAll.isEmpty())
+    if (!arguments.oneOfAll.isEmpty()) {
+        EndWithParent(qEnvironmentVariable(kParentVariable).toLongLong());
         return RunOneOfAll(session, arguments, programFolder);
+    }
     QString reason;
     if (!session.ConnectServer(&reason))
         return Fail(arguments, Failed, ErrorCode::ConnectFailed,

@@ -3,8 +3,14 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
+#include <algorithm>
+#ifdef __linux__
+#include <csignal>
+#endif
 
 namespace {
 
@@ -162,3 +168,91 @@ TEST_F(CliTest, ATemporaryFolderThatCannotBeUsedEndsTheRuns) {
                                  QDir::toNativeSeparators(missing)))
         << result.out.toStdString();
 }
+
+#ifdef __linux__
+namespace {
+
+// The processes that a process has started and that are still there (a zombie is not).
+QList<pid_t> ChildrenOf(qint64 parent) {
+    QList<pid_t> children;
+    QFile list(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+    if (list.open(QIODevice::ReadOnly))
+        for (const QByteArray& pid : list.readAll().split(' '))
+            if (!pid.trimmed().isEmpty())
+                children << pid_t(pid.trimmed().toInt());
+    return children;
+}
+
+bool Alive(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+} // namespace
+
+// The runs of --all end with it, however it ends: killed, its runs stop as a stopped run does and
+// leave their month folders as they were; a second SIGINT ends them all at once and the JSON is
+// still one document. What waits for its turn has no name in the temporary folder at any time.
+TEST_F(CliTest, TheRunsEndWithTheirParent) {
+    TestDataFile one(QStringLiteral("clidie")), two(QStringLiteral("clidie"));
+    for (const TestDataFile* books : {&one, &two}) {
+        april::Load(*books);
+        books->exec("alter table daybok rename to daybok_lines;\n"
+                    "create view daybok as select * from daybok_lines where (select "
+                    "pg_catalog.pg_sleep(1)) is not null");
+    }
+    struct Case {
+        const char* what;
+        QList<int> stops;
+    };
+    for (const Case& c : {Case{"killed", {SIGKILL}}, Case{"SIGINT twice", {SIGINT, SIGINT}}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir temporary;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        QProcess all;
+        all.setProcessEnvironment(environment);
+        all.start(QUILLON_CLI_PATH, folder() + QStringList{"--json", "--all", "APR"});
+        ASSERT_TRUE(all.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (ChildrenOf(all.processId()).size() < 2 && waited.elapsed() < 20000)
+            QThread::msleep(20);
+        QThread::msleep(1500); // well into the lists
+        const QList<pid_t> children = ChildrenOf(all.processId());
+        ASSERT_GE(children.size(), 2);
+        EXPECT_EQ(QDir(temporary.path())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList())
+            << "nothing of a run has a name there";
+        QElapsedTimer stopped;
+        for (const int signal : c.stops) {
+            stopped.start();
+            ::kill(pid_t(all.processId()), signal);
+            QThread::msleep(100); // two at once would be one
+        }
+        ASSERT_TRUE(all.waitForFinished(10000));
+        bool anyAlive = true;
+        while (anyAlive && stopped.elapsed() < 5000) {
+            anyAlive = std::any_of(children.cbegin(), children.cend(), Alive);
+            QThread::msleep(20);
+        }
+        EXPECT_FALSE(anyAlive) << "no run goes on without its parent";
+        if (c.stops.size() == 2) {
+            EXPECT_LT(stopped.elapsed(), 2000) << "the second SIGINT ends them at once";
+            EXPECT_EQ(all.exitCode(), 130);
+            JsonArrayOf({all.exitCode(), all.readAllStandardOutput(), {}});
+        } else {
+            for (const TestDataFile* books : {&one, &two})
+                EXPECT_FALSE(QFileInfo::exists(program.filePath(books->name() + "/04")))
+                    << "a stopped run leaves its month folder as it was";
+        }
+        EXPECT_EQ(QDir(temporary.path())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+    }
+}
+#endif
