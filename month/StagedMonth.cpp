@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <filesystem>
 #include <system_error>
 
@@ -127,12 +128,15 @@ QString LockHolder(const QLockFile& lock) {
 // hard link (a copy where the file system has none), a symbolic link as the same link, a folder
 // with all it holds. Anything else cannot be carried over, and the run says so.
 void CarryOver(const fs::path& from, const fs::path& to, const QStringList& leave,
-               const QString& after) {
+               const QString& after, const QHash<QString, QString>& renamed = {}) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
-        if (leave.contains(Native(entry.path().filename())))
+        const QString name = Native(entry.path().filename());
+        const auto rename = renamed.constFind(name);
+        if (rename == renamed.cend() && leave.contains(name))
             continue;
-        const fs::path target = to / entry.path().filename();
+        const fs::path target =
+            rename == renamed.cend() ? to / entry.path().filename() : to / PathOf(*rename);
         const fs::file_status status = entry.symlink_status();
         if (fs::is_symlink(status)) {
             fs::copy_symlink(entry.path(), target, error);
@@ -228,14 +232,27 @@ void StagedMonth::step(const char* name) const {
         onStep(name);
 }
 
-void StagedMonth::commit(const QList<std::pair<QString, bool>>& written) {
+void StagedMonth::commit(const QList<std::pair<QString, bool>>& written,
+                         const QStringList& setAside) {
     const QString unchanged = QLatin1Char(' ') + MonthFolderUnchanged(m_monthFolder);
+    const QDir oldFolder(m_realMonthFolder);
+    // What stands where one of those names goes and is no file: kept under another name.
+    QHash<QString, QString> renamed;
+    for (const QString& name : setAside) {
+        const fs::file_status status = StatusOf(oldFolder.filePath(name));
+        if (!fs::exists(status) || fs::is_regular_file(status))
+            continue;
+        QString aside = name + QStringLiteral(".set-aside");
+        for (int n = 2; fs::exists(StatusOf(oldFolder.filePath(aside))); ++n)
+            aside = name + QStringLiteral(".set-aside-%1").arg(n);
+        renamed.insert(name, aside);
+    }
     bool anyWritten = false;
     QStringList ours; // the run's files, written or not: the old folder's are not carried over
     for (const auto& [name, isWritten] : written) {
         anyWritten = anyWritten || isWritten;
         ours << name;
-        if (fs::is_directory(StatusOf(QDir(m_realMonthFolder).filePath(name))))
+        if (!renamed.contains(name) && fs::is_directory(StatusOf(oldFolder.filePath(name))))
             FileError(QStringLiteral("Cannot replace"),
                       QDir::toNativeSeparators(QDir(m_monthFolder).filePath(name)),
                       QStringLiteral("it is a folder"), unchanged);
@@ -248,7 +265,7 @@ void StagedMonth::commit(const QList<std::pair<QString, bool>>& written) {
 
     std::error_code error;
     if (hadFolder)
-        CarryOver(month, staging, ours, unchanged);
+        CarryOver(month, staging, ours, unchanged, renamed);
     // The new folder keeps the old one's mode, or the one a new folder gets (the staging folder
     // was made private): that of a folder made now, the process's mask applied.
     fs::perms mode = old.permissions();

@@ -34,8 +34,10 @@ public:
     // links, symbolic links as links, never followed), is flushed to the disk, and is swapped with
     // the month folder in one rename; then the old set is removed. The older file of a kind that
     // had nothing this month is thus gone. A month folder that is a link to a folder stays that
-    // link.
-    void commit(const QList<std::pair<QString, bool>>& written);
+    // link. Where one of the names in setAside stands in the month folder as anything but a file
+    // (a folder, a link, a device), that is kept under the name with ".set-aside" added (and a
+    // number where that is taken) instead of refusing the month.
+    void commit(const QList<std::pair<QString, bool>>& written, const QStringList& setAside = {});
 
     // Called with the name of each step of commit as it is done ("carried", "synced", "swapped",
     // "cleared"), for a caller that watches it.

@@ -109,7 +109,8 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
     if (!keepRecord)
         QFile::remove(QDir(month.stagingFolder()).filePath(kRunRecordName));
     written.append({kRunRecordName, keepRecord});
-    month.commit(written);
+    // Whatever stands where the record goes was read as an unreadable record: it is kept aside.
+    month.commit(written, {kRunRecordName});
     return result;
 }
 

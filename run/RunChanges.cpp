@@ -121,7 +121,12 @@ bool ChangeTracker::readAgain() {
     QList<BillChange> removed;
     bool read = m_file.seek(0);
     while (read && !m_file.atEnd()) {
-        const QByteArray line = m_file.readLine();
+        const std::optional<QByteArray> next = ReadRecordLine(m_file);
+        if (!next) {
+            read = false;
+            break;
+        }
+        const QByteArray& line = *next;
         const std::optional<BillLineParts> parts = PartsOfBillLine(line);
         const qsizetype place = parts ? bills.find(qHash(parts->key)) : -1;
         if (place < 0)

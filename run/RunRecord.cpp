@@ -181,6 +181,13 @@ std::optional<BillLineParts> PartsOfBillLine(QByteArrayView line) {
                          line.sliced(valuesStart, line.size() - 2 - valuesStart)};
 }
 
+std::optional<QByteArray> ReadRecordLine(QIODevice& file) {
+    QByteArray line = file.readLine(kLongestRecordLine + 1);
+    if (line.size() > kLongestRecordLine || (!line.endsWith('\n') && !file.atEnd()))
+        return std::nullopt;
+    return line;
+}
+
 std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& problem) {
     problem.clear();
     RunRecord record;
@@ -195,8 +202,14 @@ std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& prob
         return std::nullopt;
     };
     bool summary = false;
+    qsizetype bills = 0;
     for (int number = 1; !file.atEnd(); ++number) {
-        const QByteArray line = file.readLine();
+        const std::optional<QByteArray> read = ReadRecordLine(file);
+        if (!read)
+            return unreadable(number, QStringLiteral("is longer than %1 bytes, the longest a "
+                                                     "record's line can be")
+                                          .arg(kLongestRecordLine));
+        const QByteArray& line = *read;
         if (summary)
             return unreadable(number, QStringLiteral("follows the summary"));
         // A bill's line is matched by its bytes; its values are read where they are needed.
@@ -205,6 +218,9 @@ std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& prob
             const QString kind = QString::fromUtf8(bill->key.sliced(8, bill->key.indexOf(',') - 9));
             if (!record.elements.contains(kind))
                 return unreadable(number, QStringLiteral("is not a bill of a kind it names"));
+            if (++bills > kMostRecordedBills)
+                return unreadable(number, QStringLiteral("is a bill past the %1 a record can hold")
+                                              .arg(kMostRecordedBills));
             // A bill without an entry (see ChangeTracker::addBill) is not indexed.
             if (!bill->key.endsWith("\"entry\":\"\""))
                 record.bills.add({qHash(bill->key), qHash(bill->values)});

@@ -123,8 +123,18 @@ struct RunRecord {
     BillIndex bills;
 };
 
+// The longest line a record can have: a bill's line is a few hundred bytes.
+inline constexpr qsizetype kLongestRecordLine = 64 * 1024;
+// The most bills a record can hold: many times any shop's month, and a small index still.
+inline constexpr qsizetype kMostRecordedBills = 2'000'000;
+
+// The next line of a record, read no further than the longest a record can have; nullopt where
+// the line is longer.
+std::optional<QByteArray> ReadRecordLine(QIODevice& file);
+
 // Reads the record of a month folder's files: nullopt and no problem where there is none, nullopt
-// and the problem where it cannot be read.
+// and the problem where it cannot be read (anything that stands where the record goes but is not a
+// file, a line over the longest a record has, more bills than a record holds).
 std::optional<RunRecord> ReadRunRecord(const QString& monthFolder, QString& problem);
 
 // A bill's line of the record, read back whole; nullopt where it is no bill of a kind the record

@@ -115,6 +115,14 @@ TEST_F(RunChangesTest, ARecordThatCannotBeReadShowsNoChanges) {
          "{\"record\":\"quillon run record\",\"version\":1}\n"
          "{\"kind\":\"purchase\",\"entry\":\"voucher 1\",\"values\":[]}\n",
          "line 2 is not a bill of a kind it names"},
+        // A line past the longest is not read whole: a record of one long line costs no more.
+        {"a line longer than a record has",
+         "{\"record\":\"quillon run "
+         "record\",\"version\":1}\n{\"kind\":\"purchase\",\"values\":[\"" +
+             QByteArray(kLongestRecordLine, '1') + "\"]}\n",
+         "line 2 is longer than 65536 bytes, the longest a record's line can be"},
+        {"a long line without an end", QByteArray(3 * kLongestRecordLine, '{'),
+         "line 1 is longer than 65536 bytes, the longest a record's line can be"},
     };
     const QString record = program.filePath("04/" + kRunRecordName);
     for (const auto& [what, text, problem] : cases) {
@@ -133,6 +141,43 @@ TEST_F(RunChangesTest, ARecordThatCannotBeReadShowsNoChanges) {
                   "The record of the last run cannot be read (" + problem +
                       "): there are no changes to show.");
         EXPECT_EQ(run().changes.status, RunChanges::Compared) << "the run kept its own record";
+    }
+}
+
+// Anything that stands where the record goes but is no file (a folder, a link) is read as an
+// unreadable record and kept aside under another name; the month is written, and the next run
+// compares with the record this one kept.
+TEST_F(RunChangesTest, WhatStandsWhereTheRecordGoesIsSetAside) {
+    const QDir month(program.filePath("04"));
+    run();
+    QList<const char*> shapes = {"a folder"};
+#ifndef _WIN32 // a link made on Windows is a shortcut file
+    shapes << "a link";
+#endif
+    for (const char* what : shapes) {
+        SCOPED_TRACE(what);
+        QFile::remove(month.filePath(kRunRecordName));
+        if (QByteArray(what) == "a folder") {
+            ASSERT_TRUE(month.mkpath(kRunRecordName + "/kept"));
+        } else {
+            ASSERT_TRUE(
+                QFile::link(month.filePath("Refile_pur04.xml"), month.filePath(kRunRecordName)));
+        }
+        const QStringList before = month.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const RunResult result = run();
+        EXPECT_EQ(result.changes.status, RunChanges::Unreadable)
+            << result.changes.problem.toStdString();
+        EXPECT_TRUE(QFileInfo(month.filePath(kRunRecordName)).isFile());
+        EXPECT_FALSE(QFileInfo(month.filePath(kRunRecordName)).isSymLink());
+        const QStringList aside =
+            month.entryList({kRunRecordName + ".set-aside*"}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), QByteArray(what) == "a folder" ? 1 : 2)
+            << aside.join(", ").toStdString();
+        if (QByteArray(what) == "a folder")
+            EXPECT_TRUE(QFileInfo(month.filePath(kRunRecordName + ".set-aside/kept")).isDir());
+        else
+            EXPECT_TRUE(QFileInfo(month.filePath(kRunRecordName + ".set-aside-2")).isSymLink());
+        EXPECT_EQ(run().changes.status, RunChanges::Compared);
     }
 }
 
