@@ -2,6 +2,7 @@
 
 #include "base/Characters.h"
 #include "base/QuillonError.h"
+#include "base/WriteAll.h"
 #include "month/FolderCalls.h"
 #include "validation/StreamValidator.h"
 
@@ -76,7 +77,7 @@ void UploadFile::writeBytes(const QByteArray& bytes) {
 }
 
 void UploadFile::flush() {
-    if (m_file.write(m_buffer) != m_buffer.size())
+    if (!WriteAll(m_file, m_buffer))
         FileError(QStringLiteral("Cannot write"), m_path, m_file.errorString());
     m_buffer.clear();
 }

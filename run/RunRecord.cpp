@@ -3,6 +3,7 @@
 #include "base/ErrorCode.h"
 #include "base/QuillonError.h"
 #include "base/RegularFile.h"
+#include "base/WriteAll.h"
 #include "returns/ElementOrigin.h"
 #include "returns/ReturnKind.h"
 
@@ -88,8 +89,11 @@ void BillLine::make(const ReturnKind& kind, const RecordSource& source, const QS
 RunRecordWriter::RunRecordWriter(const QString& folder, const QString& dataFile,
                                  const QDateTime& time)
     : m_file(QDir(folder).filePath(kRunRecordName)) {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Unbuffered, with a buffer of its own: a write that fails then fails in the call that says
+    // why ("No space left on device").
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         m_problem = m_file.errorString();
+    m_buffer.reserve(kBufferSize);
     write(JsonLine({{QStringLiteral("record"), kHead},
                     {QStringLiteral("version"), kRecordVersion},
                     {QStringLiteral("datafile"), dataFile},
@@ -97,8 +101,15 @@ RunRecordWriter::RunRecordWriter(const QString& folder, const QString& dataFile,
 }
 
 void RunRecordWriter::write(const QByteArray& line) {
-    if (m_problem.isEmpty() && m_file.write(line) < 0)
+    m_buffer += line;
+    if (m_buffer.size() >= kBufferSize)
+        flush();
+}
+
+void RunRecordWriter::flush() {
+    if (m_problem.isEmpty() && !WriteAll(m_file, m_buffer))
         m_problem = m_file.errorString();
+    m_buffer.clear();
 }
 
 void RunRecordWriter::addBill(const ReturnKind& kind, const BillLine& line) {
@@ -116,8 +127,7 @@ void RunRecordWriter::finish(const VatSummary& summary) {
     for (const SummaryField& field : SummaryFields())
         figures.insert(QLatin1String(field.label), summary.*field.figure);
     write(JsonLine({{QStringLiteral("summary"), figures}}));
-    if (m_problem.isEmpty() && !m_file.flush())
-        m_problem = m_file.errorString();
+    flush();
     m_file.close();
     if (!m_problem.isEmpty())
         throw QuillonError(ErrorCode::FileFailed, QStringLiteral("File"),

@@ -55,8 +55,11 @@ public:
 
 private:
     void write(const QByteArray& line);
+    void flush();
 
+    static constexpr qsizetype kBufferSize = 64 * 1024;
     QFile m_file;
+    QByteArray m_buffer;
     QSet<const ReturnKind*> m_kindsBegun;
     QString m_problem; // the first write that failed
 };

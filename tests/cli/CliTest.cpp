@@ -376,25 +376,30 @@ TEST_F(CliTest, AFileSystemThatFailsSaysWhyAndChangesNothing) {
                many.join(','));
     const struct {
         const char* name;
+        const char* size;
         const char* prepare;
         const char* reason;
         const char* path;
     } cases[] = {
-        {"full while the sales file is written", "true", "No space left on device",
+        {"full while the sales file is written", "32k", "true", "No space left on device",
          "Refile_sal04.xml"},
-        {"full from the start", "head -c 64k /dev/zero > \"$1/fill\" 2>/dev/null; true",
+        // the system writes part of a block and says nothing; the next write says why
+        {"full part way through a write", "64k", "true", "No space left on device",
+         "Refile_sal04.xml"},
+        {"full from the start", "32k", "head -c 64k /dev/zero > \"$1/fill\" 2>/dev/null; true",
          "No space left on device", ""},
-        {"read-only", "mount -o remount,ro \"$1\"", "Read-only file system", ".quillon-04.lock"},
+        {"read-only", "32k", "mount -o remount,ro \"$1\"", "Read-only file system",
+         ".quillon-04.lock"},
     };
     for (const auto& c : cases) {
         const QString script =
-            QStringLiteral("mount -t tmpfs -o size=32k tmpfs \"$1\" && mkdir \"$1/XSD\" && cp "
+            QStringLiteral("mount -t tmpfs -o size=%2 tmpfs \"$1\" && mkdir \"$1/XSD\" && cp "
                            "\"$2\"/*.xsd \"$1/XSD/\" && "
                            "mkdir \"$1/04\" && echo old > \"$1/04/Refile_pur04.xml\" && %1 && "
                            "\"$3\" --folder \"$1\" \"$4\" 4; status=$?; ls -A \"$1/04\"; cat "
                            "\"$1/04/Refile_pur04.xml\"; "
                            "exit $status")
-                .arg(QString::fromLatin1(c.prepare));
+                .arg(QString::fromLatin1(c.prepare), QString::fromLatin1(c.size));
         QProcess process;
         process.start("unshare", {"-rm", "sh", "-c", script, "sh", program.path(),
                                   QUILLON_FIXTURES_DIR "/XSD", QUILLON_CLI_PATH, books.name()});
