@@ -256,3 +256,30 @@ TEST_F(CliTest, TheRunsEndWithTheirParent) {
     }
 }
 #endif
+
+// Where the server takes few connections of a data file, each run it refuses is reported with the
+// server's reason, never as a company record that could not be read; a run that has its one
+// connection reads its lists through it.
+TEST_F(CliTest, AConnectionLimitGivesEachRefusedRunTheServersReason) {
+    TestDataFile one(QStringLiteral("clilimit")), two(QStringLiteral("clilimit"));
+    for (const TestDataFile* books : {&one, &two})
+        april::Load(*books);
+    for (const int connections : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "connection limit " << connections);
+        for (const TestDataFile* books : {&one, &two})
+            books->exec(QStringLiteral("alter database \"%1\" connection limit %2")
+                            .arg(books->name())
+                            .arg(connections));
+        const Result json = Cli(folder() + QStringList{"--json", "--all", "APR"});
+        for (const TestDataFile* books : {&one, &two}) {
+            const QJsonObject run = EntryOf(JsonArrayOf(json), books->name());
+            const QString messages = run.value("messages").toVariant().toStringList().join('\n');
+            EXPECT_FALSE(messages.contains("COMPANY RECORD COULD NOT BE READ"))
+                << messages.toStdString();
+            if (run.value("exit").toInt() == 1)
+                EXPECT_EQ(run.value("summary").toObject().value("lbl_TaxAmt").toString(), "742.65");
+            else
+                EXPECT_TRUE(messages.contains("too many connections")) << messages.toStdString();
+        }
+    }
+}
