@@ -35,14 +35,16 @@ wine=/usr/lib/wine/wine64
 # makes the files: under a private umask from here on, the settings files that the tests write are
 # the user's alone, as on Windows.
 umask 077
+# A home of the run's own: wine links the prefix's Documents and AppData to folders of the home it
+# starts in, and the machine user's own (a Documents/Quillon of an earlier use) must not reach a
+# test.
+export HOME=$work/home
+mkdir -p "$HOME"
 # One wine server for the whole run, rather than one that ends whenever no test happens to run.
-# Even so, wine now and then ends a process before its first line, with no output and no message
-# (about one in two thousand under a full load; never the same test twice): such a test gets one
-# more try, which a test that fails on its own merits fails again.
 mkdir -p "$WINEPREFIX"
 /usr/lib/wine/wineserver64 -p
 "$wine" wineboot -i >/dev/null 2>&1
-ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs" --repeat until-pass:2
+ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs" ${QUILLON_TEST_REPEAT:+--repeat "until-fail:$QUILLON_TEST_REPEAT"}
 # The steps below wait for the server to end on its own.
 /usr/lib/wine/wineserver64 -k
 

@@ -3,7 +3,14 @@
 # a throwaway PostgreSQL server behind the ODBC data source edb, runs every test through CTest under
 # Qt's offscreen platform, then builds and runs them once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer. The server is stopped on every exit.
+# `--repeat N` runs every test of the first pass up to N times, stopping a test at its first
+# failure: a way to find a test that fails at random (CI never retries one).
 set -euo pipefail
+repeat=()
+if [ "${1:-}" = "--repeat" ]; then
+    [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [--repeat N]" >&2; exit 2; }
+    repeat=(--repeat "until-fail:$2")
+fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/server.sh"
@@ -28,7 +35,7 @@ trap quillon_stop_server EXIT
 quillon_start_server
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" "${repeat[@]}"
 
 build "$root/build-sanitize" -DQUILLON_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

@@ -321,8 +321,10 @@ TEST(DbSessionTest, PlannedListsShareTheRunsSnapshot) {
                               .arg(c.connectionLimit));
             DbSession session(TestPassword());
             session.ConnectDataFile(file.name());
+            // Until the shop has billed: each look in a transaction of its own, which sees the
+            // books as they are then.
             while (billing && ReadList(session, 1).bills < 2 && shopFailed.empty())
-                ;
+                session.EndTransaction();
             if (prepared)
                 session.PrepareStreams();
             session.BeginSnapshot({PlannedList(1), PlannedList(2), PlannedList(3)});

@@ -194,12 +194,21 @@ TEST(MainWindowStartUpTest, ARefusedTypedPasswordIsAskedForAgain) {
         });
         EXPECT_EQ(window.StartUp(), !givesUp);
         EXPECT_EQ(asked, givesUp ? 1 : 2);
-        ASSERT_EQ(messages.shown.size(), givesUp ? 1 : 2);
-        for (const QString& shown : messages.shown) {
-            EXPECT_TRUE(shown.startsWith("UNABLE TO CONNECT\nThe server refused the password of "
-                                         "the database user SYSTEM.\n"))
+        // The refusals come first; once connected, the first data file with a company record is
+        // selected, and what its selection says (another test's data file may be first on the
+        // server, with a TIN that is not correct) may follow.
+        const qsizetype refusals = givesUp ? 1 : 2;
+        ASSERT_GE(messages.shown.size(), refusals);
+        for (qsizetype i = 0; i < messages.shown.size(); ++i) {
+            const QString& shown = messages.shown.at(i);
+            EXPECT_EQ(shown.startsWith("UNABLE TO CONNECT\nThe server refused the password of "
+                                       "the database user SYSTEM.\n"),
+                      i < refusals)
                 << shown.toStdString();
             EXPECT_FALSE(shown.contains(TestPassword()));
+        }
+        if (givesUp) {
+            EXPECT_EQ(messages.shown.size(), 1) << "nothing is selected without a connection";
         }
     }
 }

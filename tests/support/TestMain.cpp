@@ -4,6 +4,7 @@
 #include "support/UserFolderVariables.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -14,8 +15,8 @@
 #include <windows.h>
 #endif
 
-// Every test process runs under Qt's offscreen platform, with its own runtime and configuration
-// folders, so that no test reads or changes the user's own settings.
+// Every test process runs under Qt's offscreen platform, with its own home, temporary, runtime,
+// configuration, data and documents folders, so that no test reads or changes the user's own.
 int main(int argc, char** argv) {
 #ifdef QUILLON_NEEDS_SERVER
     // Listing the tests needs no server; running them does.
@@ -36,6 +37,16 @@ int main(int argc, char** argv) {
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM",
                 "offscreen:configfile=" QUILLON_FIXTURES_DIR "/offscreen-screen.json");
+#ifndef _WIN32
+    // A home and a temporary folder of the process's own: nothing of the machine user's (a
+    // ~/.pgpass, ~/.postgresql, a Documents/Quillon of an earlier use) reaches a test, and nothing
+    // a test leaves stays behind. The programs the tests start get them too.
+    QTemporaryDir root;
+    for (const char* folder : {"home", "tmp"})
+        QDir(root.path()).mkdir(QString::fromLatin1(folder));
+    qputenv("HOME", QDir(root.path()).filePath(QStringLiteral("home")).toLocal8Bit());
+    qputenv("TMPDIR", QDir(root.path()).filePath(QStringLiteral("tmp")).toLocal8Bit());
+#endif
     QTemporaryDir config;
     qputenv(kConfigHomeVariable, config.path().toLocal8Bit());
 #ifndef _WIN32
