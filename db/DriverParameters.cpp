@@ -2,7 +2,6 @@
 
 #include "base/QuillonError.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <libpq-fe.h>
@@ -20,7 +19,14 @@ namespace {
 // The attributes of an ODBC connection string in their order, keys in upper case, a braced value
 // without its braces and "}}" inside it read as "}"; nullopt where the text is not such a string.
 std::optional<std::vector<std::pair<QString, QString>>> Attributes(const QString& text) {
-    static const QRegularExpression keyShape(QStringLiteral("^[A-Za-z0-9_]+$"));
+    // Read by hand: this runs on a thread of its own, where a regular expression's compiled code
+    // crashes under wine.
+    const auto keyShape = [](const QString& key) {
+        return !key.isEmpty() && std::all_of(key.cbegin(), key.cend(), [](QChar c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                   (c >= u'0' && c <= u'9') || c == u'_';
+        });
+    };
     std::vector<std::pair<QString, QString>> attributes;
     qsizetype at = 0;
     while (at < text.size()) {
@@ -28,7 +34,7 @@ std::optional<std::vector<std::pair<QString, QString>>> Attributes(const QString
         if (equals < 0)
             return std::nullopt;
         const QString key = text.mid(at, equals - at).trimmed().toUpper();
-        if (!keyShape.match(key).hasMatch())
+        if (!keyShape(key))
             return std::nullopt;
         QString value;
         at = equals + 1;
