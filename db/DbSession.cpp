@@ -1,15 +1,18 @@
 #include "db/DbSession.h"
 
 #include "base/QuillonError.h"
+#include "base/StopSignals.h"
 #include "db/ConnectionString.h"
 #include "db/DriverParameters.h"
 #include "db/OdbcRows.h"
 #include "db/SessionSettings.h"
+#include "db/StatementWatch.h"
 #include "db/StreamConnection.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -395,12 +398,41 @@ void DbSession::OpenQuery(Recordset& recordset, QString& sql, const QString& tex
     exec(recordset, sql);
 }
 
+namespace {
+
+// The ODBC statement handle of a prepared query, or nullptr.
+void* StatementOf(const QSqlQuery& query) {
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    return handle.metaType() == QMetaType::fromType<void*>()
+               ? *static_cast<void* const*>(handle.constData())
+               : nullptr;
+}
+
+} // namespace
+
 void DbSession::exec(Recordset& recordset, const QString& sql) {
     recordset.close();
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.exec(sql))
+    // Prepared first, so that the statement can be watched while it runs.
+    bool ran = query.prepare(sql);
+    if (ran) {
+        StatementWatch watch(StatementOf(query), std::chrono::seconds(m_limits.statementSeconds));
+        ran = query.exec();
+        switch (watch.finish()) {
+        case StatementWatch::Stopped:
+            StopIfAsked();
+            break;
+        case StatementWatch::TimedOut:
+            throw queryError(QStringLiteral("ERROR: canceling statement due to statement timeout "
+                                            "(the program's own limit)"),
+                             sql);
+        case StatementWatch::Ran:
+            break;
+        }
+    }
+    if (!ran)
         throw queryError(query.lastError().text().trimmed(), sql);
     recordset.open(std::make_unique<OdbcRows>(std::move(query)));
 }

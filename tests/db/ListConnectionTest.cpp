@@ -236,27 +236,37 @@ TEST(ListConnectionTest, AConnectionLimitLeavesTheListsToTheConnectionThere) {
 }
 
 // A stop asked while the server works on a list cancels the list there: the run does not wait for
-// the query to end, and the connection serves the next transaction.
-TEST(ListConnectionTest, AStopDuringAListCancelsIt) {
+// the query to end, and the connection serves the next transaction. The same for a query of the
+// ODBC connection.
+TEST_P(ListRouteTest, AStopDuringAListCancelsIt) {
+    const auto source = DataSourceFor(GetParam());
     TestDataFile file(QStringLiteral("stoplist"));
     DbSession session(TestPassword());
     session.ConnectDataFile(file.name());
-    session.BeginSnapshot();
-    const auto started = std::chrono::steady_clock::now();
-    std::thread stopper([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        RequestStop();
-    });
-    try {
-        Value(session, QStringLiteral("select pg_catalog.pg_sleep(30)::text as v"));
-        ADD_FAILURE() << "no error";
-    } catch (const QuillonError& error) {
-        EXPECT_EQ(error.code(), ErrorCode::Interrupted) << error.text().toStdString();
+    const QString sleeping = QStringLiteral("select pg_catalog.pg_sleep(30)::text as v");
+    for (const bool list : {true, false}) {
+        SCOPED_TRACE(list ? "a list" : "a query");
+        session.BeginSnapshot();
+        const auto started = std::chrono::steady_clock::now();
+        std::thread stopper([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            RequestStop();
+        });
+        try {
+            if (list)
+                Value(session, sleeping);
+            else
+                session.OpenQuery(session.DbRecordset3, session.DbSql3, sleeping);
+            ADD_FAILURE() << "no error";
+        } catch (const QuillonError& error) {
+            EXPECT_EQ(error.code(), ErrorCode::Interrupted) << error.text().toStdString();
+        }
+        stopper.join();
+        session.EndTransaction();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        ClearStopRequest();
+        session.BeginSnapshot();
+        EXPECT_EQ(Value(session, QStringLiteral("select 2 as v")), QStringLiteral("2"));
+        session.EndTransaction();
     }
-    stopper.join();
-    session.EndTransaction();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    ClearStopRequest();
-    session.BeginSnapshot();
-    EXPECT_EQ(Value(session, QStringLiteral("select 2 as v")), QStringLiteral("2"));
 }
