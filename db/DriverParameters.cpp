@@ -102,22 +102,21 @@ const QSet<QString>& DriverOnlyKeys() {
     return keys;
 }
 
-// The driver's settings that it hands to libpq, by the keyword it hands them as.
+// The driver's settings that it hands to libpq, by the keyword it hands them as; nullptr for
+// another.
 const char* LibpqKeyword(const QString& key) {
-    if (key == QLatin1String("SERVER"))
-        return "host";
-    if (key == QLatin1String("PORT"))
-        return "port";
-    if (key == QLatin1String("DATABASE"))
-        return "dbname";
-    if (key == QLatin1String("UID"))
-        return "user";
-    if (key == QLatin1String("SSLMODE"))
-        return "sslmode";
-    if (key == QLatin1String("KEEPALIVETIME"))
-        return "keepalives_idle";
-    if (key == QLatin1String("KEEPALIVEINTERVAL"))
-        return "keepalives_interval";
+    static const std::pair<const char*, const char*> kHanded[] = {
+        {"SERVER", "host"},
+        {"PORT", "port"},
+        {"DATABASE", "dbname"},
+        {"UID", "user"},
+        {"SSLMODE", "sslmode"},
+        {"KEEPALIVETIME", "keepalives_idle"},
+        {"KEEPALIVEINTERVAL", "keepalives_interval"},
+    };
+    for (const auto& [setting, keyword] : kHanded)
+        if (key == QLatin1String(setting))
+            return keyword;
     return nullptr;
 }
 
