@@ -9,7 +9,6 @@
 #include "db/StatementWatch.h"
 #include "db/StreamConnection.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
@@ -27,18 +26,29 @@ QuillonError ErrorOf(const QSqlError& error, ErrorCode code, const QString& sour
     return QuillonError(code, source, error.text().trimmed());
 }
 
-// The tables of the books a query names, for a message about a wait.
+// The tables of the books a query names, for a message about a wait. Read by hand, word by word:
+// this can run on a thread of its own, where a regular expression's compiled code crashes under
+// wine when the thread ends.
 QString TablesOf(const QString& sql) {
     static const QStringList books = {QStringLiteral("super"),       QStringLiteral("daybok"),
                                       QStringLiteral("ledger_acts"), QStringLiteral("city"),
                                       QStringLiteral("bills"),       QStringLiteral("inventory")};
-    static const QRegularExpression named(QStringLiteral("\\b(?:from|join)\\s+(\\w+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList words;
+    QString word;
+    for (const QChar c : sql + QLatin1Char(' ')) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
+            word += c.toLower();
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
     QStringList tables;
-    for (const QRegularExpressionMatch& match : named.globalMatch(sql)) {
-        const QString table = match.captured(1).toLower();
-        if (books.contains(table) && !tables.contains(table))
-            tables << table;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString& before = words.at(i - 1);
+        if ((before == QLatin1String("from") || before == QLatin1String("join")) &&
+            books.contains(words.at(i)) && !tables.contains(words.at(i)))
+            tables << words.at(i);
     }
     return tables.isEmpty() ? QStringLiteral("the server's catalogue")
                             : tables.join(QStringLiteral(", "));

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,8 +37,17 @@ void ExecOnDatabase(const QString& database, const QString& script) {
         for (const QString& line : script.split(QLatin1Char('\n')))
             if (!line.trimmed().startsWith(QLatin1String("--")))
                 lines.append(line);
-        static const QRegularExpression end(QStringLiteral(";\\s*(\\n|$)"));
-        for (const QString& statement : lines.join(QLatin1Char('\n')).split(end)) {
+        // Statements end with ";" at a line's end. Split by hand: the shop of a test runs on a
+        // thread of its own, where a regular expression's compiled code crashes under wine.
+        QStringList statements{QString()};
+        for (const QString& line : lines) {
+            statements.last() += line + QLatin1Char('\n');
+            if (line.trimmed().endsWith(QLatin1Char(';'))) {
+                statements.last() = statements.last().trimmed().chopped(1);
+                statements << QString();
+            }
+        }
+        for (const QString& statement : statements) {
             if (statement.trimmed().isEmpty())
                 continue;
             QSqlQuery query(db);
