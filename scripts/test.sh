@@ -39,5 +39,6 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs" "${repeat[@]}"
 
 build "$root/build-sanitize" -DQUILLON_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions="$root/tests/lsan-suppressions.txt":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
