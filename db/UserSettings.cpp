@@ -4,6 +4,7 @@
 #include "base/UserFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <memory>
 
@@ -19,6 +20,35 @@ namespace quillon {
 
 QSettings OpenUserSettings() {
     return QSettings(UserSettingsFile(), QSettings::IniFormat);
+}
+
+QString ReadPathSetting(const QString& key) {
+    const QString parsed = OpenUserSettings().value(key).toString();
+    QFile file(UserSettingsFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return parsed;
+    const QString section = key.contains(QLatin1Char('/')) ? key.section(QLatin1Char('/'), 0, 0)
+                                                           : QStringLiteral("General");
+    const QString name = key.section(QLatin1Char('/'), -1);
+    QString current = QStringLiteral("General");
+    QString raw;
+    bool found = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = line.mid(1, line.size() - 2).trimmed();
+        } else if (current.compare(section, Qt::CaseInsensitive) == 0 &&
+                   line.section(QLatin1Char('='), 0, 0).trimmed() == name &&
+                   line.contains(QLatin1Char('='))) {
+            raw = line.section(QLatin1Char('='), 1).trimmed();
+            found = true; // the last one stands, as for Qt
+        }
+    }
+    // Quoted, or with its backslashes doubled after a UNC path's leading pair: written as Qt
+    // writes a value, and read as Qt reads it.
+    if (!found || raw.startsWith(QLatin1Char('"')) || raw.mid(2).contains(QStringLiteral("\\\\")))
+        return parsed;
+    return raw;
 }
 
 QString UserSettingsFile() {

@@ -13,6 +13,12 @@ namespace quillon {
 QSettings OpenUserSettings();
 QString UserSettingsFile();
 
+// A setting that holds a path, as the user typed it: Qt's INI reader takes a backslash for an
+// escape, so a Windows path written plainly (C:\Users\Clerk\Documents\Quillon) would lose its
+// backslashes. A value in double quotes, or with its backslashes doubled, is read as Qt reads it
+// (as Qt itself writes one); "section/key" as for QSettings. Empty where the setting is not there.
+QString ReadPathSetting(const QString& key);
+
 // The command that makes a file the user's alone, for messages: chmod 600 on Unix, icacls on
 // Windows.
 QString MakePrivateCommand(const QString& file);

@@ -15,7 +15,7 @@ ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder) {
     // settings file that is not a regular file is not even read.
     if (const std::optional<QString> unsafe = UntrustedSettings())
         return {{}, ProgramFolderChoice::Setting, *unsafe};
-    const QString configured = OpenUserSettings().value(kProgramFolderKey).toString();
+    const QString configured = ReadPathSetting(kProgramFolderKey);
     if (!configured.isEmpty()) {
         const QFileInfo info(configured);
         if (!info.isDir())

@@ -97,6 +97,40 @@ TEST_F(ProgramFolderTest, TheSettingOverridesBoth) {
     EXPECT_TRUE(choice.problem.contains("changed by other users")) << choice.problem.toStdString();
 }
 
+// A program folder written in the settings file as a user types it, backslashes and all (a Windows
+// path), is the folder it names; one written as Qt writes it, quoted or with its backslashes
+// doubled, is read as Qt reads it.
+TEST_F(ProgramFolderTest, AProgramFolderIsReadAsTyped) {
+#ifdef _WIN32
+    const QString folder = native(chosen.path());
+#else
+    const QString folder = chosen.filePath(QStringLiteral("shop\\one")); // a backslash in a name
+#endif
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString escaped = folder;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    const struct {
+        const char* what;
+        QString line;
+    } cases[] = {
+        {"as typed", "programFolder=" + folder},
+        {"in quotes, as Qt writes one", "programFolder=\"" + escaped + "\""},
+        {"its backslashes doubled", "programFolder=" + escaped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(quillon::PasswordSettingFile());
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("[paths]\n" + c.line + "\n").toUtf8());
+        file.close();
+        ASSERT_TRUE(SetFileAccess(file.fileName(), QFile::ReadOwner | QFile::WriteOwner));
+        const ProgramFolderChoice choice = ChooseProgramFolder(executable.path());
+        EXPECT_EQ(choice.source, ProgramFolderChoice::Setting) << choice.problem.toStdString();
+        EXPECT_EQ(choice.folder, native(folder));
+    }
+}
+
 // The schemas are the program folder's where its XSD holds any, else those of the first folder for
 // all users that holds any (quillon/XSD under the XDG data folders), else the program folder's.
 // The XDG data folders are the Unix case; on Windows Qt's are the profile's and ProgramData.
