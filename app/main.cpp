@@ -4,21 +4,48 @@
 #include "app/QuillonApplication.h"
 #include "app/WindowArguments.h"
 #include "base/NonDumpable.h"
+#include "base/RunningMarker.h"
 #include "run/Application.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <cstdio>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+// The text of --help, --version or a usage error. A window program on Windows has no console of
+// its own: the text goes where its output was sent, else to the console it was started from, else
+// into a message box.
+void ShowText(const QString& text, bool error) {
+#ifdef _WIN32
+    if (!GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+            error ? QMessageBox::warning(nullptr, QStringLiteral("Quillon"), text)
+                  : QMessageBox::information(nullptr, QStringLiteral("Quillon"), text);
+            return;
+        }
+        std::freopen("CONOUT$", "w", error ? stderr : stdout);
+    }
+#endif
+    std::fputs(text.toLocal8Bit().constData(), error ? stderr : stdout);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     quillon::MakeNonDumpable();
+    quillon::MarkRunning();
     quillon::QuillonApplication app(argc, argv);
     const quillon::WindowArguments arguments =
         quillon::ParseWindowArguments(QCoreApplication::arguments());
     if (arguments.mode != quillon::WindowArguments::Run || !arguments.error.isEmpty()) {
         const QString text =
             arguments.error.isEmpty() ? arguments.text : arguments.error + '\n' + arguments.text;
-        std::fputs(text.toLocal8Bit().constData(), arguments.error.isEmpty() ? stdout : stderr);
+        ShowText(text, !arguments.error.isEmpty());
         return arguments.error.isEmpty() ? 0 : 2;
     }
     quillon::MessageBoxes messages;
