@@ -3,6 +3,7 @@
 #include "base/ErrorList.h"
 #include "base/Messages.h"
 #include "base/NonDumpable.h"
+#include "base/RunningMarker.h"
 #include "base/ParentBound.h"
 #include "base/QuillonError.h"
 #include "base/StopSignals.h"
@@ -411,6 +412,7 @@ int Main(const quillon::CliArguments& arguments) {
 
 int main(int argc, char** argv) {
     quillon::MakeNonDumpable();
+    quillon::MarkRunning();
     quillon::InstallStopSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillon"));

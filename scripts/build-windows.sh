@@ -118,6 +118,8 @@ done
 cp "$prefix/plugins/platforms/qwindows.dll" "$dist/platforms/"
 cp "$prefix/plugins/sqldrivers/qsqlodbc.dll" "$dist/sqldrivers/"
 cp "$prefix"/plugins/styles/*.dll "$dist/styles/" 2>/dev/null || true
+# Shipped without their symbols (the build folder keeps the programs whole for debugging).
+find "$dist" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 
 # The licences of what the installer carries, from the sources it was built from.
 licences=$out/licences
@@ -129,7 +131,33 @@ cp "$deps/libxml2/Copyright" "$licences/libxml2-copyright.txt"
 cp "$deps/postgresql/COPYRIGHT" "$licences/PostgreSQL-libpq-copyright.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/MinGW-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$licences/MinGW-w64-copyright.txt"
+cp "$root/LICENSE" "$licences/Quillon-LICENSE.txt"
+
+# What the installer carries, as it lies below the installation folder. It installs exactly these
+# files and removes exactly these (on an upgrade, the older version's, as its list names them),
+# never by a wildcard: the folder may hold another program's files.
+package=$out/package
+rm -rf "$package"
+mkdir -p "$package/licences"
+cp -r "$dist"/. "$package/"
+cp "$licences"/* "$package/licences/"
+files=$out/Quillon.files
+{
+    (cd "$package" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+    # the folders after what they hold, the deepest first, each ended by a backslash
+    (cd "$package" && find . -mindepth 1 -type d | sed 's|^\./||; s|$|/|' | LC_ALL=C sort -r)
+} | sed 's|/|\\|g' >"$files"
+nsh=$out/install-files.nsh
+: >"$nsh"
+while IFS= read -r folder; do
+    below=${folder#.}
+    below=${below#/}
+    printf 'SetOutPath "$INSTDIR%s"\n' "${below:+\\${below//\//\\}}" >>"$nsh"
+    find "$package/$below" -maxdepth 1 -type f | LC_ALL=C sort | while IFS= read -r file; do
+        printf 'File "%s"\n' "$file" >>"$nsh"
+    done
+done < <(cd "$package" && find . -type d | LC_ALL=C sort)
 version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-makensis -V2 -DVERSION="$version" -DDIST="$dist" -DLICENCES="$licences" \
+makensis -V2 -DVERSION="$version" -DINSTALL_FILES="$nsh" -DFILE_LIST="$files" \
     -DOUTFILE="$out/quillon-$version-setup.exe" "$root/packaging/windows/quillon.nsi"
 echo "Windows programs in $dist, the installer $out/quillon-$version-setup.exe"

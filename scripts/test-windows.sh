@@ -97,4 +97,43 @@ WINEPATH= "$wine" "$installed/quillon-cli.exe" --list | tr -d '\r' | grep -qx qu
 "$wine" "$installed/uninstall.exe" /S
 /usr/lib/wine/wineserver64 -w
 [ ! -f "$installed/quillon.exe" ] || fail "the uninstaller left the programs"
-echo "test-windows: every test passed under wine; April is byte for byte the Linux one; the installer works"
+
+# Into a folder that another program's files share: the installation and its removal touch
+# Quillon's files alone.
+setup="$root/build-windows/quillon-$version-setup.exe"
+shared="$WINEPREFIX/drive_c/Shared"
+mkdir -p "$shared/platforms"
+for other in other.exe other.dll platforms/other.dll; do echo other >"$shared/$other"; done
+"$wine" "$setup" /S /D=C:\\Shared
+[ -f "$shared/quillon.exe" ] && [ -f "$shared/Quillon.files" ] ||
+    fail "the installer did not install into the shared folder"
+# An upgrade over an older installation: a file that only the older version carried goes (the
+# older list names it, before its folders).
+echo stale >"$shared/platforms/qstale.dll"
+sed -i '1i platforms\\qstale.dll' "$shared/Quillon.files"
+"$wine" "$setup" /S /D=C:\\Shared
+[ ! -e "$shared/platforms/qstale.dll" ] || fail "an upgrade left a file of the older version"
+[ -f "$shared/quillon.exe" ] && [ -f "$shared/platforms/qwindows.dll" ] ||
+    fail "an upgrade did not install the programs"
+# While Quillon runs, neither the installer nor the uninstaller replaces its files.
+quillon_psql -d quillon_windows -c 'SET ROLE "SYSTEM"' -c "alter table daybok rename to daybok_lines" \
+    -c "create view daybok as select * from daybok_lines where (select pg_catalog.pg_sleep(3)) is not null" >/dev/null
+WINEPATH= "$wine" "$shared/quillon-cli.exe" --folder "$(windows_path "$windows")" quillon_windows APR \
+    >/dev/null 2>&1 &
+running=$!
+sleep 3
+status=0
+"$wine" "$setup" /S /D=C:\\Shared || status=$?
+[ "$status" -eq 3 ] || fail "the installer went on while Quillon ran (it exited $status)"
+"$wine" "$shared/uninstall.exe" /S || true
+/usr/lib/wine/wineserver64 -w
+[ -f "$shared/quillon.exe" ] || fail "the uninstaller removed Quillon while it ran"
+wait "$running" || true
+"$wine" "$shared/uninstall.exe" /S
+/usr/lib/wine/wineserver64 -w
+for other in other.exe other.dll platforms/other.dll; do
+    [ -f "$shared/$other" ] || fail "the uninstaller removed another program's $other"
+done
+left=$(cd "$shared" && find . -type f ! -name 'other.*' | sort | tr '\n' ' ')
+[ -z "$left" ] || fail "the uninstaller left Quillon's files: $left"
+echo "test-windows: every test passed under wine; April is byte for byte the Linux one; the installer installs, upgrades and removes its own files alone"
