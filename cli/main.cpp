@@ -3,9 +3,9 @@
 #include "base/ErrorList.h"
 #include "base/Messages.h"
 #include "base/NonDumpable.h"
-#include "base/RunningMarker.h"
 #include "base/ParentBound.h"
 #include "base/QuillonError.h"
+#include "base/RunningMarker.h"
 #include "base/StopSignals.h"
 #include "cli/CliArguments.h"
 #include "cli/CliReport.h"
@@ -23,6 +23,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -43,9 +49,25 @@ private:
     QStringList& m_texts;
 };
 
-// UTF-8 on every platform, as the JSON is.
+// UTF-8 on every platform, as the JSON is. A Windows console shows text in a code page of its
+// own, which UTF-8 bytes would garble: there the text is written as the console's characters.
+void Write(std::FILE* stream, const QByteArray& utf8) {
+#ifdef _WIN32
+    const HANDLE console = HANDLE(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (console != INVALID_HANDLE_VALUE && GetConsoleMode(console, &mode)) {
+        std::fflush(stream);
+        const std::wstring text = QString::fromUtf8(utf8).toStdWString();
+        DWORD written = 0;
+        WriteConsoleW(console, text.data(), DWORD(text.size()), &written, nullptr);
+        return;
+    }
+#endif
+    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stream);
+}
+
 void Print(std::FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
+    Write(stream, text.toUtf8());
 }
 
 void PrintText(const QString& text) {
@@ -53,7 +75,7 @@ void PrintText(const QString& text) {
 }
 
 void PrintBytes(const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    Write(stdout, bytes);
 }
 
 void PrintJson(const QJsonValue& value) {
