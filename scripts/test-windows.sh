@@ -90,7 +90,9 @@ version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLis
 installed="$WINEPREFIX/drive_c/Program Files/Quillon"
 [ -f "$installed/quillon.exe" ] && [ -f "$installed/uninstall.exe" ] ||
     fail "the installer did not install the programs"
-[ -d "$settings/Quillon/XSD" ] || fail "the installer made no XSD folder in the user's program folder"
+[ -d "$WINEPREFIX/drive_c/ProgramData/Quillon/XSD" ] ||
+    fail "the installer made no schema folder for all users"
+[ ! -e "$settings/Quillon" ] || fail "the installer made a program folder in the installing user's profile"
 WINEPATH= "$wine" "$installed/quillon-cli.exe" --list | tr -d '\r' | grep -qx quillon_windows ||
     fail "the installed quillon-cli.exe does not list the data file"
 # The uninstaller runs from a copy of itself in the temporary folder: wait for wine to end it.

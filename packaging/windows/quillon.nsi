@@ -1,6 +1,6 @@
 ; The Windows installer: the two programs with the DLLs and Qt plugins they load, Start-menu
-; entries, an uninstaller, the licence texts, and the XSD folder of the user's program folder,
-; where the tax authority's schemas go. makensis is given VERSION, INSTALL_FILES (the lines that
+; entries, an uninstaller, the licence texts, and the schema folder for all users
+; (C:\ProgramData\Quillon\XSD), where the tax authority's schemas go. makensis is given VERSION, INSTALL_FILES (the lines that
 ; install what it carries), FILE_LIST (those files and their folders, as they lie below the
 ; installation folder) and OUTFILE.
 Unicode true
@@ -95,11 +95,15 @@ Section "Quillon"
     File "/oname=${LISTED}" "${FILE_LIST}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
-    ; The program folder of each user who runs Quillon: Program Files is not theirs to write, so
-    ; the month folders and the schemas live in the user's roaming profile.
-    SetShellVarContext current
-    CreateDirectory "$APPDATA\Quillon\Quillon\XSD"
+    ; The schemas for every user of the computer, looked for after the program folder's own: the
+    ; folder is made here, readable by all and changed by administrators. Each user's program
+    ; folder (the month folders) is made by Quillon in that user's own profile on first use, not
+    ; in the profile of whoever typed the administrator's password.
     SetShellVarContext all
+    CreateDirectory "$APPDATA\Quillon\XSD"
+    nsExec::Exec 'icacls "$APPDATA\Quillon\XSD" /inheritance:r /grant:r *S-1-5-32-544:(OI)(CI)F \
+        *S-1-5-18:(OI)(CI)F *S-1-5-32-545:(OI)(CI)RX'
+    Pop $0
     CreateDirectory "$SMPROGRAMS\Quillon"
     CreateShortcut "$SMPROGRAMS\Quillon\Quillon.lnk" "$INSTDIR\quillon.exe"
     CreateShortcut "$SMPROGRAMS\Quillon\Uninstall Quillon.lnk" "$INSTDIR\uninstall.exe"
@@ -116,8 +120,8 @@ Section "Quillon"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-; The users' month folders, schemas and settings are theirs: the uninstaller leaves them, and it
-; removes only the files the installation's list names.
+; The users' month folders, schemas and settings are theirs, and so is the schema folder for all
+; users: the uninstaller leaves them, and it removes only the files the installation's list names.
 Section "Uninstall"
     SetRegView 64
     Call un.RefuseWhileRunning
