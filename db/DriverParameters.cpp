@@ -154,7 +154,7 @@ std::optional<QString> AddPqopt(const QString& pqopt, LibpqParameters& parameter
 } // namespace
 
 ListRoute RouteOfCompleted(const QString& completed, const QString& password,
-                           const QStringList& dataSourceKeys) {
+                           const QStringList& dataSourceKeys, bool libpqHasTls) {
     for (const QString& key : dataSourceKeys)
         if (!KnownDataSourceKey(key.trimmed().toUpper()))
             return ThroughOdbc(QStringLiteral("the data source's setting %1 is not one the program "
@@ -216,6 +216,19 @@ ListRoute RouteOfCompleted(const QString& completed, const QString& password,
     }
     if (const std::optional<QString> unreadable = AddPqopt(pqopt, parameters))
         return ThroughOdbc(*unreadable);
+    if (!libpqHasTls) {
+        // The mode in force is the last one given; none given is libpq's default, which asks
+        // for TLS where the server has it.
+        QByteArray mode = qgetenv("PGSSLMODE");
+        for (const auto& [keyword, value] : parameters)
+            if (keyword == "sslmode")
+                mode = value;
+        if (mode != "disable")
+            return ThroughOdbc(
+                QStringLiteral("this program's libpq has no TLS, and the "
+                               "connection asks for it (SSL mode %1)")
+                    .arg(mode.isEmpty() ? QStringLiteral("prefer") : QString::fromUtf8(mode)));
+    }
     parameters.emplace_back("password", password.toUtf8());
     return {std::move(parameters), QString()};
 }
@@ -266,7 +279,8 @@ ListRoute DriverRoute(const QString& connectionString, const QString& password,
             route = cut ? ThroughOdbc(QStringLiteral("the ODBC driver's connection string is "
                                                      "longer than the ODBC interface can give"))
                         : RouteOfCompleted(QString::fromStdU16String(out.substr(0, size_t(length))),
-                                           password, dataSourceKeys);
+                                           password, dataSourceKeys,
+                                           PQsslAttribute(nullptr, "library") != nullptr);
             SQLDisconnect(connection);
         } else {
             reason = Diagnostic(SQL_HANDLE_DBC, connection).second;

@@ -30,8 +30,11 @@ struct ListRoute {
 // leaves the lists to the ODBC connection; so does a setting of the data source itself that the
 // program does not know, since the driver does not repeat every setting in the completed string
 // (ConnSettings, the statements it runs at connect, is one it leaves out).
+// Where this program's libpq has no TLS (libpqHasTls false) and the connection would ask for TLS
+// (any SSL mode but disable), the lists go through the ODBC connection too: its driver may encrypt
+// what libpq could not.
 ListRoute RouteOfCompleted(const QString& completed, const QString& password,
-                           const QStringList& dataSourceKeys = {});
+                           const QStringList& dataSourceKeys = {}, bool libpqHasTls = true);
 
 // Asks the driver to complete the connection string (a connection of its own, closed at once),
 // reading the completed string in full however long it is, and returns its route. Throws

@@ -36,14 +36,16 @@ struct RouteCase {
     const char* libpq;   // the parameters, or nullptr where the lists go through ODBC
     const char* because; // a part of the reason then
     QStringList dataSourceKeys = {};
+    bool libpqHasTls = true;
 };
 
 class DriverParametersTest : public testing::TestWithParam<RouteCase> {};
 
 // The lists' connection is the driver's, parameter for parameter, or it is not made.
 TEST_P(DriverParametersTest, CarriesEveryParameterOrNone) {
-    const ListRoute route = RouteOfCompleted(QString::fromStdString(GetParam().completed),
-                                             QStringLiteral("pw"), GetParam().dataSourceKeys);
+    const ListRoute route =
+        RouteOfCompleted(QString::fromStdString(GetParam().completed), QStringLiteral("pw"),
+                         GetParam().dataSourceKeys, GetParam().libpqHasTls);
     if (!GetParam().libpq) {
         ASSERT_FALSE(route.libpq) << Lines(*route.libpq);
         EXPECT_TRUE(route.odbcBecause.contains(QLatin1String(GetParam().because)))
@@ -105,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   "ConnSettings",
                   {"Driver", "Servername", "ConnSettings"}},
+        // a libpq without TLS never stands in for a driver that may encrypt
+        RouteCase{"NoTlsHereForAPreferringSource",
+                  Completed("SSLmode=prefer;"),
+                  nullptr,
+                  "has no TLS",
+                  {},
+                  false},
+        RouteCase{"NoTlsHereForAVerifyingPqopt",
+                  "DSN=edb;SERVER=db1;UID=SYSTEM;SSLmode=disable;pqopt={sslmode=verify-full};",
+                  nullptr,
+                  "verify-full",
+                  {},
+                  false},
+        RouteCase{"NoTlsHereForNoTls",
+                  Completed("SSLmode=disable;"),
+                  "client_encoding=UTF8\nhost=127.0.0.1\nport=20549\nuser=SYSTEM\nsslmode=disable\n"
+                  "connect_timeout=30\ndbname=shop;1\noptions=-cx=y\n",
+                  nullptr,
+                  {},
+                  false},
         RouteCase{"KnownSettingsOfTheDataSource",
                   Completed("SSLmode=disable;"),
                   "client_encoding=UTF8\nhost=127.0.0.1\nport=20549\nuser=SYSTEM\nsslmode=disable\n"
