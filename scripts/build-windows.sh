@@ -158,6 +158,8 @@ while IFS= read -r folder; do
     done
 done < <(cd "$package" && find . -type d | LC_ALL=C sort)
 version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-makensis -V2 -DVERSION="$version" -DINSTALL_FILES="$nsh" -DFILE_LIST="$files" \
+version4=$version
+while [ "$(tr -cd . <<<"$version4" | wc -c)" -lt 3 ]; do version4=$version4.0; done
+makensis -V2 -DVERSION="$version" -DVERSION4="$version4" -DINSTALL_FILES="$nsh" -DFILE_LIST="$files" \
     -DOUTFILE="$out/quillon-$version-setup.exe" "$root/packaging/windows/quillon.nsi"
 echo "Windows programs in $dist, the installer $out/quillon-$version-setup.exe"

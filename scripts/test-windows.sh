@@ -86,10 +86,26 @@ status=0
 
 # The installer, silently, and the installed program.
 version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# Each program and the installer carry the project's version; the programs their manifest (long
+# paths, the monitor's scale).
+for pe in quillon.exe quillon-cli.exe; do
+    # (grep reads to the end: one that stops at the first match would end strings early, and
+    # pipefail would take that for a failure)
+    strings -el -n 3 "$root/build-windows/dist/$pe" | grep -x "$version" >/dev/null ||
+        fail "$pe carries no version information"
+    strings "$root/build-windows/dist/$pe" | grep '<longPathAware[^>]*>true' >/dev/null ||
+        fail "$pe carries no manifest of long paths"
+    strings "$root/build-windows/dist/$pe" | grep 'PerMonitorV2' >/dev/null ||
+        fail "$pe carries no manifest of the monitor's scale"
+done
+strings -el -n 3 "$root/build-windows/quillon-$version-setup.exe" | grep -x "$version" >/dev/null ||
+    fail "the installer carries no version information"
 "$wine" "$root/build-windows/quillon-$version-setup.exe" /S
 installed="$WINEPREFIX/drive_c/Program Files/Quillon"
 [ -f "$installed/quillon.exe" ] && [ -f "$installed/uninstall.exe" ] ||
     fail "the installer did not install the programs"
+strings -el -n 3 "$installed/uninstall.exe" | grep -x "$version" >/dev/null ||
+    fail "the uninstaller carries no version information"
 [ -d "$WINEPREFIX/drive_c/ProgramData/Quillon/XSD" ] ||
     fail "the installer made no schema folder for all users"
 [ ! -e "$settings/Quillon" ] || fail "the installer made a program folder in the installing user's profile"

@@ -2,12 +2,13 @@
 ; entries, an uninstaller, the licence texts, and the schema folder for all users
 ; (C:\ProgramData\Quillon\XSD), where the tax authority's schemas go. makensis is given VERSION, INSTALL_FILES (the lines that
 ; install what it carries), FILE_LIST (those files and their folders, as they lie below the
-; installation folder) and OUTFILE.
+; installation folder), VERSION4 and OUTFILE.
 Unicode true
 ; A 64-bit stub: the programs are 64-bit, and a Windows without 32-bit support starts it too.
 Target amd64-unicode
 !include "x64.nsh"
 !include "LogicLib.nsh"
+!include "FileFunc.nsh"
 
 Name "Quillon ${VERSION}"
 OutFile "${OUTFILE}"
@@ -15,6 +16,17 @@ InstallDir "$PROGRAMFILES64\Quillon"
 InstallDirRegKey HKLM "Software\Quillon" "InstallDir"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
+
+; The installer's (and the uninstaller's) version information; VERSION4 is the version in four
+; numbers.
+VIProductVersion "${VERSION4}"
+VIFileVersion "${VERSION4}"
+VIAddVersionKey /LANG=1033 "ProductName" "Quillon"
+VIAddVersionKey /LANG=1033 "CompanyName" "Quillon"
+VIAddVersionKey /LANG=1033 "FileDescription" "Quillon ${VERSION} setup"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "See the licence texts it installs"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillon"
 ; The list of what an installation holds, kept in it for the next upgrade and the uninstaller.
@@ -114,6 +126,8 @@ Section "Quillon"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Quillon"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quillon.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1

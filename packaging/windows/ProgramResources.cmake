@@ -1,0 +1,21 @@
+# Gives a Windows program its version information and application manifest (the RC language is
+# enabled where this is included, as it must be outside a function).
+function(quillon_program_resources target description)
+    if(NOT WIN32)
+        return()
+    endif()
+    string(REPLACE "." "," QUILLON_VERSION_COMMAS "${PROJECT_VERSION}")
+    # Four numbers, as the version resource has them.
+    string(REGEX MATCHALL "," commas "${QUILLON_VERSION_COMMAS}")
+    list(LENGTH commas count)
+    while(count LESS 3)
+        string(APPEND QUILLON_VERSION_COMMAS ",0")
+        math(EXPR count "${count} + 1")
+    endwhile()
+    set(QUILLON_DESCRIPTION "${description}")
+    set(QUILLON_PROGRAM "${target}")
+    set(QUILLON_MANIFEST "${CMAKE_SOURCE_DIR}/packaging/windows/program.manifest")
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/program.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+endfunction()
