@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds Quillon for 64-bit Windows from Debian's own packages and sources: installs the
-# MinGW-w64 tools, fetches the Debian sources of Qt, libxml2, GoogleTest and PostgreSQL (for libpq),
-# builds them for Windows into a prefix that is reused while the source versions stay the same,
+# MinGW-w64 tools, fetches the Debian sources of Qt, libxml2, GoogleTest, OpenSSL and PostgreSQL
+# (for libpq, with OpenSSL's TLS), builds them for Windows into a prefix that is reused while the
+# source versions stay the same,
 # then builds Quillon with packaging/windows/mingw-w64-x86_64.cmake, with its tests; gathers the
 # programs with the DLLs and Qt plugins they load into build-windows/dist and makes the NSIS
 # installer from them. Runs as root or as a user with sudo for the package steps.
@@ -25,12 +26,13 @@ sources_file=/etc/apt/sources.list.d/quillon-build-src.sources
 postgresql=postgresql-15=$(dpkg-query -W -f='${source:Version}' libpq5)
 fetch_sources() {
     ls "$deps"/src/qt6-base_*.dsc "$deps"/src/libxml2_*.dsc "$deps"/src/googletest_*.dsc \
-        "$deps"/src/postgresql-15_*.dsc >/dev/null 2>&1 && return 0
+        "$deps"/src/postgresql-15_*.dsc "$deps"/src/openssl_*.dsc >/dev/null 2>&1 && return 0
     trap '"${sudo[@]}" rm -f "$sources_file"' EXIT
     sed -n '/^Types:/,/^$/p' /etc/apt/sources.list.d/debian.sources |
         sed 's/^Types: deb$/Types: deb-src/' | "${sudo[@]}" tee "$sources_file" >/dev/null
     "${sudo[@]}" apt-get update -qq
-    (cd "$deps/src" && apt-get source -qq --download-only qt6-base libxml2 googletest "$postgresql")
+    (cd "$deps/src" &&
+        apt-get source -qq --download-only qt6-base libxml2 googletest "$postgresql" openssl)
     "${sudo[@]}" rm -f "$sources_file"
     "${sudo[@]}" apt-get update -qq
     trap - EXIT
@@ -82,16 +84,33 @@ if [ ! -f "$prefix/.complete" ]; then
     touch "$prefix/.complete"
 fi
 
+# OpenSSL, for libpq's TLS: the list connections use TLS exactly as the data source asks. Into the
+# same prefix, with a mark of its own so that another OpenSSL version does not rebuild Qt.
+openssl_mark="$prefix/.openssl-$(version_of openssl)"
+if [ ! -f "$openssl_mark" ]; then
+    echo "Building OpenSSL for Windows into $prefix"
+    rm -rf "$deps/openssl" "$prefix"/.openssl-*
+    unpack openssl openssl
+    (cd "$deps/openssl" &&
+        ./Configure mingw64 --cross-compile-prefix=x86_64-w64-mingw32- --prefix="$prefix" \
+            --libdir=lib shared no-tests >/dev/null &&
+        make -j "$jobs" >/dev/null &&
+        make install_sw >/dev/null)
+    touch "$openssl_mark"
+fi
+
 # libpq alone of PostgreSQL, into the same prefix, with a mark of its own so that another
-# PostgreSQL version does not rebuild Qt. Only Windows' own DLLs are needed beside it.
-libpq_mark="$prefix/.libpq-$(version_of postgresql-15)"
+# PostgreSQL version does not rebuild Qt; built again with another OpenSSL. Windows' own DLLs and
+# OpenSSL's are needed beside it.
+libpq_mark="$prefix/.libpq-$(version_of postgresql-15)-openssl-$(version_of openssl)"
 if [ ! -f "$libpq_mark" ]; then
     echo "Building libpq for Windows into $prefix"
     rm -rf "$deps/postgresql" "$prefix"/.libpq-*
     unpack postgresql-15 postgresql
     (cd "$deps/postgresql" &&
         ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --without-readline \
-            --without-zlib --without-icu --without-openssl --without-llvm >/dev/null &&
+            --without-zlib --without-icu --with-ssl=openssl --without-llvm \
+            CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" >/dev/null &&
         make -C src/interfaces/libpq -j "$jobs" >/dev/null &&
         make -C src/interfaces/libpq install >/dev/null &&
         make -C src/include install >/dev/null)
@@ -111,7 +130,8 @@ cp "$out"/quillon.exe "$out"/quillon-cli.exe "$dist/"
 for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport Qt6Sql; do
     cp "$prefix/bin/$dll.dll" "$dist/"
 done
-cp "$prefix"/bin/libxml2*.dll "$prefix/bin/libpq.dll" "$dist/"
+cp "$prefix"/bin/libxml2*.dll "$prefix/bin/libpq.dll" "$prefix"/bin/libssl-*.dll \
+    "$prefix"/bin/libcrypto-*.dll "$dist/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")" "$dist/"
 done
@@ -129,6 +149,7 @@ cp "$deps"/qtbase/LICENSES/LGPL-3.0-only.txt "$deps"/qtbase/LICENSES/GPL-3.0-onl
 cp "$deps/qtbase/debian/copyright" "$licences/Qt-copyright.txt"
 cp "$deps/libxml2/Copyright" "$licences/libxml2-copyright.txt"
 cp "$deps/postgresql/COPYRIGHT" "$licences/PostgreSQL-libpq-copyright.txt"
+cp "$deps/openssl/LICENSE.txt" "$licences/OpenSSL-LICENSE.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/MinGW-runtime-copyright.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$licences/MinGW-w64-copyright.txt"
 cp "$root/LICENSE" "$licences/Quillon-LICENSE.txt"

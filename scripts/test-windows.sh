@@ -79,6 +79,24 @@ for file in "$work"/linux/04/*.xml; do
     cmp "$file" "$windows/04/$(basename "$file")" ||
         fail "$(basename "$file") differs between the Linux and the Windows run"
 done
+# Over TLS: a data source that asks for it and a database that the server takes over TLS alone.
+# The lists keep to TLS through the Windows libpq (one without it would be refused there, and the
+# report would say the lists went through ODBC); the files are the Linux run's, byte for byte.
+quillon_make_data_file quillon_tls_1 "$root/tests/fixtures/month/april_2014.sql" >/dev/null
+{ cat "$ODBCINI"; echo "SSLmode=require"; } >"$work/odbc-tls.ini"
+tls=$work/windows-tls
+mkdir -p "$tls/XSD"
+cp "$root"/tests/fixtures/XSD/*.xsd "$tls/XSD/"
+status=0
+ODBCINI=$work/odbc-tls.ini "$wine" "$root/build-windows/dist/quillon-cli.exe" --json \
+    --folder "$(windows_path "$tls")" quillon_tls_1 APR >"$work/tls.json" || status=$?
+[ "$status" -eq 1 ] || fail "the Windows run of April over TLS exited $status, not 1"
+grep '"connection": "libpq"' "$work/tls.json" >/dev/null ||
+    fail "the lists over TLS did not go through libpq: $(grep -o '"odbcBecause": "[^"]*"' "$work/tls.json")"
+for file in "$work"/linux/04/*.xml; do
+    cmp "$file" "$tls/04/$(basename "$file")" ||
+        fail "$(basename "$file") over TLS differs from the Linux run"
+done
 status=0
 "$wine" "$root/build-windows/dist/quillon-cli.exe" --folder "$(windows_path "$windows")" --check \
     "$(windows_path "$windows/04/Refile_pur_rtn04.xml")" >/dev/null || status=$?
