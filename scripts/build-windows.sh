@@ -183,4 +183,14 @@ version4=$version
 while [ "$(tr -cd . <<<"$version4" | wc -c)" -lt 3 ]; do version4=$version4.0; done
 makensis -V2 -DVERSION="$version" -DVERSION4="$version4" -DINSTALL_FILES="$nsh" -DFILE_LIST="$files" \
     -DOUTFILE="$out/quillon-$version-setup.exe" "$root/packaging/windows/quillon.nsi"
-echo "Windows programs in $dist, the installer $out/quillon-$version-setup.exe"
+# The portable folder, for a PC where nothing may be installed: the programs with what they load, a
+# writable XSD beside them (which makes their folder the program folder), the licences and the
+# README.
+portable=$out/portable/Quillon-$version
+rm -rf "$out/portable" "$out/quillon-$version-portable.zip"
+mkdir -p "$portable/XSD"
+cp -r "$package"/. "$portable/"
+cp "$root/README.md" "$portable/README.md"
+(cd "$out/portable" && zip -qr "$out/quillon-$version-portable.zip" "Quillon-$version")
+echo "Windows programs in $dist, the installer $out/quillon-$version-setup.exe, the portable" \
+    "folder $out/quillon-$version-portable.zip"

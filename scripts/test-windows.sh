@@ -35,6 +35,11 @@ wine=/usr/lib/wine/wine64
 # makes the files: under a private umask from here on, the settings files that the tests write are
 # the user's alone, as on Windows.
 umask 077
+fail() {
+    echo "test-windows: $*" >&2
+    exit 1
+}
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # A home of the run's own: wine links the prefix's Documents and AppData to folders of the home it
 # starts in, and the machine user's own (a Documents/Quillon of an earlier use) must not reach a
 # test.
@@ -44,15 +49,32 @@ mkdir -p "$HOME"
 mkdir -p "$WINEPREFIX"
 /usr/lib/wine/wineserver64 -p
 "$wine" wineboot -i >/dev/null 2>&1
-ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs" ${QUILLON_TEST_REPEAT:+--repeat "until-fail:$QUILLON_TEST_REPEAT"}
+status=0
+ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs" \
+    ${QUILLON_TEST_REPEAT:+--repeat "until-fail:$QUILLON_TEST_REPEAT"} || status=$?
+# Wine now and then ends a process as it starts, before the test program has printed a line (about
+# one start in 2,500 under a full load, never the same test): that is wine's start failing, not
+# the test. Such a test alone, one that printed nothing at all, runs once more, and says so; a
+# test that printed anything and failed is never run again.
+if [ "$status" -ne 0 ]; then
+    temporary=$root/build-windows/Testing/Temporary
+    silent=()
+    while IFS=: read -r _ name; do
+        printed=$(awk -v name="$name" '$0 == "Test: " name || $0 ~ ("/[0-9]+ Test: " name "$") {on=1}
+            on && /^Output:/ {out=1; next} on && out && /<end of output>/ {exit}
+            on && out && !/^-+$/ {print}' "$temporary/LastTest.log")
+        [ -z "$printed" ] || fail "$name failed (its output is above)"
+        silent+=("$name")
+    done <"$temporary/LastTestsFailed.log"
+    for name in "${silent[@]}"; do
+        echo "test-windows: $name ended before its first line under wine; it runs once more"
+        ctest --test-dir "$root/build-windows" --output-on-failure -R "^${name//./\\.}\$" ||
+            fail "$name failed"
+    done
+fi
 # The steps below wait for the server to end on its own.
 /usr/lib/wine/wineserver64 -k
 
-fail() {
-    echo "test-windows: $*" >&2
-    exit 1
-}
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # The same month from both builds, byte for byte; the Windows program folder's name has
 # Cyrillic, Devanagari and Kannada letters.
@@ -97,13 +119,26 @@ for file in "$work"/linux/04/*.xml; do
     cmp "$file" "$tls/04/$(basename "$file")" ||
         fail "$(basename "$file") over TLS differs from the Linux run"
 done
+version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# The portable folder, unpacked anywhere: its programs run from it, and with the schemas in the XSD
+# beside them it is their program folder.
+mkdir -p "$work/unpacked"
+unzip -q "$root/build-windows/quillon-$version-portable.zip" -d "$work/unpacked"
+portable="$work/unpacked/Quillon-$version"
+cp "$root"/tests/fixtures/XSD/*.xsd "$portable/XSD/"
+status=0
+WINEPATH= "$wine" "$portable/quillon-cli.exe" quillon_windows APR >/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "the portable quillon-cli.exe's April exited $status, not 1"
+for file in "$work"/linux/04/*.xml; do
+    cmp "$file" "$portable/04/$(basename "$file")" ||
+        fail "$(basename "$file") of the portable folder differs from the Linux run"
+done
 status=0
 "$wine" "$root/build-windows/dist/quillon-cli.exe" --folder "$(windows_path "$windows")" --check \
     "$(windows_path "$windows/04/Refile_pur_rtn04.xml")" >/dev/null || status=$?
 [ "$status" -eq 0 ] || fail "--check of a valid file written on Windows exited $status"
 
 # The installer, silently, and the installed program.
-version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 # Each program and the installer carry the project's version; the programs their manifest (long
 # paths, the monitor's scale).
 for pe in quillon.exe quillon-cli.exe; do
