@@ -49,29 +49,8 @@ mkdir -p "$HOME"
 mkdir -p "$WINEPREFIX"
 /usr/lib/wine/wineserver64 -p
 "$wine" wineboot -i >/dev/null 2>&1
-status=0
 ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs" \
-    ${QUILLON_TEST_REPEAT:+--repeat "until-fail:$QUILLON_TEST_REPEAT"} || status=$?
-# Wine now and then ends a process as it starts, before the test program has printed a line (about
-# one start in 2,500 under a full load, never the same test): that is wine's start failing, not
-# the test. Such a test alone, one that printed nothing at all, runs once more, and says so; a
-# test that printed anything and failed is never run again.
-if [ "$status" -ne 0 ]; then
-    temporary=$root/build-windows/Testing/Temporary
-    silent=()
-    while IFS=: read -r _ name; do
-        printed=$(awk -v name="$name" '$0 == "Test: " name || $0 ~ ("/[0-9]+ Test: " name "$") {on=1}
-            on && /^Output:/ {out=1; next} on && out && /<end of output>/ {exit}
-            on && out && !/^-+$/ {print}' "$temporary/LastTest.log")
-        [ -z "$printed" ] || fail "$name failed (its output is above)"
-        silent+=("$name")
-    done <"$temporary/LastTestsFailed.log"
-    for name in "${silent[@]}"; do
-        echo "test-windows: $name ended before its first line under wine; it runs once more"
-        ctest --test-dir "$root/build-windows" --output-on-failure -R "^${name//./\\.}\$" ||
-            fail "$name failed"
-    done
-fi
+    ${QUILLON_TEST_REPEAT:+--repeat "until-fail:$QUILLON_TEST_REPEAT"}
 # The steps below wait for the server to end on its own.
 /usr/lib/wine/wineserver64 -k
 
