@@ -6,13 +6,19 @@
 # then builds Quillon with packaging/windows/mingw-w64-x86_64.cmake, with its tests; gathers the
 # programs with the DLLs and Qt plugins they load into build-windows/dist and makes the NSIS
 # installer from them. Runs as root or as a user with sudo for the package steps.
+#
+# Signing: with QUILLON_SIGN_PKCS12 set (and QUILLON_SIGN_PASSWORD_FILE, QUILLON_SIGN_TIMESTAMP_URL
+# as scripts/sign-windows.sh says), the programs, the installer and its uninstaller are signed;
+# without it they are built unsigned. QUILLON_WINDOWS_OUT puts what is shipped (dist, the
+# installer, the portable folder) into another folder than the build's.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
 
 jobs=$(nproc)
 deps=${QUILLON_WINDOWS_DEPS:-$root/build-windows-deps}
-out=$root/build-windows
+winbuild=$root/build-windows
+out=${QUILLON_WINDOWS_OUT:-$winbuild}
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
@@ -118,15 +124,19 @@ if [ ! -f "$libpq_mark" ]; then
 fi
 
 # The programs and their tests, which scripts/test-windows.sh runs under wine.
-cmake -G Ninja -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+cmake -G Ninja -S "$root" -B "$winbuild" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=ON >/dev/null
-cmake --build "$out" -j "$jobs"
+cmake --build "$winbuild" -j "$jobs"
+sign=()
+[ -z "${QUILLON_SIGN_PKCS12:-}" ] || sign=(bash "$root/scripts/sign-windows.sh")
 
 # The programs with what they load: the Qt and libxml2 DLLs, the MinGW runtime, the Qt plugins.
 dist=$out/dist
-rm -rf "$dist"
+version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# Nothing of an earlier build stays to be taken for this one's, should a step below fail.
+rm -rf "$dist" "$out/quillon-$version-setup.exe" "$out/quillon-$version-portable.zip"
 mkdir -p "$dist/platforms" "$dist/sqldrivers" "$dist/styles"
-cp "$out"/quillon.exe "$out"/quillon-cli.exe "$dist/"
+cp "$winbuild"/quillon.exe "$winbuild"/quillon-cli.exe "$dist/"
 for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport Qt6Sql; do
     cp "$prefix/bin/$dll.dll" "$dist/"
 done
@@ -140,6 +150,7 @@ cp "$prefix/plugins/sqldrivers/qsqlodbc.dll" "$dist/sqldrivers/"
 cp "$prefix"/plugins/styles/*.dll "$dist/styles/" 2>/dev/null || true
 # Shipped without their symbols (the build folder keeps the programs whole for debugging).
 find "$dist" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+[ ${#sign[@]} -eq 0 ] || "${sign[@]}" "$dist/quillon.exe" "$dist/quillon-cli.exe"
 
 # The licences of what the installer carries, from the sources it was built from.
 licences=$out/licences
@@ -178,11 +189,11 @@ while IFS= read -r folder; do
         printf 'File "%s"\n' "$file" >>"$nsh"
     done
 done < <(cd "$package" && find . -type d | LC_ALL=C sort)
-version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-version4=$version
-while [ "$(tr -cd . <<<"$version4" | wc -c)" -lt 3 ]; do version4=$version4.0; done
-makensis -V2 -DVERSION="$version" -DVERSION4="$version4" -DINSTALL_FILES="$nsh" -DFILE_LIST="$files" \
-    -DOUTFILE="$out/quillon-$version-setup.exe" "$root/packaging/windows/quillon.nsi"
+# Apps & Features' size: what the installation holds of its own, whatever else shares its folder.
+size=$(find "$package" -type f -printf '%s\n' | awk '{ sum += $1 } END { print int(sum / 1024) }')
+makensis -V2 -DPROJECT="$winbuild/installer.nsh" -DINSTALL_FILES="$nsh" -DFILE_LIST="$files" \
+    -DSIZE_KIB="$size" -DOUTFILE="$out/quillon-$version-setup.exe" \
+    ${sign:+-DSIGN="bash \"$root/scripts/sign-windows.sh\""} "$root/packaging/windows/quillon.nsi"
 # The portable folder, for a PC where nothing may be installed: the programs with what they load, a
 # writable XSD beside them (which makes their folder the program folder), the licences and the
 # README.

@@ -118,26 +118,43 @@ status=0
 [ "$status" -eq 0 ] || fail "--check of a valid file written on Windows exited $status"
 
 # The installer, silently, and the installed program.
-# Each program and the installer carry the project's version; the programs their manifest (long
-# paths, the monitor's scale).
-for pe in quillon.exe quillon-cli.exe; do
+# Each program, the installer and the uninstaller carry the project's version, its publisher and
+# the icon; the programs their manifest (long paths, the monitor's scale).
+publisher=$(sed -n 's/^set(QUILLON_PUBLISHER "\(.*\)")$/\1/p' "$root/CMakeLists.txt")
+pe_properties() { # file, its name in messages
     # (grep reads to the end: one that stops at the first match would end strings early, and
     # pipefail would take that for a failure)
-    strings -el -n 3 "$root/build-windows/dist/$pe" | grep -x "$version" >/dev/null ||
-        fail "$pe carries no version information"
+    strings -el -n 3 "$1" | grep -x "$version" >/dev/null || fail "$2 carries no version information"
+    strings -el -n 3 "$1" | grep -x "$publisher" >/dev/null || fail "$2 does not name its publisher"
+    wrestool -l "$1" | grep 'type=group_icon' >/dev/null || fail "$2 carries no icon"
+}
+for pe in quillon.exe quillon-cli.exe; do
+    pe_properties "$root/build-windows/dist/$pe" "$pe"
     strings "$root/build-windows/dist/$pe" | grep '<longPathAware[^>]*>true' >/dev/null ||
         fail "$pe carries no manifest of long paths"
     strings "$root/build-windows/dist/$pe" | grep 'PerMonitorV2' >/dev/null ||
         fail "$pe carries no manifest of the monitor's scale"
+    # without a certificate the build is unsigned
+    ! osslsigncode verify -in "$root/build-windows/dist/$pe" >/dev/null 2>&1 ||
+        fail "$pe is signed though no certificate was given"
 done
-strings -el -n 3 "$root/build-windows/quillon-$version-setup.exe" | grep -x "$version" >/dev/null ||
-    fail "the installer carries no version information"
+pe_properties "$root/build-windows/quillon-$version-setup.exe" "the installer"
 "$wine" "$root/build-windows/quillon-$version-setup.exe" /S
 installed="$WINEPREFIX/drive_c/Program Files/Quillon"
 [ -f "$installed/quillon.exe" ] && [ -f "$installed/uninstall.exe" ] ||
     fail "the installer did not install the programs"
-strings -el -n 3 "$installed/uninstall.exe" | grep -x "$version" >/dev/null ||
-    fail "the uninstaller carries no version information"
+pe_properties "$installed/uninstall.exe" "the uninstaller"
+# Apps & Features: the publisher, and the size of what was installed (the registry is on disk once
+# the wine server has ended).
+/usr/lib/wine/wineserver64 -w
+entry=$(sed -n '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Quillon\]/,/^$/p' \
+    "$WINEPREFIX/system.reg")
+grep -x "\"Publisher\"=\"$publisher\"" <<<"$entry" >/dev/null || fail "Apps & Features shows no publisher"
+size=$(sed -n 's/^"EstimatedSize"=dword:\([0-9a-f]*\)$/\1/p' <<<"$entry")
+installed_kib=$(find "$installed" -type f ! -name uninstall.exe ! -name Quillon.files -printf '%s\n' |
+    awk '{ sum += $1 } END { print int(sum / 1024) }')
+[ -n "$size" ] && [ "$((16#$size))" -eq "$installed_kib" ] ||
+    fail "Apps & Features shows the size ${size:+$((16#$size))} KiB, not the $installed_kib KiB installed"
 [ -d "$WINEPREFIX/drive_c/ProgramData/Quillon/XSD" ] ||
     fail "the installer made no schema folder for all users"
 [ ! -e "$settings/Quillon" ] || fail "the installer made a program folder in the installing user's profile"
@@ -186,4 +203,30 @@ for other in other.exe other.dll platforms/other.dll; do
 done
 left=$(cd "$shared" && find . -type f ! -name 'other.*' | sort | tr '\n' ' ')
 [ -z "$left" ] || fail "the uninstaller left Quillon's files: $left"
-echo "test-windows: every test passed under wine; April is byte for byte the Linux one; the installer installs, upgrades and removes its own files alone"
+
+# Signed with a certificate of the run's own (its password in a file): the programs, the installer
+# and the uninstaller it writes verify against it; a wrong password fails the build.
+signing=$work/signing
+mkdir -p "$signing"
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$signing/key.pem" -out "$signing/cert.pem" \
+    -days 2 -subj "/CN=Quillon test signing" -addext "extendedKeyUsage=codeSigning" 2>/dev/null
+printf 'pass word; "1"' >"$signing/password"
+openssl pkcs12 -export -inkey "$signing/key.pem" -in "$signing/cert.pem" -out "$signing/sign.p12" \
+    -passout "file:$signing/password"
+QUILLON_WINDOWS_OUT=$signing/out QUILLON_SIGN_PKCS12=$signing/sign.p12 \
+    QUILLON_SIGN_PASSWORD_FILE=$signing/password bash "$root/scripts/build-windows.sh" >/dev/null
+signed_setup=$signing/out/quillon-$version-setup.exe
+for pe in "$signing/out/dist/quillon.exe" "$signing/out/dist/quillon-cli.exe" "$signed_setup"; do
+    osslsigncode verify -CAfile "$signing/cert.pem" -in "$pe" >/dev/null || fail "$pe is not signed"
+done
+"$wine" "$signed_setup" /S /D=C:\\Signed
+osslsigncode verify -CAfile "$signing/cert.pem" -in "$WINEPREFIX/drive_c/Signed/uninstall.exe" >/dev/null ||
+    fail "the signed installer's uninstaller is not signed"
+"$wine" "$WINEPREFIX/drive_c/Signed/uninstall.exe" /S
+/usr/lib/wine/wineserver64 -w
+echo wrong >"$signing/wrong"
+! QUILLON_WINDOWS_OUT=$signing/wrong-out QUILLON_SIGN_PKCS12=$signing/sign.p12 \
+    QUILLON_SIGN_PASSWORD_FILE=$signing/wrong bash "$root/scripts/build-windows.sh" >/dev/null 2>&1 ||
+    fail "a build with a wrong signing password did not fail"
+[ ! -e "$signing/wrong-out/quillon-$version-setup.exe" ] || fail "a build that could not sign made an installer"
+echo "test-windows: every test passed under wine; April is byte for byte the Linux one; the installer installs, upgrades and removes its own files alone; signing signs all three"

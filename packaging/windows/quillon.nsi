@@ -1,14 +1,16 @@
 ; The Windows installer: the two programs with the DLLs and Qt plugins they load, Start-menu
 ; entries, an uninstaller, the licence texts, and the schema folder for all users
-; (C:\ProgramData\Quillon\XSD), where the tax authority's schemas go. makensis is given VERSION, INSTALL_FILES (the lines that
-; install what it carries), FILE_LIST (those files and their folders, as they lie below the
-; installation folder), VERSION4 and OUTFILE.
+; (C:\ProgramData\Quillon\XSD), where the tax authority's schemas go. makensis is given PROJECT (the
+; build's installer.nsh: version, publisher, icon), INSTALL_FILES (the lines that install what it
+; carries), FILE_LIST (those files and their folders, as they lie below the installation folder),
+; SIZE_KIB (its size), OUTFILE, and SIGN where the installer and its uninstaller are to be signed (a command that signs
+; the file it is given in place).
 Unicode true
+!include "${PROJECT}"
 ; A 64-bit stub: the programs are 64-bit, and a Windows without 32-bit support starts it too.
 Target amd64-unicode
 !include "x64.nsh"
 !include "LogicLib.nsh"
-!include "FileFunc.nsh"
 
 Name "Quillon ${VERSION}"
 OutFile "${OUTFILE}"
@@ -16,17 +18,23 @@ InstallDir "$PROGRAMFILES64\Quillon"
 InstallDirRegKey HKLM "Software\Quillon" "InstallDir"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+!ifdef SIGN
+!finalize '${SIGN} "%1"'
+!uninstfinalize '${SIGN} "%1"'
+!endif
 
 ; The installer's (and the uninstaller's) version information; VERSION4 is the version in four
 ; numbers.
 VIProductVersion "${VERSION4}"
 VIFileVersion "${VERSION4}"
 VIAddVersionKey /LANG=1033 "ProductName" "Quillon"
-VIAddVersionKey /LANG=1033 "CompanyName" "Quillon"
+VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "FileDescription" "Quillon ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "See the licence texts it installs"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillon"
 ; The list of what an installation holds, kept in it for the next upgrade and the uninstaller.
@@ -123,11 +131,11 @@ Section "Quillon"
     WriteRegStr HKLM "Software\Quillon" "InstallDir" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Quillon"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Quillon"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quillon.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+    ; what it installs of its own, in KiB, whatever else shares the folder
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KIB}
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1

@@ -24,11 +24,12 @@ quillon_pg_bindir() {
 }
 
 # The Windows build's tools: the MinGW-w64 cross compiler, wine to run and test what it builds,
-# NSIS for the installer, zip for the portable folder, Ninja, and dpkg-source to unpack the
-# sources it builds.
+# NSIS for the installer, zip for the portable folder, Ninja, dpkg-source to unpack the sources
+# it builds, rsvg-convert and icoutils to draw the icon (and read it back), osslsigncode to sign.
 QUILLON_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis ninja-build dpkg-dev
     qt6-base-dev qt6-base-dev-tools cmake xz-utils libpq5 bzip2 zip unzip
+    librsvg2-bin icoutils osslsigncode
 )
 
 # Installs what is missing of the given packages (by default QUILLON_PACKAGES).
