@@ -22,7 +22,7 @@ sizes=${BENCH_SIZES:-tenth full twice four eight}
 quillon_install_packages
 build=$root/build-bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target quillon-cli >/dev/null
+cmake --build "$build" -j "$(quillon_jobs)" --target quillon-cli >/dev/null
 cli=$build/quillon-cli
 
 trap quillon_stop_server EXIT

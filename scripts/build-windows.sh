@@ -15,7 +15,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
 
-jobs=$(nproc)
+jobs=$(quillon_jobs)
 deps=${QUILLON_WINDOWS_DEPS:-$root/build-windows-deps}
 winbuild=$root/build-windows
 out=${QUILLON_WINDOWS_OUT:-$winbuild}

@@ -11,7 +11,7 @@ source "$root/scripts/lib/server.sh"
 
 quillon_install_packages
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j "$(nproc)" --target quillon quillon-cli
+cmake --build "$root/build" -j "$(quillon_jobs)" --target quillon quillon-cli
 
 trap quillon_stop_server EXIT
 quillon_start_server

@@ -19,7 +19,7 @@ fi
 
 build=$root/build-package
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(quillon_jobs)"
 rm -f "$build"/quillon_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/quillon_*.deb)

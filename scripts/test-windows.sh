@@ -9,7 +9,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/server.sh"
 
-jobs=$(nproc)
+jobs=$(quillon_jobs)
 bash "$root/scripts/build-windows.sh"
 quillon_install_packages
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -15,11 +15,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/server.sh"
 
-jobs=$(nproc)
+jobs=$(quillon_jobs)
 quillon_install_packages
 
 # The house style first: a file that differs from .clang-format fails the tests.
-find "$root"/{app,base,bench,cli,db,returns,run,tests,validation} \( -name '*.cpp' -o -name '*.h' \) -print0 |
+find "$root"/{app,base,bench,cli,db,month,returns,run,tests,validation} \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run -Werror
 
 build() { # folder, extra cmake options

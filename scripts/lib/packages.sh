@@ -12,6 +12,13 @@ QUILLON_PACKAGES=(
     dpkg-dev desktop-file-utils help2man lintian appstream man-db openssl
 )
 
+# How many jobs the builds and test runs use: QUILLON_JOBS, else every core.
+quillon_jobs() {
+    local jobs=${QUILLON_JOBS:-$(nproc)}
+    [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "QUILLON_JOBS must be a whole number above 0, not '$jobs'" >&2; return 1; }
+    printf '%s\n' "$jobs"
+}
+
 quillon_pg_bindir() {
     local dir
     for dir in "$(pg_config --bindir 2>/dev/null)" /usr/lib/postgresql/15/bin; do

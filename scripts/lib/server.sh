@@ -5,7 +5,8 @@
 # TLS alone.
 # quillon_start_server exports QUILLON_DB_PASSWORD, QUILLON_DB_PORT, QUILLON_PG_SOCKET,
 # QUILLON_PG_ROOTCERT, ODBCSYSINI and ODBCINI; quillon_stop_server stops the server and removes
-# everything it made.
+# everything it made. Sourced on its own, it brings the package steps it needs.
+[ "$(type -t quillon_pg_bindir)" = function ] || source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 quillon_as_pg() {
     if [ "$(id -u)" -eq 0 ]; then
