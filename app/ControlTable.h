@@ -69,9 +69,9 @@ QString FilesStatusText(const RunResult& result, const QString& monthFolder);
 struct FileCheck;
 QString CheckStatusText(const std::vector<FileCheck>& checks);
 
+// The buttons at the right of the list's caption, which keep to the list's right edge.
+inline const QStringList kButtonsBesideTheList = {"btn_CheckSetup", "btn_Changes"};
 // The buttons under the error list, which keep their place at its foot.
-// The button at the right of the list's caption, which keeps to the list's right edge.
-inline const QString kButtonBesideTheList = QStringLiteral("btn_Changes");
 inline const QStringList kButtonsUnderTheList = {"btn_OpenFolder", "btn_CheckFile", "btn_Totals",
                                                  "btn_SaveCsv", "btn_Print"};
 

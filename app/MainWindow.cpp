@@ -7,6 +7,7 @@
 #include "app/ErrorGrid.h"
 #include "app/ErrorListPrinter.h"
 #include "app/RecordView.h"
+#include "app/SetupCheckView.h"
 #include "app/TallyHtml.h"
 #include "app/TotalsView.h"
 #include "app/WaitCursor.h"
@@ -18,6 +19,7 @@
 #include "base/StopSignals.h"
 #include "run/Application.h"
 #include "run/GenerationRun.h"
+#include "run/SetupCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,6 +208,7 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
     connect(m_totals, &QPushButton::clicked, this, [this] { guarded([this] { showTotals(); }); });
     connect(m_changesButton, &QPushButton::clicked, this,
             [this] { guarded([this] { showChanges(); }); });
+    connect(m_checkSetup, &QPushButton::clicked, this, [this] { showSetupCheck(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { cancelRun(); });
     connect(m_openFolder, &QPushButton::clicked, this, [this] {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_runFolder)))
@@ -269,13 +272,14 @@ void MainWindow::buildControls() {
     m_checkFile = control<QPushButton>("btn_CheckFile");
     m_totals = control<QPushButton>("btn_Totals");
     m_changesButton = control<QPushButton>("btn_Changes");
+    m_checkSetup = control<QPushButton>("btn_CheckSetup");
     m_cancel = control<QPushButton>("btn_Cancel");
     m_openFolder = control<QPushButton>("btn_OpenFolder");
     m_totals->setEnabled(false);        // until a run has tallied its files
     m_changesButton->setEnabled(false); // until a run has something to compare with
     m_grid->setTabKeyNavigation(false); // Tab enters the list once and leaves it with the next
     for (QPushButton* button :
-         {m_generate, m_print, m_saveCsv, m_checkFile, m_totals, m_changesButton})
+         {m_generate, m_print, m_saveCsv, m_checkFile, m_totals, m_changesButton, m_checkSetup})
         button->installEventFilter(this);
     for (const SummaryField& field : SummaryFields())
         m_summary.append({field, control<QLabel>(field.label)});
@@ -283,7 +287,8 @@ void MainWindow::buildControls() {
                                       [](const auto& shown) { return shown.second; });
     if (!allFound || m_summary.size() != SummaryFields().size() || !m_months || !m_dataFiles ||
         !m_startDate || !m_endDate || !m_grid || !m_generate || !m_print || !m_saveCsv || !m_note ||
-        !m_checkFile || !m_totals || !m_changesButton || !m_cancel || !m_openFolder)
+        !m_checkFile || !m_totals || !m_changesButton || !m_cancel || !m_openFolder ||
+        !m_checkSetup)
         throw std::logic_error("the window's control table lacks a control it uses");
     m_startDate->setProperty("Tag", QString());
     nameControls();
@@ -342,10 +347,13 @@ bool MainWindow::StartUp() {
     while (!m_session.ConnectServer(&reason)) {
         // A typed password the server refuses is asked for again; a configured one is mended in
         // its file, which the message names.
-        m_messages.information(
-            UnableToConnectText(reason, m_askAgain ? QString() : PasswordSettingFile()));
-        if (!m_askAgain || !PasswordRefused(reason))
+        m_messages.information(UnableToConnectText(reason,
+                                                   m_askAgain ? QString() : PasswordSettingFile(),
+                                                   !m_askAgain && ReadPasswordSetting().cutShort));
+        if (!m_askAgain || !PasswordRefused(reason)) {
+            m_connectFailed = true;
             return false;
+        }
         const std::optional<QString> again = m_askAgain();
         if (!again)
             return false;
@@ -426,6 +434,11 @@ void MainWindow::generateFiles() {
         m_messages.information(*refusal);
         return;
     }
+    if (const std::optional<QString> refusal = SchemasRefusal(m_programFolder)) {
+        showNote(ProgramFolderNote(m_programFolder)); // which folder, which files
+        m_messages.information(*refusal);
+        return;
+    }
     showNote(ProgramFolderNote(m_programFolder)); // the last run's files are no longer shown
     showTally(std::nullopt);
     keepChanges(std::nullopt);
@@ -492,13 +505,21 @@ void MainWindow::endRun() {
     }
     if (const std::optional<QuillonError>& error = run->error()) {
         // A run that fails has changed no month folder: the note says so, under the run's rows.
+        // No figure of a run that did not end is shown; the note's advice on the program folder
+        // (the schemas it lacks) comes back below what happened.
+        showSummary(InitialSummary());
+        const QString advice = SchemasRefusal(m_programFolder)
+                                   ? QLatin1Char('\n') + ProgramFolderNote(m_programFolder)
+                                   : QString();
         if (error->code() == ErrorCode::Interrupted) {
             showNote(QStringLiteral("The run was cancelled; the month folder %1 was not changed.")
-                         .arg(m_runFolder));
+                         .arg(m_runFolder) +
+                     advice);
             return;
         }
         showNote(QStringLiteral("The run stopped; the month folder %1 was not changed.")
-                     .arg(m_runFolder));
+                     .arg(m_runFolder) +
+                 advice);
         m_messages.critical(UnhandledErrorText(*error));
         return;
     }
@@ -586,7 +607,7 @@ void MainWindow::placeControls() {
             m_grid->setGeometry(laid.adjusted(0, grown, dx, dy));
         } else if (kButtonsUnderTheList.contains(QLatin1String(spec.name))) {
             control->move(laid.topLeft() + QPoint(dx, dy));
-        } else if (spec.name == kButtonBesideTheList) {
+        } else if (kButtonsBesideTheList.contains(QLatin1String(spec.name))) {
             control->move(laid.topLeft() + QPoint(dx, grown));
         } else if (control && laid.top() > Pixels(kNoteTopTwips)) {
             control->move(laid.topLeft() + QPoint(0, grown)); // the list's caption
@@ -675,6 +696,17 @@ void MainWindow::showTally(std::optional<PerKind<TallyTable>> tally) {
 void MainWindow::keepChanges(std::optional<RunChanges> changes) {
     m_changes = std::move(changes);
     m_changesButton->setEnabled(m_changes && m_changes->status == RunChanges::Compared);
+}
+
+QWidget* MainWindow::showSetupCheck() {
+    auto* view = new SetupCheckView(
+        [folder = m_programFolder, &session = m_session] {
+            return SetupText(CheckSetup({folder, session.password()}));
+        },
+        this);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->show();
+    return view;
 }
 
 QWidget* MainWindow::showChanges() {

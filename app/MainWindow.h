@@ -76,6 +76,11 @@ public:
     QWidget* showTotals();
     // The Changes view of the last run, or null where there is nothing to compare.
     QWidget* showChanges();
+    // The set-up check of this computer, as Check Set-up... shows it, with the session's password.
+    QWidget* showSetupCheck();
+    // Whether StartUp ended because the server could not be reached or refused the configured
+    // password (not because the user gave up typing one).
+    bool connectFailed() const { return m_connectFailed; }
     // Whether a run is under way; Cancel asks it to stop at its next bill.
     bool isRunning() const { return m_run != nullptr; }
 
@@ -145,12 +150,14 @@ private:
     QPushButton* m_checkFile = nullptr;
     QPushButton* m_totals = nullptr;
     QPushButton* m_changesButton = nullptr;
+    QPushButton* m_checkSetup = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_openFolder = nullptr;
     // The run under way, and its month folder.
     std::unique_ptr<BackgroundRun> m_run;
     QString m_runFolder;
     bool m_closeWhenStopped = false;
+    bool m_connectFailed = false;
     std::function<std::optional<QString>()> m_askAgain;
     // What the error list holds: the heading of its printout, and the reconciliation of the run
     // it comes from (none for a check).

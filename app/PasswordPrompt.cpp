@@ -13,7 +13,11 @@ std::optional<QString> AskPassword(QWidget* parent) {
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("PasswordPrompt"));
     dialog.setWindowTitle(QCoreApplication::applicationName());
-    dialog.setLabelText(QStringLiteral("Password of the database user SYSTEM:"));
+    // Asked at each start: say where it can be kept instead.
+    dialog.setLabelText(QStringLiteral("Password of the database user SYSTEM:\n(Quillon asks no "
+                                       "more where the settings file %1 holds it, as [database] "
+                                       "password=\"…\".)")
+                            .arg(PasswordSettingFile()));
     dialog.setTextEchoMode(QLineEdit::Password);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

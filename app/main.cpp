@@ -2,10 +2,12 @@
 #include "app/MessageBoxes.h"
 #include "app/PasswordPrompt.h"
 #include "app/QuillonApplication.h"
+#include "app/SetupCheckView.h"
 #include "app/WindowArguments.h"
 #include "base/NonDumpable.h"
 #include "base/RunningMarker.h"
 #include "run/Application.h"
+#include "run/SetupCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,8 +82,19 @@ int main(int argc, char** argv) {
         window.setPasswordRetry([] { return quillon::AskPassword(); });
     messages.setParent(&window);
     QObject::connect(&window, &quillon::MainWindow::failed, &app, &QApplication::exit);
-    if (!window.StartUp())
+    if (!window.StartUp()) {
+        // Which step of the set-up is wrong, and how to put it right, before the program ends.
+        if (window.connectFailed()) {
+            quillon::SetupCheckView check(
+                [&folder, &session] {
+                    return quillon::SetupText(
+                        quillon::CheckSetup({folder.folder, session.password()}));
+                },
+                &window);
+            check.exec();
+        }
         return 1;
+    }
     window.show();
     return app.exec();
 }

@@ -46,4 +46,23 @@ bool HasTinLength(const QString& tin) {
     return CharacterCount(tin) == 11;
 }
 
+QString Escaped(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\t')
+            shown += QStringLiteral("\\t");
+        else if (u == '\r')
+            shown += QStringLiteral("\\r");
+        else if (u == '\n')
+            shown += QStringLiteral("\\n");
+        else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            shown += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 } // namespace quillon

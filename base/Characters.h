@@ -17,4 +17,8 @@ QString FirstCharacters(const QString& text, int count);
 // space each.
 QString XmlCharacters(const QString& text);
 
+// A text from the books or the server as a report shows it: every control character escaped (\t,
+// \r, \n, \x01), so that a value can neither break the report's lines nor drive the terminal.
+QString Escaped(const QString& text);
+
 } // namespace quillon

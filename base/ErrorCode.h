@@ -25,6 +25,7 @@ enum class ErrorCode : long {
     Configuration = 201,    // the settings, the password or the program folder cannot be used
     NotADataFile = 202,     // the data file named is not one of the server's
     RunRefused = 203,       // the company record is unreadable or its TIN incorrect
+    SchemasMissing = 204,   // a schema the run checks its files against is not there
     NoCurrentRecord = 3021,
     NoSuchColumn = 3265,
 };

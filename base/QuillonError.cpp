@@ -57,6 +57,8 @@ const char* ErrorCodeName(ErrorCode code) {
         return "NotADataFile";
     case ErrorCode::RunRefused:
         return "RunRefused";
+    case ErrorCode::SchemasMissing:
+        return "SchemasMissing";
     case ErrorCode::NoCurrentRecord:
         return "NoCurrentRecord";
     case ErrorCode::NoSuchColumn:

@@ -43,12 +43,15 @@ CliArguments ParseArguments(const QStringList& arguments) {
                                  QStringLiteral("Run the month for every data file."));
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Check upload files against their schemas."));
+    const QCommandLineOption checkSetup(
+        QStringLiteral("check-setup"),
+        QStringLiteral("Check the set-up step by step, changing nothing."));
     // How --all starts the run of each data file; not for users, so not in the help.
     QCommandLineOption oneOfAll(QStringLiteral("one-of-all"),
                                 QStringLiteral("A data file's run of --all, with these schemas."),
                                 QStringLiteral("SCHEMAS"));
     oneOfAll.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({folder, json, list, all, check, oneOfAll});
+    parser.addOptions({folder, json, list, all, check, checkSetup, oneOfAll});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     // Known before anything else, so that even a command line that cannot be used is answered in
@@ -76,14 +79,15 @@ CliArguments ParseArguments(const QStringList& arguments) {
     int modes = 0;
     for (const auto& [option, mode] : {std::pair{&list, CliArguments::List},
                                        {&all, CliArguments::All},
-                                       {&check, CliArguments::Check}})
+                                       {&check, CliArguments::Check},
+                                       {&checkSetup, CliArguments::CheckSetup}})
         if (parser.isSet(*option)) {
             parsed.mode = mode;
             ++modes;
         }
     const QStringList positional = parser.positionalArguments();
     if (modes > 1) {
-        parsed.error = QStringLiteral("Give only one of --list, --all and --check.");
+        parsed.error = QStringLiteral("Give only one of --list, --all, --check and --check-setup.");
         return parsed;
     }
     for (const QString& argument : positional)
@@ -95,6 +99,10 @@ CliArguments ParseArguments(const QStringList& arguments) {
     case CliArguments::List:
         if (!positional.isEmpty())
             parsed.error = QStringLiteral("--list takes no data file or month.");
+        break;
+    case CliArguments::CheckSetup:
+        if (!positional.isEmpty())
+            parsed.error = QStringLiteral("--check-setup takes no data file, month or file.");
         break;
     case CliArguments::All:
         if (positional.size() != 1)

@@ -10,7 +10,7 @@ namespace quillon {
 // `--folder DIR` or `--folder=DIR`, and "--" ending the options, so that a file or data file named
 // like an option follows it.
 struct CliArguments {
-    enum Mode { Run, List, All, Check, Help, Version };
+    enum Mode { Run, List, All, Check, CheckSetup, Help, Version };
     Mode mode = Run;
     QString folder; // the program folder; empty: the program folder it chooses itself
     bool json = false;
@@ -34,10 +34,12 @@ inline const QString kCliUsage = QStringLiteral(
     "       quillon-cli [--folder DIR] [--json] DATAFILE MONTH\n"
     "       quillon-cli [--folder DIR] [--json] --all MONTH\n"
     "       quillon-cli [--folder DIR] [--json] --check FILE...\n"
+    "       quillon-cli [--folder DIR] [--json] --check-setup\n"
     "       quillon-cli --help | --version\n"
     "MONTH is APR ... MAR or 1 ... 12. DIR holds the XSD folder and receives the month folder;\n"
     "without --folder it is the program folder that the window uses (see the README). --all runs\n"
     "the month for every data file, each into DIR/DATAFILE. --check checks upload files against\n"
-    "their schemas in DIR/XSD. Put -- before a data file or file whose name begins with -.\n");
+    "their schemas in DIR/XSD. --check-setup checks each step of the set-up and says how to put\n"
+    "right what is wrong. Put -- before a data file or file whose name begins with -.\n");
 
 } // namespace quillon

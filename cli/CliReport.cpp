@@ -193,25 +193,6 @@ QString ChangesText(const RunChanges& changes, const QString& dataFile) {
 
 } // namespace
 
-QString Escaped(const QString& text) {
-    QString shown;
-    shown.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '\t')
-            shown += QStringLiteral("\\t");
-        else if (u == '\r')
-            shown += QStringLiteral("\\r");
-        else if (u == '\n')
-            shown += QStringLiteral("\\n");
-        else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
-            shown += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
-
 namespace {
 
 // A report's text in three parts: what comes before the error rows, the rows, what follows.
@@ -354,6 +335,22 @@ bool Complete(const PerKind<ReturnOutcome>& files) {
         if (file.tally.leftOut.count > 0)
             return false;
     return true;
+}
+
+QJsonObject JsonObject(const std::vector<SetupStep>& steps, int exit) {
+    QJsonArray array;
+    for (const SetupStep& step : steps)
+        array.append(QJsonObject{{QStringLiteral("step"), step.step},
+                                 {QStringLiteral("name"), step.name},
+                                 {QStringLiteral("status"),
+                                  step.status == SetupStep::Ok      ? QStringLiteral("ok")
+                                  : step.status == SetupStep::Fault ? QStringLiteral("fault")
+                                                                    : QStringLiteral("notChecked")},
+                                 {QStringLiteral("text"), step.text}});
+    return {{QStringLiteral("version"), kVersion},
+            {QStringLiteral("steps"), array},
+            {QStringLiteral("sound"), SetupIsSound(steps)},
+            {QStringLiteral("exit"), exit}};
 }
 
 QJsonObject JsonObject(const CliError& error, int exit) {

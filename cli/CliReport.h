@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/Characters.h"
 #include "base/ErrorCode.h"
 #include "base/ErrorList.h"
 #include "base/ErrorRowSpool.h"
 #include "run/Application.h"
+#include "run/SetupCheck.h"
 #include "run/VatSummary.h"
 
 #include <QByteArray>
@@ -50,10 +52,6 @@ struct CheckReport {
     int exit = 0;
 };
 
-// A text from the books as the text report shows it: every control character escaped (\t, \r, \n,
-// \x01), so that a value can neither break the report's lines nor drive the terminal.
-QString Escaped(const QString& text);
-
 // The readable report: the error rows with their type, the summary as the window shows it, the
 // reconciliation with the books, the messages in order.
 QString TextReport(const CliOutcome& outcome);
@@ -70,6 +68,9 @@ QString ProgressLines(const CliOutcome& outcome);
 // the program's version and the exit status.
 QJsonObject JsonObject(const CliOutcome& outcome);
 QJsonObject JsonObject(const CheckReport& report);
+// The JSON object of the set-up check: version, steps (each step, name, status "ok", "fault" or
+// "notChecked", text), sound, exit.
+QJsonObject JsonObject(const std::vector<SetupStep>& steps, int exit);
 // The JSON object of a failure before any run or check could report: version, error, exit.
 QJsonObject JsonObject(const CliError& error, int exit);
 QByteArray JsonText(const QJsonValue& value);

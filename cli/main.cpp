@@ -12,6 +12,7 @@
 #include "cli/SideBySide.h"
 #include "run/Application.h"
 #include "run/GenerationRun.h"
+#include "run/SetupCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -319,10 +320,10 @@ int RunAll(quillon::DbSession& session, const quillon::CliArguments& arguments,
     return StopSignal() ? 128 + StopSignal() : highest;
 }
 
-int Run(const quillon::CliArguments& arguments, const QString& password,
+int Run(const quillon::CliArguments& arguments, const quillon::PasswordSetting& setting,
         const quillon::WaitLimits& limits, const QString& programFolder) {
     using namespace quillon;
-    DbSession session(password, QStringLiteral("quillon"), limits);
+    DbSession session(setting.password, QStringLiteral("quillon"), limits);
     // Its --all has listed the data files; the run connects to its own, and a failure to reach
     // it is in its report, as for every data file of --all.
     if (!arguments.oneOfAll.isEmpty()) {
@@ -332,7 +333,7 @@ int Run(const quillon::CliArguments& arguments, const QString& password,
     QString reason;
     if (!session.ConnectServer(&reason))
         return Fail(arguments, Failed, ErrorCode::ConnectFailed,
-                    UnableToConnectText(reason, PasswordSettingFile()));
+                    UnableToConnectText(reason, PasswordSettingFile(), setting.cutShort));
     const QStringList dataFiles = ListDataFiles(session);
     if (arguments.mode == CliArguments::List) {
         if (arguments.json)
@@ -384,6 +385,18 @@ int Check(const quillon::CliArguments& arguments, const QString& programFolder) 
     return report.exit;
 }
 
+// Checks the set-up step by step; needs nothing to be right beforehand and changes nothing.
+int CheckTheSetup(const quillon::CliArguments& arguments) {
+    using namespace quillon;
+    const std::vector<SetupStep> steps = CheckSetup({arguments.folder, std::nullopt});
+    const int exit = SetupIsSound(steps) ? Valid : Invalid;
+    if (arguments.json)
+        PrintJson(JsonObject(steps, exit));
+    else
+        PrintText(SetupText(steps));
+    return exit;
+}
+
 int Main(const quillon::CliArguments& arguments) {
     using namespace quillon;
     if (!arguments.error.isEmpty())
@@ -393,6 +406,8 @@ int Main(const quillon::CliArguments& arguments) {
         Print(stdout, arguments.text);
         return Valid;
     }
+    if (arguments.mode == CliArguments::CheckSetup)
+        return CheckTheSetup(arguments);
     QString programFolder;
     if (arguments.folder.isEmpty()) {
         const ProgramFolderChoice chosen = ChooseThisProgramFolder();
@@ -408,6 +423,11 @@ int Main(const quillon::CliArguments& arguments) {
 
     if (arguments.mode == CliArguments::Check)
         return Check(arguments, programFolder);
+    // A run needs every schema: without one it is refused before anything else.
+    const bool runs = arguments.mode == CliArguments::All ||
+                      (arguments.mode == CliArguments::Run && arguments.oneOfAll.isEmpty());
+    if (const std::optional<QString> refusal = SchemasRefusal(programFolder); runs && refusal)
+        return Fail(arguments, Refused, ErrorCode::SchemasMissing, *refusal);
 
     const PasswordSetting setting = ReadPasswordSetting();
     if (setting.status == PasswordSetting::Refused)
@@ -423,7 +443,7 @@ int Main(const quillon::CliArguments& arguments) {
     if (!limits.problem.isEmpty())
         return Fail(arguments, Usage, ErrorCode::Configuration, limits.problem);
     try {
-        return Run(arguments, setting.password, limits.limits, programFolder);
+        return Run(arguments, setting, limits.limits, programFolder);
     } catch (const std::exception& failure) {
         const CliError error = ErrorOf(failure);
         return Fail(arguments, ExitStatus(StatusOf(error.code)), error.code, error.message);

@@ -11,17 +11,19 @@ namespace quillon {
 
 namespace {
 
-// One setting of the data source edb, or with no key the names of all its settings, each ended by
-// a NUL; nullopt where it has none.
-std::optional<std::u16string> Setting(const char16_t* key) {
+// One setting of a section of an ODBC file (odbc.ini: the data sources; odbcinst.ini: the
+// drivers), or with no key the names of all its settings, each ended by a NUL; nullopt where it
+// has none.
+std::optional<std::u16string> Setting(const char16_t* key, const char16_t* section = u"edb",
+                                      const char16_t* file = u"odbc.ini") {
     // A marker no setting holds tells a setting absent from one set empty.
     static const char16_t kAbsent[] = u"\x01";
     std::u16string value(4096, u'\0');
     for (;;) {
         const int length = SQLGetPrivateProfileStringW(
-            reinterpret_cast<LPCWSTR>(u"edb"), reinterpret_cast<LPCWSTR>(key),
+            reinterpret_cast<LPCWSTR>(section), reinterpret_cast<LPCWSTR>(key),
             reinterpret_cast<LPCWSTR>(kAbsent), reinterpret_cast<LPWSTR>(value.data()),
-            int(value.size()), reinterpret_cast<LPCWSTR>(u"odbc.ini"));
+            int(value.size()), reinterpret_cast<LPCWSTR>(file));
         if (length < 0)
             return std::nullopt;
         // A value that fills the buffer may have been cut short: read it again in a larger one.
@@ -36,7 +38,20 @@ std::optional<std::u16string> Setting(const char16_t* key) {
     return value;
 }
 
+const char16_t* Chars(const QString& text) {
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
 } // namespace
+
+QString DataSourceValue(const QString& key) {
+    return QString::fromStdU16String(Setting(Chars(key)).value_or(std::u16string()));
+}
+
+QString DriverLibrary(const QString& driver) {
+    return QString::fromStdU16String(
+        Setting(u"Driver", Chars(driver), u"odbcinst.ini").value_or(std::u16string()));
+}
 
 DataSourceSettings ReadDataSourceSettings() {
     DataSourceSettings settings;
@@ -46,9 +61,7 @@ DataSourceSettings ReadDataSourceSettings() {
     for (const QString& key : QString::fromStdU16String(keys).split(QChar(0), Qt::SkipEmptyParts)) {
         // The set-up dialogues write an empty ConnSettings: no statement to run at connect.
         if (key.compare(QLatin1String("ConnSettings"), Qt::CaseInsensitive) == 0 &&
-            Setting(reinterpret_cast<const char16_t*>(key.utf16()))
-                .value_or(std::u16string())
-                .empty())
+            Setting(Chars(key)).value_or(std::u16string()).empty())
             continue;
         settings.keys << key;
     }

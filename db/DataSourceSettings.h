@@ -18,4 +18,10 @@ struct DataSourceSettings {
 // on Windows).
 DataSourceSettings ReadDataSourceSettings();
 
+// One setting of the data source edb as written; empty where it has none.
+QString DataSourceValue(const QString& key);
+
+// The library of a registered ODBC driver (its Driver setting); empty where unknown.
+QString DriverLibrary(const QString& driver);
+
 } // namespace quillon

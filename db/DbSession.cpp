@@ -3,8 +3,10 @@
 #include "base/QuillonError.h"
 #include "base/StopSignals.h"
 #include "db/ConnectionString.h"
+#include "db/DataSourcePlace.h"
 #include "db/DriverParameters.h"
 #include "db/OdbcRows.h"
+#include "db/PasswordSetting.h"
 #include "db/SessionSettings.h"
 #include "db/StatementWatch.h"
 #include "db/StreamConnection.h"
@@ -201,7 +203,8 @@ bool PasswordRefused(const QString& reason) {
     return reason.contains(QLatin1String("password authentication failed"));
 }
 
-QString UnableToConnectText(const QString& reason, const QString& settingsFile) {
+QString UnableToConnectText(const QString& reason, const QString& settingsFile,
+                            bool passwordCutShort) {
     if (reason.isEmpty())
         return kUnableToConnect;
     const auto says = [&reason](const char* words) {
@@ -212,13 +215,19 @@ QString UnableToConnectText(const QString& reason, const QString& settingsFile) 
         meaning = settingsFile.isEmpty()
                       ? QStringLiteral("The server refused the password of the database user "
                                        "SYSTEM.")
+                  : passwordCutShort
+                      ? QStringLiteral("The server refused the password of the database user "
+                                       "SYSTEM that the settings file %1 gives. ")
+                                .arg(settingsFile) +
+                            CutShortText(settingsFile)
                       : QStringLiteral("The server refused the password of the database user "
                                        "SYSTEM that the settings file %1 gives: correct it there.")
                             .arg(settingsFile);
     else if (says("data source name not found") || says("IM002"))
         meaning = QStringLiteral("The ODBC data source edb is not set up on this computer: set it "
                                  "up for the PostgreSQL ODBC driver, naming the accounting "
-                                 "server's host and port.");
+                                 "server's host and port, in %1.")
+                      .arg(DataSourceFilesText());
     else if (says("could not connect") || says("connection refused") || says("timeout expired") ||
              says("could not translate host name") || says("no route to host"))
         meaning = QStringLiteral("The accounting server that the ODBC data source edb names cannot "

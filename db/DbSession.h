@@ -67,9 +67,10 @@ bool PasswordRefused(const QString& reason);
 
 // The message of a failed connection: "UNABLE TO CONNECT", then what it means in plain words where
 // the reason is a known one (a refused password, naming the settings file it came from where one
-// is given; a data source that is not set up; a server that cannot be reached), then the driver's
-// own words.
-QString UnableToConnectText(const QString& reason, const QString& settingsFile = {});
+// is given, and how to quote it where its password was cut short there; a data source that is not
+// set up, with where one goes; a server that cannot be reached), then the driver's own words.
+QString UnableToConnectText(const QString& reason, const QString& settingsFile = {},
+                            bool passwordCutShort = false);
 
 // The program's one connection to the database server, the three shared record sets and the
 // queries last run on them. Every query of the program runs through OpenQuery or (a run's lists)
@@ -85,6 +86,8 @@ public:
 
     // The password for the connections opened from now on (one asked for again).
     void setPassword(const QString& password) { m_password = password; }
+    // The password it connects with, for another check of the same login.
+    const QString& password() const { return m_password; }
     // A session of its own with the same password and limits, not yet connected: for another
     // thread, since a connection serves only the thread that opened it.
     std::unique_ptr<DbSession> sibling(const QString& connectionName) const;

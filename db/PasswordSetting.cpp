@@ -2,6 +2,7 @@
 
 #include "db/UserSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace quillon {
@@ -10,7 +11,36 @@ namespace {
 
 const QString kKey = QStringLiteral("database/password");
 
+// Whether the password line of the file's [database] section holds a ; outside double quotes:
+// Qt's INI reader takes it for the start of a comment and ends the value there.
+bool CutShort(const QString& file) {
+    QFile ini(file);
+    if (!ini.open(QIODevice::ReadOnly))
+        return false;
+    bool inDatabase = false;
+    while (!ini.atEnd()) {
+        const QByteArray line = ini.readLine(1 << 16).trimmed();
+        if (line.startsWith('[')) {
+            inDatabase = line == "[database]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inDatabase || equals < 0 || line.left(equals).trimmed() != "password")
+            continue;
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        return !value.startsWith('"') && value.contains(';');
+    }
+    return false;
+}
+
 } // namespace
+
+QString CutShortText(const QString& file) {
+    return QStringLiteral("The password in %1 holds a ; outside double quotes, where the "
+                          "settings file ends it: write it in double quotes, "
+                          "password=\"…\" (inside them a \" as \\\" and a \\ as \\\\).")
+        .arg(file);
+}
 
 QString PasswordSettingFile() {
     return UserSettingsFile();
@@ -56,7 +86,7 @@ PasswordSetting ReadPasswordSetting() {
                 QStringLiteral("The database password in the settings file %1 is empty. Put the "
                                "password of the database user SYSTEM under [database] password=.")
                     .arg(file)};
-    return {PasswordSetting::Found, password, {}};
+    return {PasswordSetting::Found, password, {}, CutShort(file)};
 }
 
 } // namespace quillon

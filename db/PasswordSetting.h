@@ -16,11 +16,17 @@ struct PasswordSetting {
     Status status = Missing;
     QString password;
     QString message;
+    // The file's password line holds a ; outside double quotes, where the settings reader ends
+    // the value: the password read is most likely cut short.
+    bool cutShort = false;
 };
 
 // The full path of the settings file.
 QString PasswordSettingFile();
 
 PasswordSetting ReadPasswordSetting();
+
+// What to do about a password cut short (see PasswordSetting::cutShort), for messages.
+QString CutShortText(const QString& file);
 
 } // namespace quillon

@@ -10,7 +10,7 @@
 
 namespace quillon {
 
-ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder) {
+ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder, FirstUse firstUse) {
     // A folder named by a file that others can change could send the returns anywhere; and a
     // settings file that is not a regular file is not even read.
     if (const std::optional<QString> unsafe = UntrustedSettings())
@@ -37,6 +37,8 @@ ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder) {
     const QString fresh = NewProgramFolder();
     const ProgramFolderChoice::Source source =
         fresh == earlier ? ProgramFolderChoice::UserData : ProgramFolderChoice::Documents;
+    if (firstUse == FirstUse::Look && !fresh.isEmpty() && !QFileInfo(SchemaFolder(fresh)).isDir())
+        return {QDir::toNativeSeparators(fresh), source, {}, true};
     if (fresh.isEmpty() || !QDir().mkpath(SchemaFolder(fresh)))
         return {{},
                 source,

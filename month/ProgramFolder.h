@@ -17,8 +17,12 @@ struct ProgramFolderChoice {
     };
     QString folder; // empty when none can be used
     Source source = Executable;
-    QString problem; // why none can be used
+    QString problem;         // why none can be used
+    bool notYetMade = false; // looked for only: the folder of first use, which is not there yet
 };
+
+// Whether the choice makes the folder of first use where it is not there yet, or only looks.
+enum class FirstUse { Make, Look };
 
 // The key of the setting that names the program folder.
 inline const QString kProgramFolderKey = QStringLiteral("paths/programFolder");
@@ -27,7 +31,8 @@ inline const QString kProgramFolderKey = QStringLiteral("paths/programFolder");
 // it is given (the folder must exist), else the executable's folder where it holds XSD and can be
 // written, else an earlier version's folder in the user's data folder where it holds XSD, else
 // NewProgramFolder, made with an empty XSD folder on first use.
-ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder);
+ProgramFolderChoice ChooseProgramFolder(const QString& executableFolder,
+                                        FirstUse firstUse = FirstUse::Make);
 
 // The folder of the program's executable.
 QString ExecutableFolder();

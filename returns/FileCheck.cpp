@@ -37,6 +37,13 @@ LoadedSchema Load(const QString& schemaFolder, const ReturnKind& kind) {
 
 } // namespace
 
+std::optional<QString> UnusableSchema(const QString& schemaFolder, const ReturnKind& kind) {
+    const LoadedSchema loaded = Load(schemaFolder, kind);
+    if (loaded.failure.isEmpty())
+        return std::nullopt;
+    return loaded.failure;
+}
+
 const ReturnKind* KindOfFileName(const QString& fileName) {
     static const QRegularExpression month(QStringLiteral("^(0[1-9]|1[0-2])\\.xml$"));
     for (const ReturnKind* kind : FileKinds())

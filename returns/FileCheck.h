@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace quillon {
@@ -37,5 +38,9 @@ struct FileCheck {
 // file that could not be checked.
 std::vector<FileCheck> CheckUploadFiles(const QStringList& paths, const QString& schemaFolder,
                                         ErrorList& errors, QStringList& messages);
+
+// Why a kind's schema in the schema folder cannot be used to check its files ("<path>: Load XSD
+// failed: ..."), or nullopt where it loads as a run loads it.
+std::optional<QString> UnusableSchema(const QString& schemaFolder, const ReturnKind& kind);
 
 } // namespace quillon

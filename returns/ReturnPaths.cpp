@@ -37,15 +37,21 @@ QStringList MissingIn(const QString& schemaFolder) {
 
 } // namespace
 
+QStringList SharedSchemaFolders() {
+    QStringList folders;
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << Joined(data, QStringLiteral("quillon/XSD"));
+    return folders;
+}
+
 QString SchemasFolder(const QString& programFolder) {
     const QString own = SchemaFolder(programFolder);
     const qsizetype kinds = FileKinds().size();
     if (MissingIn(own).size() < kinds)
         return own;
-    for (const QString& data :
-         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        if (const QString shared = Joined(data, QStringLiteral("quillon/XSD"));
-            MissingIn(shared).size() < kinds)
+    for (const QString& shared : SharedSchemaFolders())
+        if (MissingIn(shared).size() < kinds)
             return shared;
     return own;
 }

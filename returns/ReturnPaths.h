@@ -15,6 +15,8 @@ QString ReturnFileName(const QString& monthCode, const ReturnKind& kind);
 // (quillon/XSD under the XDG data folders: ~/.local/share, then /usr/local/share, /usr/share),
 // else the program folder's XSD, where the note asks for them.
 QString SchemasFolder(const QString& programFolder);
+// The folders for all users, in the order they are looked in.
+QStringList SharedSchemaFolders();
 
 // Full native paths under a program folder.
 QString ReturnFilePath(const QString& programFolder, const QString& monthCode,

@@ -28,6 +28,18 @@ std::optional<QString> RunRefusal(const CompanySelection& company) {
     return std::nullopt;
 }
 
+std::optional<QString> SchemasRefusal(const QString& programFolder) {
+    const QStringList missing = MissingSchemas(programFolder);
+    if (missing.isEmpty())
+        return std::nullopt;
+    return (missing.size() == 1
+                ? QStringLiteral("The schema %2 is not in %1, so the files cannot be checked")
+                : QStringLiteral("The schemas %2 are not in %1, so the files cannot be checked"))
+               .arg(SchemasFolder(programFolder), missing.join(QStringLiteral(", "))) +
+           QStringLiteral(": put the tax authority's schemas there, then generate the files "
+                          "again. Nothing was run.");
+}
+
 RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorList& errors,
                           Messages& messages, const ShowSummary& show,
                           const RunProgress& progress) {

@@ -21,6 +21,10 @@ inline const QString kIncorrectTinCanNotProceed = QStringLiteral("INCORRECT TIN 
 // record must have been read for this very data file, and its TIN must be correct.
 std::optional<QString> RunRefusal(const CompanySelection& company);
 
+// Why no run can start in a program folder, or nullopt: the schemas its files are checked against
+// must all be there. The text names the schema folder and the files it lacks.
+std::optional<QString> SchemasRefusal(const QString& programFolder);
+
 // Shows the named figures of a summary: the run calls it as it resets the summary, and again with
 // each file's VAT total as soon as the file is written.
 using ShowSummary =

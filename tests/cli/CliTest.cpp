@@ -266,7 +266,9 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
         {"edb", "4"},
     };
     for (const QStringList& arguments : usages) {
-        const Result result = Cli(arguments);
+        // In a program folder with the schemas, which a run is refused without.
+        const Result result =
+            Cli(arguments.contains("--folder") ? arguments : folder() + arguments);
         EXPECT_EQ(result.status, 2) << arguments.join(' ').toStdString();
         EXPECT_FALSE(result.err.isEmpty());
         EXPECT_TRUE(result.out.isEmpty());
@@ -303,7 +305,7 @@ TEST_F(CliTest, BadArgumentsAndConfiguration) {
         << dsn.err.toStdString();
     EXPECT_FALSE(dsn.err.contains("my.dsn-password"));
     WritePasswordSetting(TestPassword(), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(Cli({"shop.dsn", "4"}).status, 2);
+    EXPECT_EQ(Cli(folder() + QStringList{"shop.dsn", "4"}).status, 2);
 
     WritePasswordSetting(TestPassword() + "wrong", QFile::ReadOwner | QFile::WriteOwner);
     const Result refused = Cli({"--list"});
@@ -352,12 +354,36 @@ TEST_F(CliTest, ControlCharactersOfTheBooksAreShownEscaped) {
 TEST_F(CliTest, AFailedRunGivesItsErrorAndStatusFour) {
     TestDataFile books(QStringLiteral("clifail"));
     april::Load(books);
-    QTemporaryDir noSchemas;
-    const Result result = Cli({"--folder", noSchemas.path(), books.name(), "4"});
+    QFile schema(program.filePath("XSD/eval_pur.xsd"));
+    ASSERT_TRUE(schema.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    schema.write("<not a schema");
+    schema.close();
+    const Result result = Cli(folder() + QStringList{books.name(), "4"});
     EXPECT_EQ(result.status, 4);
     EXPECT_TRUE(result.err.contains("Error 1 (Validate): Load XSD failed: "))
         << result.err.toStdString();
-    EXPECT_FALSE(QFile::exists(noSchemas.filePath("04/Refile_pur_rtn04.xml"))) << "the run stopped";
+    EXPECT_FALSE(QFile::exists(program.filePath("04/Refile_pur_rtn04.xml"))) << "the run stopped";
+}
+
+// Without the schemas no run starts, before the password or the server is asked for anything: the
+// refusal names the schema folder and each file it lacks, and no folder is made.
+TEST_F(CliTest, ARunWithoutSchemasIsRefusedBeforeAnything) {
+    QFile::remove(quillon::PasswordSettingFile());
+    QTemporaryDir noSchemas;
+    const QString xsd = QDir::toNativeSeparators(QDir(noSchemas.path()).filePath("XSD"));
+    QDir(noSchemas.path()).mkdir("XSD");
+    QFile::copy(program.filePath("XSD/eval_sal.xsd"), QDir(xsd).filePath("eval_sal.xsd"));
+    for (const QStringList& arguments :
+         {QStringList{"no_such_data_file", "4"}, QStringList{"--all", "4"}}) {
+        const Result result = Cli(QStringList{"--folder", noSchemas.path()} + arguments);
+        EXPECT_EQ(result.status, 3) << result.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(result.err),
+                  "The schemas eval_pur.xsd, eval_dn.xsd, eval_cn.xsd are not in " + xsd +
+                      ", so the files cannot be checked: put the tax authority's schemas there, "
+                      "then generate the files again. Nothing was run.\n");
+        EXPECT_EQ(QDir(noSchemas.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{"XSD"});
+    }
 }
 
 #ifndef _WIN32 // a tmpfs in a private mount namespace
@@ -426,6 +452,13 @@ TEST_F(CliTest, WithJsonEveryEndIsOneObject) {
     TestDataFile wrongTin(QStringLiteral("clijsontin"));
     wrongTin.exec("insert into super values ('2014-04-01', '2015-03-31', '2971012345')");
     QTemporaryDir noSchemas;
+    QTemporaryDir brokenSchema;
+    InstallSampleSchemas(brokenSchema.path());
+    {
+        QFile schema(QDir(brokenSchema.path()).filePath("XSD/eval_pur.xsd"));
+        schema.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        schema.write("<not a schema");
+    }
     std::optional<QLockFile> held;
     const struct {
         const char* name;
@@ -457,10 +490,16 @@ TEST_F(CliTest, WithJsonEveryEndIsOneObject) {
          "INCORRECT TIN CAN NOT PROCEED"},
         {"a failed run",
          {},
-         {"--json", "--folder", noSchemas.path(), books.name(), "4"},
+         {"--json", "--folder", brokenSchema.path(), books.name(), "4"},
          4,
          "LoadFailed",
          "Load XSD failed"},
+        {"no schemas",
+         {},
+         {"--json", "--folder", noSchemas.path(), books.name(), "4"},
+         3,
+         "SchemasMissing",
+         "are not in"},
         {"a month in use",
          [&] {
              held.emplace(program.filePath(".quillon-04.lock"));

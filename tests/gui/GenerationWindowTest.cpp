@@ -46,6 +46,23 @@ protected:
 
 } // namespace
 
+// Without the schemas Generate Files runs nothing and says why: which folder lacks which files,
+// in its box and in the note.
+TEST_F(GenerationWindowTest, WithoutSchemasNothingRuns) {
+    const QString xsd = QDir::toNativeSeparators(programFolder.filePath("XSD"));
+    QFile::remove(programFolder.filePath("XSD/eval_dn.xsd"));
+    generate();
+    EXPECT_FALSE(window.isRunning());
+    EXPECT_EQ(messages.shown,
+              QStringList{"The schema eval_dn.xsd is not in " + xsd +
+                          ", so the files cannot be checked: put the tax authority's schemas "
+                          "there, then generate the files again. Nothing was run."});
+    EXPECT_TRUE(label("Label10").startsWith("Note : The folder " + xsd + " lacks eval_dn.xsd"))
+        << label("Label10").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(programFolder.filePath("04")));
+    EXPECT_EQ(label("lbl_TaxAmt"), "0.00");
+}
+
 // While a run works the note names the file being written and how far it is.
 TEST_F(GenerationWindowTest, TheNoteShowsTheProgress) {
     QString noteWithTheBox;
@@ -179,6 +196,9 @@ TEST_F(GenerationWindowTest, ARunThatFailsLeavesTheWindowOpen) {
                                         QDir::toNativeSeparators(programFolder.filePath("04")) +
                                         " was not changed.")
             << what;
+        // No figure of the run that stopped, nor "…" as if one were coming: the window's first.
+        EXPECT_EQ(label("lbl_TaxAmt"), "0.00") << what;
+        EXPECT_EQ(label("lbl_Pur_URD_NoOfBills"), "") << what;
     }
     messages.shown.clear();
     generate();

@@ -241,6 +241,7 @@ TEST_F(MainWindowTest, GenerateFilesRefusesWhatItCannotTrust) {
     TestDataFile wrongTin(QStringLiteral("gentin"));
     wrongTin.exec("insert into super values ('2014-04-01','2015-03-31','1')");
     TestDataFile empty(QStringLiteral("genempty"));
+    InstallSampleSchemas(programFolder.path());
     ASSERT_TRUE(startUp());
 
     struct Case {

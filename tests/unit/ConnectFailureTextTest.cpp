@@ -29,3 +29,14 @@ TEST(ConnectFailureTextTest, KnownReasonsInPlainWords) {
         }
     }
 }
+
+// A refused password that the settings file holds cut short (a ; or # outside quotes) says how to
+// quote it; one refused whole says to correct it.
+TEST(ConnectFailureTextTest, ARefusedPasswordCutShortSaysHowToQuoteIt) {
+    const QString refused = QStringLiteral("FATAL: password authentication failed");
+    for (const bool cutShort : {false, true}) {
+        const QString text = quillon::UnableToConnectText(refused, "/home/c/Quillon.ini", cutShort);
+        EXPECT_EQ(text.contains("outside double quotes"), cutShort) << text.toStdString();
+        EXPECT_EQ(text.contains("correct it there"), !cutShort) << text.toStdString();
+    }
+}

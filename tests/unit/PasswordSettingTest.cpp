@@ -47,15 +47,19 @@ TEST_F(PasswordSettingTest, NoKeyMeansAsk) {
 }
 
 // The settings file as a user types it, in the README's quoting: in double quotes, \" for a quote
-// and \\ for a backslash; without quotes a ; cuts the password short.
+// and \\ for a backslash; without quotes a ; cuts the password short, which is told (a # is kept).
+// Each line has a length of its own: Qt reads a file again only where its size or time changed.
 TEST_F(PasswordSettingTest, TheQuotingTheReadmeShows) {
     const struct {
         const char* line;
         const char* password;
+        bool cutShort;
     } cases[] = {
-        {R"(password="pa;ss#wo\"rd\\1")", R"(pa;ss#wo"rd\1)"},
-        {R"(password="with = and spaces")", "with = and spaces"},
-        {R"(password=pa;ss)", "pa"},
+        {R"(password="pa;ss#wo\"rd\\1")", R"(pa;ss#wo"rd\1)", false},
+        {R"(password="with = and spaces")", "with = and spaces", false},
+        {R"(password=plainword)", "plainword", false},
+        {R"(password=pa;ss)", "pa", true},
+        {R"(  password = pa#ss)", "pa#ss", false},
     };
     for (const auto& c : cases) {
         QDir().mkpath(QFileInfo(file()).path());
@@ -66,6 +70,7 @@ TEST_F(PasswordSettingTest, TheQuotingTheReadmeShows) {
         ASSERT_TRUE(SetFileAccess(file(), kPrivate));
         const PasswordSetting setting = quillon::ReadPasswordSetting();
         EXPECT_EQ(setting.password.toStdString(), c.password) << c.line;
+        EXPECT_EQ(setting.cutShort, c.cutShort) << c.line;
     }
 }
 
