@@ -12,6 +12,7 @@
 #include "app/TotalsView.h"
 #include "app/WaitCursor.h"
 #include "app/WindowPlacement.h"
+#include "base/Characters.h"
 #include "base/ErrorListCsv.h"
 #include "base/Messages.h"
 #include "base/Months.h"
@@ -458,10 +459,12 @@ void MainWindow::generateFiles() {
             showSummary(summary, figures);
         },
         [this](const QString& fileName, int done, int of) {
-            showNote(
-                of > 0
-                    ? QStringLiteral("Writing %1: %2 of %3 bills").arg(fileName).arg(done).arg(of)
-                    : QStringLiteral("Writing %1: %2 bills").arg(fileName).arg(done));
+            showNote(of > 0 ? QStringLiteral("Writing %1: %2 of %3")
+                                  .arg(fileName)
+                                  .arg(done)
+                                  .arg(Counted(of, "bill", "bills"))
+                            : QStringLiteral("Writing %1: %2")
+                                  .arg(fileName, Counted(done, "bill", "bills")));
         });
     connect(m_run.get(), &QThread::finished, this, [this] { guarded([this] { endRun(); }); });
     setRunning(true);

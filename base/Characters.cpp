@@ -65,4 +65,8 @@ QString Escaped(const QString& text) {
     return shown;
 }
 
+QString Counted(qint64 count, const char* one, const char* many) {
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
 } // namespace quillon

@@ -21,4 +21,7 @@ QString XmlCharacters(const QString& text);
 // \r, \n, \x01), so that a value can neither break the report's lines nor drive the terminal.
 QString Escaped(const QString& text);
 
+// A count with its noun, one or many: "1 bill", "2 bills", "0 bills".
+QString Counted(qint64 count, const char* one, const char* many);
+
 } // namespace quillon

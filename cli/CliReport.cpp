@@ -86,6 +86,8 @@ void WriteRowsText(const ErrorRowSpool& rows, const TextWriter& write) {
 }
 
 QString MessagesText(const QStringList& messages) {
+    if (messages.isEmpty())
+        return {};
     QString text = QStringLiteral("\nMessages:\n");
     for (const QString& message : messages)
         text += QStringLiteral("  ") + Indented(message, 2) + QLatin1Char('\n');
@@ -251,9 +253,8 @@ QString ReportTail(const CliOutcome& outcome) {
 }
 
 QString ReportHead(const CheckReport& checked) {
-    return QStringLiteral("Quillon: check of %1 file(s)\nSchemas: %2\n\n")
-        .arg(checked.checks.size())
-        .arg(Escaped(checked.schemas));
+    return QStringLiteral("Quillon: check of %1\nSchemas: %2\n\n")
+        .arg(Counted(qint64(checked.checks.size()), "file", "files"), Escaped(checked.schemas));
 }
 
 QString ReportTail(const CheckReport& checked) {
@@ -308,11 +309,10 @@ QString ProgressLines(const CliOutcome& outcome) {
             lines += QStringLiteral("%1: nothing for the month, no file\n").arg(kind->naming.kind);
             continue;
         }
-        lines += QStringLiteral("%1: %2: %3 records written, %4 bills left out, %5\n")
-                     .arg(kind->naming.kind, file.path)
-                     .arg(file.records)
-                     .arg(file.leftOutWithARow)
-                     .arg(file.valid.value_or(false) ? QStringLiteral("valid")
+        lines += QStringLiteral("%1: %2: %3 written, %4 left out, %5\n")
+                     .arg(kind->naming.kind, file.path, Counted(file.records, "record", "records"),
+                          Counted(file.leftOutWithARow, "bill", "bills"),
+                          file.valid.value_or(false) ? QStringLiteral("valid")
                                                      : QStringLiteral("NOT valid"));
     }
     return lines;

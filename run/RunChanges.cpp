@@ -1,5 +1,6 @@
 #include "run/RunChanges.h"
 
+#include "base/Characters.h"
 #include "base/FileRecord.h"
 #include "returns/ElementOrigin.h"
 #include "returns/ReturnKind.h"
@@ -231,8 +232,7 @@ QString ChangesLine(const RunChanges& changes, const QString& dataFile) {
                           changes.count(BillChange::Added) == 1 ? "bill added" : "bills added"),
                     bills(changes.count(BillChange::Removed), "removed"),
                     bills(changes.count(BillChange::Changed), "changed"),
-                    figures == 1 ? QStringLiteral("1 figure changed")
-                                 : QStringLiteral("%1 figures changed").arg(figures));
+                    Counted(figures, "figure changed", "figures changed"));
 }
 
 QString BillChangeText(const BillChange& bill) {

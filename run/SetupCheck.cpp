@@ -163,10 +163,8 @@ void CheckLogin(Steps& steps, const std::optional<QString>& password, const QStr
             return;
         }
         Add(steps, "dataFiles", files, SetupStep::Ok,
-            names.size() == 1 ? QStringLiteral("1 data file: %1.").arg(Escaped(names.first()))
-                              : QStringLiteral("%1 data files: %2.")
-                                    .arg(names.size())
-                                    .arg(Escaped(names.join(QStringLiteral(", ")))));
+            QStringLiteral("%1: %2.").arg(Counted(names.size(), "data file", "data files"),
+                                          Escaped(names.join(QStringLiteral(", ")))));
     } catch (const std::exception& error) {
         Add(steps, "dataFiles", files, SetupStep::Fault, UnhandledErrorText(error));
     }

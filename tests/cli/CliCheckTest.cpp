@@ -88,8 +88,10 @@ TEST_F(CliCheckTest, AHandMendedFileIsJudgedAsItStands) {
     const QString mended = put("mended/Refile_pur04.xml", text);
     const Result result = Cli(folder() + QStringList{"--check", mended});
     EXPECT_EQ(result.status, 0) << result.out.toStdString();
+    // One file, said as one; a clean check has no messages and no heading for them.
+    EXPECT_TRUE(result.out.startsWith("Quillon: check of 1 file\n")) << result.out.toStdString();
     EXPECT_TRUE(QString::fromUtf8(result.out)
-                    .contains("Validation errors:\n  (none)\n\nFiles:\n  " + Native(mended) +
+                    .endsWith("Validation errors:\n  (none)\n\nFiles:\n  " + Native(mended) +
                               ": purchase, valid\n"))
         << result.out.toStdString();
     EXPECT_EQ(Read(mended), text);

@@ -212,8 +212,8 @@ TEST_F(CliTest, TheReadableReportAndItsProgressLines) {
     const QStringList progress = QString::fromUtf8(result.err).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(progress.size(), 4) << result.err.toStdString();
     EXPECT_TRUE(progress.at(0).startsWith("purchase: ") &&
-                progress.at(0).endsWith(": 4 records written, 1 bills left out, NOT valid"));
-    EXPECT_TRUE(progress.at(2).endsWith(": 4 records written, 1 bills left out, valid"));
+                progress.at(0).endsWith(": 4 records written, 1 bill left out, NOT valid"));
+    EXPECT_TRUE(progress.at(2).endsWith(": 4 records written, 1 bill left out, valid"));
 }
 
 TEST_F(CliTest, AMonthWhoseFilesAreValid) {

@@ -71,7 +71,7 @@ TEST_F(GenerationWindowTest, TheNoteShowsTheProgress) {
             noteWithTheBox = find<QLabel>("Label10")->text();
     };
     generate();
-    EXPECT_EQ(noteWithTheBox, "Writing Refile_pur_rtn04.xml: 1 of 1 bills");
+    EXPECT_EQ(noteWithTheBox, "Writing Refile_pur_rtn04.xml: 1 of 1 bill");
 }
 
 // Each file's VAT total is in its label before that file's "Validation failed" box.
