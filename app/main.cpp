@@ -41,6 +41,19 @@ void ShowText(const QString& text, bool error) {
 int main(int argc, char** argv) {
     quillon::MakeNonDumpable();
     quillon::MarkRunning();
+#ifndef _WIN32
+    {
+        // --help and --version answer without a display: the window's application would end the
+        // program where it cannot reach one (over ssh, in a script).
+        QCoreApplication early(argc, argv);
+        const quillon::WindowArguments asked =
+            quillon::ParseWindowArguments(QCoreApplication::arguments());
+        if (asked.mode != quillon::WindowArguments::Run && asked.error.isEmpty()) {
+            ShowText(asked.text, false);
+            return 0;
+        }
+    }
+#endif
     quillon::QuillonApplication app(argc, argv);
     const quillon::WindowArguments arguments =
         quillon::ParseWindowArguments(QCoreApplication::arguments());
