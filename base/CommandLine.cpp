@@ -23,7 +23,11 @@ QString RefusalText(const QCommandLineParser& parser) {
 
 QString OptionsHelp(const QCommandLineParser& parser) {
     const QString help = parser.helpText();
-    return help.mid(help.indexOf(QLatin1String("\nOptions:")));
+    // Qt's --help-all (its own options) says nothing of the program's.
+    QStringList lines =
+        help.mid(help.indexOf(QLatin1String("\nOptions:"))).split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.contains(QLatin1String("--help-all")); });
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace quillon

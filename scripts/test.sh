@@ -14,6 +14,7 @@ fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/server.sh"
+source "$root/scripts/lib/skipped.sh"
 
 jobs=$(quillon_jobs)
 quillon_install_packages
@@ -36,9 +37,11 @@ quillon_start_server
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" "${repeat[@]}"
+quillon_skipped_summary "$root/build"
 
 build "$root/build-sanitize" -DQUILLON_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions="$root/tests/lsan-suppressions.txt":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+quillon_skipped_summary "$root/build-sanitize"

@@ -9,7 +9,7 @@ QUILLON_PACKAGES=(
     libxml2-dev libxml2-utils
     libgtest-dev
     xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2 time bc clang-format
-    dpkg-dev desktop-file-utils help2man lintian appstream man-db openssl
+    dpkg-dev desktop-file-utils lintian appstream man-db openssl
 )
 
 # How many jobs the builds and test runs use: QUILLON_JOBS, else every core.

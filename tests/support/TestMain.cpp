@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     if (!listing && (qEnvironmentVariableIsEmpty("QUILLON_DB_PASSWORD") ||
                      qEnvironmentVariableIsEmpty("ODBCINI"))) {
         std::fputs("Skipped: these tests need the throwaway PostgreSQL server and ODBC set-up that "
-                   "`bash scripts/test.sh` starts.\n",
+                   "`bash scripts/test.sh` starts (for a few: `bash scripts/with-server.sh ctest "
+                   "--test-dir build -R NAME`).\n",
                    stderr);
         return 77; // CTest's SKIP_RETURN_CODE
     }

@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 
 #include "support/CaseNames.h"
+#include "support/ManualPage.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,10 @@ TEST(CliArgumentsTest, HelpVersionFolderAndTheEndOfOptions) {
     for (const auto& [arguments, error] : refused)
         EXPECT_EQ(quillon::ParseArguments(QStringList{"quillon-cli"} + arguments).error, error)
             << arguments.join(' ').toStdString();
+}
+
+TEST(ManualPageTest, QuillonClisPageCoversItsHelp) {
+    ExpectManualCovers(
+        QStringLiteral("quillon-cli.1"),
+        quillon::ParseArguments({QStringLiteral("quillon-cli"), QStringLiteral("--help")}).text);
 }

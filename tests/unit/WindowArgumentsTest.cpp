@@ -1,5 +1,7 @@
 #include "app/WindowArguments.h"
 
+#include "support/ManualPage.h"
+
 #include <gtest/gtest.h>
 
 using quillon::WindowArguments;
@@ -34,4 +36,10 @@ TEST(WindowArgumentsTest, HelpVersionFolderAndWhatIsRefused) {
         EXPECT_EQ(parsed.error, error) << arguments.join(' ').toStdString();
         EXPECT_TRUE(parsed.text.startsWith("Usage: quillon")) << "the usage follows the error";
     }
+}
+
+TEST(ManualPageTest, TheWindowsPageCoversItsHelp) {
+    ExpectManualCovers(
+        QStringLiteral("quillon.1"),
+        quillon::ParseWindowArguments({QStringLiteral("quillon"), QStringLiteral("--help")}).text);
 }
