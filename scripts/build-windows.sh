@@ -170,9 +170,10 @@ cp "$root/LICENSE" "$licences/Quillon-LICENSE.txt"
 # never by a wildcard: the folder may hold another program's files.
 package=$out/package
 rm -rf "$package"
-mkdir -p "$package/licences"
+mkdir -p "$package/licences" "$package/docs"
 cp -r "$dist"/. "$package/"
 cp "$licences"/* "$package/licences/"
+cp "$root"/docs/*.md "$package/docs/"
 files=$out/Quillon.files
 {
     (cd "$package" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)

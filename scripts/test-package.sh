@@ -82,8 +82,12 @@ grep -qx shop2014 "$work/list" || fail "shop2014 is not listed"
 
 status=0
 quillon-cli shop2014 APR >"$work/unready" 2>&1 || status=$?
-[ "$status" -eq 4 ] && grep -q "Load XSD failed" "$work/unready" ||
-    fail "a run without schemas (status $status)"
+[ "$status" -eq 3 ] && grep -q "so the files cannot be checked" "$work/unready" ||
+    fail "a run without schemas was not refused (status $status)"
+quillon-cli --check-setup >"$work/setup" && fail "the set-up check passed without schemas"
+grep -q '^FAULT  Schema eval_pur.xsd: ' "$work/setup" || fail "the set-up check did not name the schema"
+man -l /usr/share/man/man1/quillon-cli.1.gz 2>/dev/null | grep -q 'EXIT STATUS' ||
+    fail "the installed manual page of quillon-cli has no EXIT STATUS"
 
 # The schemas for all users, as an administrator puts them into /usr/local/share/quillon/XSD.
 mkdir -p "$work/shared/quillon/XSD"
