@@ -343,6 +343,7 @@ void MainWindow::fillMonths() {
 
 bool MainWindow::StartUp() {
     WaitCursor wait;
+    m_connectFailed = false;
     fillMonths();
     QString reason;
     while (!m_session.ConnectServer(&reason)) {

@@ -12,7 +12,7 @@
 
 namespace quillon {
 
-SetupCheckView::SetupCheckView(std::function<QString()> check, QWidget* parent)
+SetupCheckView::SetupCheckView(std::function<QString()> check, QWidget* parent, Use use)
     : QDialog(parent), m_check(std::move(check)), m_text(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("SetupCheckView"));
     setWindowTitle(QStringLiteral("Set-up check"));
@@ -26,6 +26,13 @@ SetupCheckView::SetupCheckView(std::function<QString()> check, QWidget* parent)
         buttons->addButton(QStringLiteral("Check &Again"), QDialogButtonBox::ActionRole);
     again->setObjectName(QStringLiteral("btn_CheckAgain"));
     connect(again, &QPushButton::clicked, this, &SetupCheckView::checkAgain);
+    if (use == AtStartUp) {
+        QPushButton* connect =
+            buttons->addButton(QStringLiteral("C&onnect Again"), QDialogButtonBox::AcceptRole);
+        connect->setObjectName(QStringLiteral("btn_ConnectAgain"));
+        connect->setDefault(true);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    }
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);

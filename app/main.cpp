@@ -95,18 +95,18 @@ int main(int argc, char** argv) {
         window.setPasswordRetry([] { return quillon::AskPassword(); });
     messages.setParent(&window);
     QObject::connect(&window, &quillon::MainWindow::failed, &app, &QApplication::exit);
-    if (!window.StartUp()) {
-        // Which step of the set-up is wrong, and how to put it right, before the program ends.
-        if (window.connectFailed()) {
-            quillon::SetupCheckView check(
-                [&folder, &session] {
-                    return quillon::SetupText(
-                        quillon::CheckSetup({folder.folder, session.password()}));
-                },
-                &window);
-            check.exec();
-        }
-        return 1;
+    // Where the server cannot be reached: which step of the set-up is wrong and how to put it
+    // right; once it is, Connect Again tries again with the password already given.
+    while (!window.StartUp()) {
+        if (!window.connectFailed())
+            return 1;
+        quillon::SetupCheckView check(
+            [&folder, &session] {
+                return quillon::SetupText(quillon::CheckSetup({folder.folder, session.password()}));
+            },
+            &window, quillon::SetupCheckView::AtStartUp);
+        if (check.exec() != QDialog::Accepted)
+            return 1;
     }
     window.show();
     return app.exec();
