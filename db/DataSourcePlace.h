@@ -13,6 +13,8 @@ struct DataSourcePlace {
     QString driver;            // the driver as the data source names it
     bool driverRegistered = false;
     QString driverFile; // the driver's library, where known
+    // Whether it is there; a bare file name (Debian's psqlodbcw.so) is the driver manager's to find
+    // in its own folder, and is taken as there: the login loads it.
     bool driverFileExists = false;
     QString server; // Servername, Port and SSLmode as the data source sets them
     QString port;

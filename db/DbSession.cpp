@@ -228,6 +228,11 @@ QString UnableToConnectText(const QString& reason, const QString& settingsFile,
                                  "up for the PostgreSQL ODBC driver, naming the accounting "
                                  "server's host and port, in %1.")
                       .arg(DataSourceFilesText());
+    else if (says("can't open lib") || says("IM003"))
+        meaning = QStringLiteral("The ODBC driver that the data source edb names cannot be loaded: "
+                                 "install the PostgreSQL ODBC driver (Debian's odbc-postgresql), "
+                                 "registered in %1.")
+                      .arg(DriverRegistryText());
     else if (says("could not connect") || says("connection refused") || says("timeout expired") ||
              says("could not translate host name") || says("no route to host"))
         meaning = QStringLiteral("The accounting server that the ODBC data source edb names cannot "

@@ -21,6 +21,7 @@ struct SetupChange {
     QFile::Permissions settingsMode = QFile::ReadOwner | QFile::WriteOwner;
     bool noSettingsFile = false;
     std::function<QString(QString)> odbcIni; // the data source file, from the test server's
+    QString driverLines;                     // added to the drivers' file, with odbcIni
     std::function<void(const QString& program)> folder; // changes the program folder
     QString folderArgument;                             // relative to the program folder
 };
@@ -48,9 +49,10 @@ SetupChange NoSettingsFile() {
     change.noSettingsFile = true;
     return change;
 }
-SetupChange OdbcIni(std::function<QString(QString)> odbcIni) {
+SetupChange OdbcIni(std::function<QString(QString)> odbcIni, const QString& driverLines = {}) {
     SetupChange change;
     change.odbcIni = std::move(odbcIni);
+    change.driverLines = driverLines;
     return change;
 }
 SetupChange Folder(std::function<void(const QString&)> folder, const QString& argument = {}) {
@@ -101,6 +103,9 @@ TEST_P(SetupCheckTest, NamesEachFaultWithItsFix) {
         ASSERT_TRUE(QFile::setPermissions(settings, setup.settingsMode));
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The machine's own folders for all users hold no schema for these cases.
+    QTemporaryDir shared;
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), shared.path());
     QTemporaryDir odbc;
     if (setup.odbcIni) {
         QFile original(qEnvironmentVariable("ODBCINI"));
@@ -109,8 +114,12 @@ TEST_P(SetupCheckTest, NamesEachFaultWithItsFix) {
         ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
         changed.write(setup.odbcIni(QString::fromUtf8(original.readAll())).toUtf8());
         // The test server's folder holds its odbc.ini as the system's data sources too.
-        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ODBCSYSINI") + "/odbcinst.ini",
-                                odbc.filePath(QStringLiteral("odbcinst.ini"))));
+        QFile drivers(qEnvironmentVariable("ODBCSYSINI") + "/odbcinst.ini");
+        ASSERT_TRUE(drivers.open(QIODevice::ReadOnly));
+        QFile driversCopy(odbc.filePath(QStringLiteral("odbcinst.ini")));
+        ASSERT_TRUE(driversCopy.open(QIODevice::WriteOnly));
+        driversCopy.write(drivers.readAll() + '\n' + setup.driverLines.toUtf8());
+        driversCopy.close();
         environment.insert(QStringLiteral("ODBCINI"), changed.fileName());
         environment.insert(QStringLiteral("ODBCSYSINI"), odbc.path());
     }
@@ -167,8 +176,12 @@ TEST_P(SetupCheckTest, NamesEachFaultWithItsFix) {
         const QString mark = step.value("status").toString() == "ok"      ? "OK     "
                              : step.value("status").toString() == "fault" ? "FAULT  "
                                                                           : "-      ";
-        EXPECT_EQ(lines.at(i),
-                  mark + step.value("name").toString() + ": " + step.value("text").toString());
+        // Other tests' data files come and go between the two runs: that line by its start.
+        if (step.value("step").toString() == "dataFiles")
+            EXPECT_TRUE(lines.at(i).startsWith(mark + step.value("name").toString() + ": "));
+        else
+            EXPECT_EQ(lines.at(i),
+                      mark + step.value("name").toString() + ": " + step.value("text").toString());
     }
 }
 
@@ -194,6 +207,22 @@ INSTANTIATE_TEST_SUITE_P(
                       return Replaced(ini, "^Driver=.*$", "Driver=No Such Driver");
                   }),
                   "driver", "No Such Driver, which is not registered.*odbcinst\\.ini"},
+        SetupCase{"DriverLibraryGone",
+                  OdbcIni(
+                      [](const QString& ini) {
+                          return Replaced(ini, "^Driver=.*$", "Driver=Gone Driver");
+                      },
+                      "[Gone Driver]\nDriver=/no/such/psqlodbcw.so\n"),
+                  "driver", "names its library /no/such/psqlodbcw\\.so, which is not there"},
+        // Debian's own registration names the library by its file name alone, for the driver
+        // manager to find in its folder.
+        SetupCase{"DriverByItsFileName",
+                  OdbcIni(
+                      [](const QString& ini) {
+                          return Replaced(ini, "^Driver=.*$", "Driver=Bare Driver");
+                      },
+                      "[Bare Driver]\nDriver=psqlodbcw.so\n"),
+                  nullptr, nullptr},
         SetupCase{"ServerUnreachable",
                   OdbcIni([](const QString& ini) { return Replaced(ini, "^Port=.*$", "Port=1"); }),
                   "server",

@@ -11,6 +11,8 @@ TEST(ConnectFailureTextTest, KnownReasonsInPlainWords) {
     } cases[] = {
         {"[unixODBC][Driver Manager]Data source name not found and no default driver specified",
          "The ODBC data source edb is not set up on this computer"},
+        {"[unixODBC][Driver Manager]Can't open lib '/x/psqlodbcw.so' : file not found",
+         "The ODBC driver that the data source edb names cannot be loaded"},
         {"could not connect to server: Connection refused", "cannot be reached"},
         {"timeout expired", "cannot be reached"},
         {"FATAL: password authentication failed for user \"SYSTEM\"",
