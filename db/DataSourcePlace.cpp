@@ -89,8 +89,8 @@ DataSourcePlace LocateDataSource() {
         place.driverRegistered = isPath || Registered(environment, place.driver);
         place.driverFile = isPath ? place.driver : DriverLibrary(place.driver);
         place.driverFileExists =
-            !place.driverFile.isEmpty() &&
-            (!QDir::isAbsolutePath(place.driverFile) || QFileInfo(place.driverFile).isFile());
+            !QDir::isAbsolutePath(place.driverFile) || QFileInfo(place.driverFile).isFile();
+        place.settingsReadable = !ReadDataSourceSettings().keys.isEmpty();
         place.server = DataSourceValue(QStringLiteral("Servername"));
         if (place.server.isEmpty())
             place.server = DataSourceValue(QStringLiteral("Server"));

@@ -14,8 +14,11 @@ struct DataSourcePlace {
     bool driverRegistered = false;
     QString driverFile; // the driver's library, where known
     // Whether it is there; a bare file name (Debian's psqlodbcw.so) is the driver manager's to find
-    // in its own folder, and is taken as there: the login loads it.
+    // in its own folder, and is taken as there, as is one not known here: the login loads it.
     bool driverFileExists = false;
+    // Whether the data source's own settings can be read here (not where another driver manager
+    // holds them, as under wine, where the host's unixODBC does).
+    bool settingsReadable = false;
     QString server; // Servername, Port and SSLmode as the data source sets them
     QString port;
     QString sslMode;

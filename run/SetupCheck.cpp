@@ -104,7 +104,15 @@ QString CheckDataSource(Steps& steps) {
         notLogin = QStringLiteral("Not checked: the driver cannot be loaded.");
     } else {
         Add(steps, "driver", driver, SetupStep::Ok,
-            QStringLiteral("%1 (%2).").arg(place.driver, place.driverFile));
+            place.driverFile.isEmpty()
+                ? QStringLiteral("%1, registered with the driver manager.").arg(place.driver)
+                : QStringLiteral("%1 (%2).").arg(place.driver, place.driverFile));
+    }
+    if (!place.settingsReadable) {
+        Add(steps, "server", server, SetupStep::NotChecked,
+            QStringLiteral("Not checked: the data source's settings cannot be read here; the "
+                           "login below goes where it leads."));
+        return notLogin;
     }
     const QString at =
         QStringLiteral("%1, port %2")
@@ -262,6 +270,17 @@ std::vector<SetupStep> CheckSetup(const SetupCheckRequest& request) {
     Steps steps;
     const std::optional<QString> password = CheckSettings(steps, request);
     CheckLogin(steps, password, CheckDataSource(steps));
+    // A server that could not be asked alone is reached all the same where the login went through.
+    const auto find = [&steps](const char* key) {
+        return std::find_if(steps.begin(), steps.end(), [key](const SetupStep& step) {
+            return step.step == QLatin1String(key);
+        });
+    };
+    if (const auto server = find("server"), login = find("login");
+        server->status == SetupStep::NotChecked && login->status == SetupStep::Ok)
+        *server = {server->step, server->name, SetupStep::Ok,
+                   QStringLiteral("Reached by the login below (the data source's settings cannot "
+                                  "be read here).")};
     CheckFolders(steps, request);
     return steps;
 }

@@ -80,6 +80,13 @@ for file in "$work"/linux/04/*.xml; do
     cmp "$file" "$windows/04/$(basename "$file")" ||
         fail "$(basename "$file") differs between the Linux and the Windows run"
 done
+# The set-up check of the Windows program passes on this set-up: the data source's own settings
+# live in the host's driver manager here, and the login stands for the server's step.
+status=0
+"$wine" "$root/build-windows/dist/quillon-cli.exe" --folder "$(windows_path "$windows")" \
+    --check-setup >"$work/setup" || status=$?
+[ "$status" -eq 0 ] || fail "the set-up check exited $status: $(tr -d '\r' <"$work/setup")"
+grep '^OK     Login as SYSTEM: ' "$work/setup" >/dev/null || fail "the set-up check did not log in"
 # Over TLS: a data source that asks for it and a database that the server takes over TLS alone.
 # The lists keep to TLS through the Windows libpq (one without it would be refused there, and the
 # report would say the lists went through ODBC); the files are the Linux run's, byte for byte.
