@@ -94,7 +94,6 @@ inline const QString kNoCompanyRecordTip =
 inline const QString kNotYetKnown = QString(QChar(0x2026));
 
 // The message before "OVER" of a run whose written files are all valid.
-inline const QString kAllFilesValid = QStringLiteral("Every file of the month is valid.");
 
 // The controls, top to bottom.
 const QList<ControlSpec>& MainWindowControls();

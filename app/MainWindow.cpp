@@ -301,6 +301,19 @@ void MainWindow::buildControls() {
     m_cancel->installEventFilter(this);
 }
 
+QString MainWindow::shownCaption(const char* control) const {
+    for (const AccessibleNaming& naming : AccessibleNamings()) {
+        if (qstrcmp(naming.control, control) != 0 || naming.captions.isEmpty())
+            continue;
+        QStringList captions;
+        for (const QString& caption : naming.captions)
+            if (auto* label = qobject_cast<QLabel*>(m_controls.value(caption)))
+                captions << ShownText(*label);
+        return captions.join(QStringLiteral(", "));
+    }
+    return m_controls.value(QLatin1String(control))->accessibleName();
+}
+
 void MainWindow::nameControls() {
     for (const AccessibleNaming& naming : AccessibleNamings()) {
         QWidget* named = m_controls.value(QLatin1String(naming.control));
@@ -453,6 +466,7 @@ void MainWindow::generateFiles() {
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
     m_runFolder = MonthFolderOf(m_programFolder, request.month);
+    m_listMonth = request.month;
     ClearStopRequest();
     m_run = std::make_unique<BackgroundRun>(
         m_session, request, m_errors, m_messages, this,
@@ -516,6 +530,9 @@ void MainWindow::endRun() {
                                    ? QLatin1Char('\n') + ProgramFolderNote(m_programFolder)
                                    : QString();
         if (error->code() == ErrorCode::Interrupted) {
+            // What it had found is no month's: the list goes with the figures.
+            m_errors.clear();
+            m_listHeading.reset();
             showNote(QStringLiteral("The run was cancelled; the month folder %1 was not changed.")
                          .arg(m_runFolder) +
                      advice);
@@ -536,13 +553,6 @@ void MainWindow::endRun() {
     // the next run.
     showNote(FilesStatusText(result, m_runFolder) + QLatin1Char('\n') +
              ChangesLine(result.changes, m_listHeading ? m_listHeading->dataFile : QString()));
-    const bool anyWritten =
-        std::any_of(result.files.begin(), result.files.end(),
-                    [](const auto& entry) { return !entry.value.path.isEmpty(); });
-    const bool allValid = std::all_of(result.files.begin(), result.files.end(),
-                                      [](const auto& entry) { return entry.value.valid != false; });
-    if (anyWritten && allValid)
-        m_messages.information(kAllFilesValid);
     m_messages.information(kOver);
 }
 
@@ -641,12 +651,19 @@ void MainWindow::printErrors(QPagedPaintDevice& printer) const {
     PrintHeading heading = m_listHeading.value_or(currentHeading());
     heading.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     if (heading.checkedFiles.isEmpty()) {
-        // The summary as the window shows it, each figure under the name of its caption.
+        // The summary as the window shows it: each figure beside its captions as they read now
+        // (the VAT's caption says Payable or Refundable), a caption not on a line of its own.
         QString figures;
-        for (const auto& [field, label] : m_summary)
+        for (const auto& [field, label] : m_summary) {
+            const auto captioned = [name = QLatin1String(field.label)](const AccessibleNaming& n) {
+                return n.captions.contains(name);
+            };
+            if (std::any_of(AccessibleNamings().begin(), AccessibleNamings().end(), captioned))
+                continue;
             figures +=
                 QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>")
-                    .arg(label->accessibleName().toHtmlEscaped(), label->text().toHtmlEscaped());
+                    .arg(shownCaption(field.label).toHtmlEscaped(), label->text().toHtmlEscaped());
+        }
         heading.summaryHtml =
             QStringLiteral("<h3>VAT summary</h3><table cellspacing=\"0\" cellpadding=\"2\">%1"
                            "</table>")
@@ -748,10 +765,14 @@ bool MainWindow::saveErrorsCsv(const QString& path) {
 QString MainWindow::proposedListPath(const QString& extension) const {
     static const QRegularExpression unsafe(QStringLiteral("[^\\w.-]"),
                                            QRegularExpression::UseUnicodePropertiesOption);
-    const QString dataFile =
-        QString(m_dataFiles->currentText()).replace(unsafe, QStringLiteral("_"));
-    const QString code = MonthCode(m_months->currentData().toInt());
-    const QString month = MonthFolderOf(m_programFolder, m_months->currentData().toInt());
+    // The list's own data file and month where it is a run's, whatever is chosen now: its paper
+    // is filed under the month it belongs to.
+    const bool ofARun = m_listHeading && m_listHeading->checkedFiles.isEmpty() && m_listMonth > 0;
+    const int number = ofARun ? m_listMonth : m_months->currentData().toInt();
+    const QString dataFile = QString(ofARun ? m_listHeading->dataFile : m_dataFiles->currentText())
+                                 .replace(unsafe, QStringLiteral("_"));
+    const QString code = MonthCode(number);
+    const QString month = MonthFolderOf(m_programFolder, number);
     return QDir(QFileInfo(month).isDir() ? month : m_programFolder)
         .filePath(QStringLiteral("%1-%2-errors.%3").arg(dataFile, code, extension));
 }

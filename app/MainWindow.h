@@ -61,9 +61,10 @@ public:
     // chosen (proposed as <data file>-<MM>-errors.pdf in the month folder); one that cannot be
     // written is said in a message box.
     bool saveErrorsPdf(const QString& path);
-    // Where the error list is proposed to go: <data file>-<MM>-errors.<extension> in the chosen
-    // month's folder where it exists, else in the program folder; a character that a file name
-    // cannot hold becomes _.
+    // Where the error list is proposed to go: <data file>-<MM>-errors.<extension> in the month's
+    // folder where it exists, else in the program folder, the data file and month being the run's
+    // whose rows the list holds (else the chosen ones); a character that a file name cannot hold
+    // becomes _.
     QString proposedListPath(const QString& extension) const;
     // Shows the lines of the record a row of the error list comes from, as a double click on the
     // row does; null for a row that has no record.
@@ -99,6 +100,8 @@ private:
     void buildControls();
     // Gives the controls their accessible names and the captions their buddies.
     void nameControls();
+    // A control's captions as they read now, joined as its accessible name joins them.
+    QString shownCaption(const char* control) const;
     // Puts the error list and the buttons under it where the form's size has them.
     void placeControls();
     void fillMonths();
@@ -162,6 +165,7 @@ private:
     // What the error list holds: the heading of its printout, and the reconciliation of the run
     // it comes from (none for a check).
     std::optional<PrintHeading> m_listHeading;
+    int m_listMonth = 0; // of the run whose rows the list holds, 1 to 12
     std::optional<PerKind<TallyTable>> m_tally;
     std::optional<RunChanges> m_changes;
     // Each figure of the summary with its label, found once.

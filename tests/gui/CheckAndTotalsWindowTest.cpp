@@ -63,16 +63,22 @@ TEST_F(CheckAndTotalsWindowTest, TheTotalsOfTheRunOnRequestAndInThePrintout) {
     for (const QString& line : kShownLines)
         EXPECT_TRUE(printed.mid(tallyAt).contains(line)) << line.toStdString();
     EXPECT_TRUE(printed.contains("Data file: " + books.name()));
-    // The summary as the window shows it, each figure named by its caption.
+    // The summary as the window shows it, each figure named by its caption as it reads now (the
+    // VAT's says payable or refundable), and no caption on a line of its own.
     const qsizetype summaryAt = printed.indexOf("VAT summary");
     ASSERT_GE(summaryAt, 0) << printed.toStdString();
     EXPECT_LT(summaryAt, printed.indexOf("is not valid")) << "on the first page, before the rows";
-    for (const auto& [control, caption] : {std::pair{"lbl_InputVAT_Plus", "Input Vat (+)"},
-                                           {"lbl_TaxAmt", "VAT Pay/Ref"},
-                                           {"lbl_Sal_URD_VAT_Amt", "URD Sales, VAT Amt"}}) {
-        const QString line = QString::fromLatin1(caption) + " " + find<QLabel>(control)->text();
+    const QString vat = find<QLabel>("lbl_TaxPayableRefundable")->text();
+    ASSERT_NE(vat, "VAT Pay/Ref") << "a run names the VAT's direction";
+    for (const auto& [control, caption] :
+         {std::pair{"lbl_InputVAT_Plus", QString("Input Vat (+)")},
+          {"lbl_TaxAmt", vat},
+          {"lbl_Sal_URD_VAT_Amt", QString("URD Sales, VAT Amt")}}) {
+        const QString line = caption + " " + find<QLabel>(control)->text();
         EXPECT_TRUE(printed.contains(line)) << line.toStdString() << "\n" << printed.toStdString();
     }
+    EXPECT_FALSE(printed.contains("VAT Pay/Ref")) << printed.toStdString();
+    EXPECT_EQ(printed.count(vat), 1) << printed.toStdString();
 }
 
 // Check File... checks chosen files as the run checks its own: the rows with their records, the

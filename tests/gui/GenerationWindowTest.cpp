@@ -1,6 +1,7 @@
 #include "support/ReturnFixture.h"
 #include "support/WindowFixture.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -145,7 +146,7 @@ TEST_F(GenerationWindowTest, NoMonthOrNoDataFileDoesNothing) {
 }
 
 // After a run the note says where each file went, or that there was nothing to write for it, and
-// whether it is valid; a run whose files are all valid says so before "OVER".
+// whether it is valid.
 TEST_F(GenerationWindowTest, TheFilesOfTheRunAndWhetherTheyAreValid) {
     generate();
     const QString folder = QDir::toNativeSeparators(programFolder.filePath("04"));
@@ -158,7 +159,8 @@ TEST_F(GenerationWindowTest, TheFilesOfTheRunAndWhetherTheyAreValid) {
     books.exec("delete from daybok where v_type = 'DN'");
     messages.shown.clear();
     generate();
-    EXPECT_EQ(messages.shown, QStringList({"Every file of the month is valid.", "OVER"}));
+    // The run ends with OVER alone, as quillon-cli's: the note says each file is valid.
+    EXPECT_EQ(messages.shown, QStringList({"OVER"}));
     EXPECT_TRUE(find<QLabel>("Label10")->text().startsWith("Written into " + folder +
                                                            ": Refile_pur04.xml valid."));
 }
@@ -273,6 +275,22 @@ TEST_F(GenerationWindowTest, ARunCanBeCancelledAndChangesNothing) {
     EXPECT_TRUE(find<QPushButton>("Command1")->isEnabled());
     EXPECT_FALSE(find<QPushButton>("btn_Cancel")->isEnabled());
     EXPECT_TRUE(find<QWidget>("grd_Errors")->hasFocus());
+    // Nothing the cancelled run had found stands as the month's: no row, no figure.
+    EXPECT_TRUE(window.errorList().rows().isEmpty());
+    EXPECT_EQ(label("lbl_TaxAmt"), "0.00");
+    EXPECT_EQ(label("lbl_InputVAT_Plus"), "0.00");
+}
+
+// A run's list is printed and saved under its own data file and month, whatever is chosen since:
+// after April, with May chosen, the papers still say April.
+TEST_F(GenerationWindowTest, TheListIsFiledUnderItsOwnMonth) {
+    generate();
+    ASSERT_FALSE(window.errorList().rows().isEmpty());
+    auto* months = find<QComboBox>("Combo1");
+    months->setCurrentIndex(months->findText("MAY"));
+    const QString april = QDir(programFolder.filePath("04")).filePath(books.name() + "-04-errors.");
+    EXPECT_EQ(window.proposedListPath("pdf"), april + "pdf");
+    EXPECT_EQ(window.proposedListPath("csv"), april + "csv");
 }
 
 // Closing the window during a run asks whether to cancel it: No lets the run go on to its end,
