@@ -89,6 +89,11 @@ const QList<AccessibleNaming>& AccessibleNamings();
 inline const QString kNoCompanyRecordTip =
     QStringLiteral("The data file %1 has no company record that can be read (the table super, "
                    "with the financial year's dates): no return can be made from it.");
+// The same for a company record whose start date (dt1) cannot be read.
+inline const QString kNoStartDateTip =
+    QStringLiteral("The company record of the data file %1 has no start date of the financial "
+                   "year that can be read (dt1): the date shown is the one last read, and no "
+                   "return can be made from it until the record has one.");
 
 // What a figure of the summary shows from the start of a run until the run sets it.
 inline const QString kNotYetKnown = QString(QChar(0x2026));

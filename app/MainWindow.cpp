@@ -71,6 +71,15 @@ QFont ControlFont() {
     return font;
 }
 
+// Messages kept to be shown at a moment of the window's choosing; a question is answered no.
+class HeldMessages : public Messages {
+public:
+    void information(const QString& text) override { texts << text; }
+    void critical(const QString& text) override { texts << text; }
+    bool question(const QString&) override { return false; }
+    QStringList texts;
+};
+
 // The text a control shows, without an access-key marker.
 QString ShownText(const QWidget& widget) {
     if (const auto* label = qobject_cast<const QLabel*>(&widget))
@@ -386,16 +395,9 @@ bool MainWindow::StartUp() {
 
 bool MainWindow::SelectFirstWithACompanyRecord() {
     // What selecting a data file would say is kept, and said only for the one chosen.
-    class Kept : public Messages {
-    public:
-        void information(const QString& text) override { texts << text; }
-        void critical(const QString& text) override { texts << text; }
-        bool question(const QString&) override { return false; }
-        QStringList texts;
-    };
     for (int i = 0; i < m_dataFiles->count(); ++i) {
         CompanySelection company;
-        Kept kept;
+        HeldMessages kept;
         try {
             SelectDataFile(m_session, m_dataFiles->itemText(i), company, kept);
         } catch (const QuillonError&) {
@@ -416,19 +418,27 @@ bool MainWindow::SelectFirstWithACompanyRecord() {
 
 void MainWindow::selectDataFile() {
     WaitCursor wait;
-    SelectDataFile(m_session, m_dataFiles->currentText(), m_company, m_messages);
+    // What the selection says (an incorrect TIN) comes once its dates are shown, not over the
+    // dates of the data file chosen before.
+    HeldMessages held;
+    SelectDataFile(m_session, m_dataFiles->currentText(), m_company, held);
     showCompany();
+    for (const QString& text : held.texts)
+        m_messages.information(text);
 }
 
 void MainWindow::showCompany() {
-    // Where the dates would be, a data file without a readable company record says so across
-    // the two boxes.
-    const bool read = m_company.recordRead;
-    m_startDate->setText(read ? m_company.startText : QString());
-    m_endDate->setText(read ? m_company.endText : QString());
-    m_startDate->setPlaceholderText(read ? QString() : QStringLiteral("No company"));
-    m_endDate->setPlaceholderText(read ? QString() : QStringLiteral("record"));
-    const QString why = read ? QString() : kNoCompanyRecordTip.arg(m_dataFiles->currentText());
+    // Where the dates would be, a data file without a company record says so across the two
+    // boxes; one whose start date cannot be read shows the start date last read, as the dates
+    // are kept, and says why no run can start.
+    const bool found = m_company.recordFound;
+    m_startDate->setText(found ? m_company.startText : QString());
+    m_endDate->setText(found ? m_company.endText : QString());
+    m_startDate->setPlaceholderText(found ? QString() : QStringLiteral("No company"));
+    m_endDate->setPlaceholderText(found ? QString() : QStringLiteral("record"));
+    const QString why = m_company.recordRead ? QString()
+                        : found              ? kNoStartDateTip.arg(m_dataFiles->currentText())
+                                             : kNoCompanyRecordTip.arg(m_dataFiles->currentText());
     m_startDate->setToolTip(why);
     m_endDate->setToolTip(why);
     m_startDate->setProperty("Tag", m_company.tinMarker);

@@ -78,6 +78,7 @@ bool ReadCompanyRecord(DbSession& session, CompanySelection& company) {
     }
     if (row.eof())
         return false;
+    company.recordFound = true;
 
     const std::optional<QDate> start = ReadDate(row, QStringLiteral("dt1"));
     if (start)
@@ -104,6 +105,7 @@ bool ReadCompanyRecord(DbSession& session, CompanySelection& company) {
 void SelectDataFile(DbSession& session, const QString& dataFile, CompanySelection& company,
                     Messages& messages) {
     company.recordRead = false;
+    company.recordFound = false;
     session.ConnectDataFile(dataFile);
     const bool incorrectTin = ReadCompanyRecord(session, company);
     // No snapshot is held on the server while the window waits for the user.

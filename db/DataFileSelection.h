@@ -27,6 +27,9 @@ struct CompanySelection {
     // False when the chosen data file's company record or its start date could not be read: the
     // values above may then belong to another data file, and no run may use them.
     bool recordRead = false;
+    // Whether the chosen data file has a company record at all: one without a readable start date
+    // shows the start date last read (or 30/12/1899) and its own end date.
+    bool recordFound = false;
 };
 
 // Reconnects read-only to the data file and reads its company record (the first row of super):

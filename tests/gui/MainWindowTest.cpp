@@ -139,6 +139,37 @@ TEST_F(MainWindowTest, StartUpChoosesAFileWithACompanyRecord) {
     EXPECT_TRUE(find<QLineEdit>("Text2")->placeholderText().isEmpty());
 }
 
+// A record without a readable start date is still a record: the start date last read shows with
+// its own end date (as the selection keeps them), a tooltip says why no run can start, and the
+// run is refused. An incorrect TIN is said once the new data file's dates are in their boxes.
+TEST_F(MainWindowTest, TheDatesAreShownBeforeWhatTheSelectionSays) {
+    TestDataFile good(QStringLiteral("dtgood"));
+    good.exec("insert into super values ('2013-04-01', '2014-03-31', '29710123456')");
+    TestDataFile noStart(QStringLiteral("dtnull"));
+    noStart.exec("insert into super values (NULL, '2015-03-31', '29710123456')");
+    TestDataFile wrongTin(QStringLiteral("dttin"));
+    wrongTin.exec("insert into super values ('2016-04-01', '2017-03-31', '2971')");
+    InstallSampleSchemas(programFolder.path());
+    ASSERT_TRUE(startUp());
+    choose(good.name());
+    choose(noStart.name());
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), quillon::ShownDate(QDate(2013, 4, 1)));
+    EXPECT_EQ(find<QLineEdit>("Text2")->text(), quillon::ShownDate(QDate(2015, 3, 31)));
+    EXPECT_TRUE(find<QLineEdit>("Text1")->placeholderText().isEmpty());
+    EXPECT_TRUE(find<QLineEdit>("Text1")->toolTip().contains("no start date"))
+        << find<QLineEdit>("Text1")->toolTip().toStdString();
+    messages.shown.clear();
+    generate();
+    EXPECT_EQ(messages.shown, QStringList{"COMPANY RECORD COULD NOT BE READ. CAN NOT PROCEED"});
+
+    QString startShown;
+    messages.onShow = [&](const QString&) { startShown = find<QLineEdit>("Text1")->text(); };
+    messages.shown.clear();
+    choose(wrongTin.name());
+    EXPECT_EQ(messages.shown, QStringList{"YOUR TIN FOUND TO BE INCORRECT. CHECK THE SAME"});
+    EXPECT_EQ(startShown, quillon::ShownDate(QDate(2016, 4, 1)));
+}
+
 TEST_F(MainWindowTest, MonthListStartsOnApril) {
     ASSERT_TRUE(startUp());
     QComboBox* months = find<QComboBox>("Combo1");
