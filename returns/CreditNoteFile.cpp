@@ -91,6 +91,10 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
             continue;
         }
         generator.countTax(vat);
+        QStringList defaulted = party.defaulted;
+        if (vouchers.isNull(QStringLiteral("cn_no")))
+            defaulted.prepend(NullNumberText(name.numberColumn));
+        generator.noteDefaults(number, date, defaulted);
         generator.writeRecord({number, date, party.selTin, party.selName, AmountText(net),
                                AmountText(vat), QStringLiteral("0"), AmountText(net + vat),
                                QStringLiteral("NA"), date},

@@ -26,4 +26,14 @@ QString MissingAccountText(const ReturnKind& kind, const QString& number, const 
            QStringLiteral(" omitted because ") + account;
 }
 
+QString NullNumberText(const QString& column) {
+    return QStringLiteral("its number (%1) is null, so an empty number is written").arg(column);
+}
+
+QString DefaultedText(const ReturnKind& kind, const QString& number, const QString& dateText,
+                      const QString& what) {
+    return kind.naming.label + number + QStringLiteral(" Dated:") + dateText +
+           QStringLiteral(" written, but ") + what;
+}
+
 } // namespace quillon

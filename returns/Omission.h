@@ -22,4 +22,12 @@ QString UnreadableText(const ReturnKind& kind, const QString& number, const QStr
 QString MissingAccountText(const ReturnKind& kind, const QString& number, const QString& dateText,
                            std::optional<std::int64_t> accountCode);
 
+// What DefaultedText says of a bill whose number is null: an empty number is written.
+QString NullNumberText(const QString& column);
+
+// The error-list text for a bill written with a value that the books leave null, written by
+// default: what was null and what was written in its place.
+QString DefaultedText(const ReturnKind& kind, const QString& number, const QString& dateText,
+                      const QString& what);
+
 } // namespace quillon

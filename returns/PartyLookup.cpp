@@ -47,12 +47,33 @@ PartyLookup PartyOf(const Recordset& row, PartyScope scope) {
         party.status = PartyLookup::OutOfState;
         return party;
     }
+    if (row.isNull(QStringLiteral("party_tin")))
+        party.defaulted << QStringLiteral("its party's tin in ledger_acts is null, so the default "
+                                          "TIN %1 is written")
+                               .arg(kDefaultTin);
     const QString name =
         CleanText(TextOf(row, QStringLiteral("party_name"), QStringLiteral("name")));
+    if (row.isNull(QStringLiteral("party_name")))
+        party.defaulted << QStringLiteral("its party's name in ledger_acts is null, so no name is "
+                                          "written");
 
     QString city;
-    if (WholeNumber(row, QStringLiteral("party_city"), QStringLiteral("city")) &&
-        WholeNumber(row, QStringLiteral("city_code"), QStringLiteral("city.code")).value_or(0) != 0)
+    const std::optional<std::int64_t> cityCode =
+        WholeNumber(row, QStringLiteral("party_city"), QStringLiteral("city"));
+    const std::optional<std::int64_t> cityRow =
+        WholeNumber(row, QStringLiteral("city_code"), QStringLiteral("city.code"));
+    if (!cityCode)
+        party.defaulted << QStringLiteral("its party's city in ledger_acts is null, so no city is "
+                                          "written");
+    else if (!cityRow)
+        party.defaulted << QStringLiteral("its party's city %1 is not in city, so no city is "
+                                          "written")
+                               .arg(*cityCode);
+    else if (*cityRow != 0 && row.isNull(QStringLiteral("city_name")))
+        party.defaulted << QStringLiteral("the name of its party's city %1 is null, so no city is "
+                                          "written")
+                               .arg(*cityCode);
+    if (cityCode && cityRow.value_or(0) != 0)
         city = CleanText(TextOf(row, QStringLiteral("city_name"), QStringLiteral("city.name")));
     party.selName = SelNameOf(name, city);
     party.status = PartyLookup::Found;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -26,6 +27,9 @@ struct PartyLookup {
     Status status = NoAccount;
     QString selTin;
     QString selName;
+    // What of a found party is written by default because the books hold nothing for it (a null
+    // TIN, name, city, or a city code without a city row), each as the error list says it.
+    QStringList defaulted;
 };
 
 enum class PartyScope { InStateOnly, Any };
@@ -37,8 +41,9 @@ QString PartyJoin(const QString& accountExpression);
 extern const QString kPartyColumns;
 
 // The party of the current row of a list joined with PartyJoin: its TIN (the default TIN where it
-// is not 11 characters long or missing), its name and its city, cleaned of punctuation. A value
-// that cannot be read as the books hold it throws UnreadableValue.
+// is not 11 characters long or missing), its name and its city, cleaned of punctuation, and what
+// of it the books leave null and is written by default. A value that cannot be read as the books
+// hold it throws UnreadableValue.
 PartyLookup PartyOf(const Recordset& row, PartyScope scope);
 
 } // namespace quillon

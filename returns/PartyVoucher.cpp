@@ -50,6 +50,9 @@ std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const R
     }
     found.selTin = party.selTin;
     found.selName = party.selName;
+    found.defaulted = party.defaulted;
+    if (row.isNull(QStringLiteral("b_no")))
+        found.defaulted.prepend(NullNumberText(name.numberColumn));
     found.source = {"voucher", VoucherNumber(row), account};
     return found;
 }
@@ -97,6 +100,7 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
         generator.countTax(sums.tax);
         if (generator.kind().urdFigure != UrdFigure::None && voucher->selTin == kDefaultTin)
             generator.countUrd(sums.basic, sums.tax);
+        generator.noteDefaults(voucher->number, voucher->dateText, voucher->defaulted);
         generator.writeRecord(rules.values(*voucher, sums), {sums.basic, sums.tax},
                               voucher->source);
     }

@@ -24,9 +24,10 @@ std::int64_t VoucherNumber(const Recordset& row);
 struct PartyVoucher {
     QString selTin;
     QString selName;
-    QString number;      // b_no, cleaned of punctuation
-    QString dateText;    // bill_date as yyyy-MM-dd
-    RecordSource source; // the voucher and the party's account
+    QString number;        // b_no, cleaned of punctuation
+    QString dateText;      // bill_date as yyyy-MM-dd
+    RecordSource source;   // the voucher and the party's account
+    QStringList defaulted; // what is written by default, the books holding nothing for it
 };
 
 // The party of the current voucher row (joined by its account column with PartyJoin), in the

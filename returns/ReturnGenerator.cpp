@@ -116,6 +116,13 @@ void ReturnGenerator::report(const QString& message, BillAmounts amounts) {
     m_context.errors.addRow(m_kind.sectionCaption, message);
 }
 
+void ReturnGenerator::noteDefaults(const QString& number, const QString& dateText,
+                                   const QStringList& what) {
+    for (const QString& value : what)
+        m_context.errors.addRow(m_kind.sectionCaption,
+                                DefaultedText(m_kind, number, dateText, value));
+}
+
 void ReturnGenerator::omit(BillAmounts amounts, const QString& number, const QString& dateText,
                            const QString& selName) {
     if (m_kind.belowMinimumVatCounts)

@@ -76,6 +76,9 @@ public:
 
     // A row of the error list under this kind's caption, for a bill left out.
     void report(const QString& message, BillAmounts amounts);
+    // A row for each value of a bill that is written by default, the books holding none (the
+    // bill stays in its file).
+    void noteDefaults(const QString& number, const QString& dateText, const QStringList& what);
     // The row for a bill left out for its basic amount below Rs.1; its VAT counts in the total
     // where the kind says so.
     void omit(BillAmounts amounts, const QString& number, const QString& dateText,

@@ -108,6 +108,29 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param));
     });
 
+// What the books leave null is written by default and said: a null TIN, name or city, a city code
+// without a city row, a city row without a name; a value the books hold is not.
+TEST_F(PartyLookupTest, WhatIsWrittenByDefaultIsSaid) {
+    file.exec("insert into city values (3, NULL);\n"
+              "insert into ledger_acts values (11, 'Nameless City', 3, '29000000004')");
+    const struct {
+        std::int64_t code;
+        QStringList defaulted;
+    } cases[] = {
+        {1, {}},
+        {2, {}}, // a TIN of ten characters is the rules' default, not a null
+        {5, {"its party's tin in ledger_acts is null, so the default TIN 29000000000 is written"}},
+        {7, {}}, // city code 0: no city, as the rules say
+        {8,
+         {"its party's name in ledger_acts is null, so no name is written",
+          "its party's city in ledger_acts is null, so no city is written"}},
+        {9, {"its party's city 77 is not in city, so no city is written"}},
+        {11, {"the name of its party's city 3 is null, so no city is written"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lookup(c.code).defaulted, c.defaulted) << c.code;
+}
+
 // Where a code has several rows, the one used is the first in the table, as a look-up by that code
 // returns it.
 TEST_F(PartyLookupTest, OfDuplicateRowsTheFirstCounts) {

@@ -161,6 +161,46 @@ TEST_F(PurchaseFileTest, UnregisteredDealersAndOtherStates) {
     EXPECT_TRUE(errors.rows().isEmpty());
 }
 
+// Values the books leave null are written as before (the default TIN, an empty city or number),
+// and each gets a row naming the bill, the book and the column; the bill stays in the file and
+// counts as it did.
+TEST_F(PurchaseFileTest, NullValuesWrittenByDefaultAreSaid) {
+    books.exec("insert into ledger_acts values (5, 'Null Tin', 1, NULL), (6, 'No City', NULL, "
+               "'29111111111'), (7, 'Lost City', 77, '29111111112')");
+    purchase(1, "100", "5", "T1", 5);
+    purchase(2, "100", "5", "C1", 6);
+    purchase(3, "100", "5", "C2", 7);
+    books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, "
+               "amount) values (4, '2014-04-06', 'PR', NULL, '2014-04-06', 1, 16, 100)");
+    const ReturnOutcome outcome = generate();
+    const QByteArray file = read("04/Refile_pur04.xml");
+    EXPECT_EQ(file.count("<PurchaseInvoiceDetails>"), 4);
+    EXPECT_TRUE(file.contains("<SelTin>29000000000</SelTin>\r\n           <SelName>Null Tin "));
+    EXPECT_TRUE(file.contains("<InvNo></InvNo>") || file.contains("<InvNo/>"))
+        << file.toStdString();
+    EXPECT_EQ(urd.bills, 1) << "the null TIN's bill counts as an unregistered dealer's";
+    // (the empty number fails its schema too, with a row of its own)
+    QStringList rows;
+    for (const ErrorList::Row& row : errors.rows())
+        if (row.error.contains(" written, but "))
+            rows << row.error;
+    EXPECT_EQ(
+        rows.join('\n').toStdString(),
+        QStringList({
+                        "B No.T1 Dated:2014-04-05 written, but its party's tin in ledger_acts is "
+                        "null, so the default TIN 29000000000 is written",
+                        "B No.C1 Dated:2014-04-05 written, but its party's city in ledger_acts is "
+                        "null, so no city is written",
+                        "B No.C2 Dated:2014-04-05 written, but its party's city 77 is not in city, "
+                        "so no city is written",
+                        "B No. Dated:2014-04-06 written, but its number (pur_bill_no) is null, so "
+                        "an empty number is written",
+                    })
+            .join('\n')
+            .toStdString());
+    EXPECT_EQ(outcome.records, 4);
+}
+
 TEST_F(PurchaseFileTest, TotalIsNetPlusTaxAsWritten) {
     purchase(1, "1000.5", "125.06");
     generate();

@@ -53,6 +53,9 @@ inline void ExpectRows(const QList<quillon::ErrorList::Row>& rows) {
             omitted,
         "Sales Within State | Inv No.2 Dated:2014-04-02" + omitted,
         "Credit Note Within State | CN No.13 Dated:2014-04-11" + omitted,
+        // written with the default TIN, the books holding none for its party
+        "Credit Note Within State | CN No.14 Dated:2014-04-07 written, but its party's tin in "
+        "ledger_acts is null, so the default TIN 29000000000 is written",
         "Credit Note Within State | CN No.15 Dated:2014-04-12 omitted because it names no party "
         "account",
         "Credit Note Within State | <PurTin> (3) is not valid : |Reason :Element 'PurTin'",
