@@ -111,16 +111,11 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                                     MonthFolderUnchanged(month.monthFolder()));
     }
     QList<std::pair<QString, bool>> written;
-    bool anyWritten = false;
-    for (const auto& [kind, file] : result.files) {
+    for (const auto& [kind, file] : result.files)
         written.append({ReturnFileName(MonthCode(request.month), *kind), !file.path.isEmpty()});
-        anyWritten = anyWritten || !file.path.isEmpty();
-    }
-    // A month with nothing to write gets no folder for its record alone.
-    const bool keepRecord = anyWritten || QFileInfo(month.monthFolder()).isDir();
-    if (!keepRecord)
-        QFile::remove(QDir(month.stagingFolder()).filePath(kRunRecordName));
-    written.append({kRunRecordName, keepRecord});
+    // The record is kept even for a month with nothing to write (its folder holds the record
+    // alone), so that the next run of the month compares with this one.
+    written.append({kRunRecordName, true});
     // Whatever stands where the record goes was read as an unreadable record: it is kept aside.
     month.commit(written, {kRunRecordName});
     return result;

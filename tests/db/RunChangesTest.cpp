@@ -100,6 +100,22 @@ TEST_F(RunChangesTest, TheSecondRunSaysWhatChangedInTheBooks) {
 
 // A record that cannot be read (not one, cut short before its summary, a bill of no kind) is said
 // so, and the run shows no changes; the run replaces it with its own.
+// A month with nothing to write keeps its record all the same (its folder holds it alone), so the
+// next run, once the books have a bill for it, says that bill was added.
+TEST_F(RunChangesTest, AMonthThatWroteNothingIsRecordedToo) {
+    const RunRequest may{5, books.name(), "29710123456", 2014,
+                         QDir::toNativeSeparators(program.path())};
+    const RunResult empty = GenerateReturns(session, may, errors, messages);
+    EXPECT_EQ(empty.changes.status, RunChanges::FirstRun);
+    EXPECT_EQ(QDir(program.filePath("05")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{kRunRecordName});
+    books.exec("insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
+               "(40, '2014-05-08', 500, 20)");
+    const RunResult next = GenerateReturns(session, may, errors, messages);
+    ASSERT_EQ(next.changes.status, RunChanges::Compared);
+    EXPECT_EQ(next.changes.count(BillChange::Added), 1) << billTexts(next.changes);
+}
+
 TEST_F(RunChangesTest, ARecordThatCannotBeReadShowsNoChanges) {
     const struct {
         const char* what;
