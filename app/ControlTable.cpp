@@ -86,7 +86,7 @@ const QList<ControlSpec>& MainWindowControls() {
         {"Text2", C::DisabledText, {}, 6960, 240, 1500, 420},
         {"Label26", C::Label, QStringLiteral("Select &Month"), 240, 900, 1530, 405, C::FormBack},
         {"Combo1", C::DropDown, {}, 1920, 840, 1650, 420},
-        {"btn_Cancel", C::Button, QStringLiteral("Cancel"), 3690, 840, 1590, 495},
+        {"btn_Cancel", C::Button, QStringLiteral("Ca&ncel"), 3690, 840, 1590, 495},
         {"Command1", C::Button, QStringLiteral("&Generate Files"), 5400, 840, 3060, 495},
         {"Label7", C::Label, QStringLiteral("Local Purchase / Sales"), 285, 1635, 8115, 330,
          C::Band},

@@ -190,6 +190,10 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(m_form);
+    // The scroll area, its viewport and the form are no stops of Tab: it goes from control to
+    // control (the area still scrolls to the control that takes the focus).
+    for (QWidget* frame : {static_cast<QWidget*>(scroll), scroll->viewport(), m_form})
+        frame->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -814,6 +818,11 @@ void MainWindow::printPreview() {
     if (auto* tools = preview.findChild<QToolBar*>()) {
         QAction* pdf = tools->addAction(QStringLiteral("Save as PDF..."));
         pdf->setObjectName(QStringLiteral("SaveAsPdf"));
+        // The tool bar's buttons take no focus: its two actions answer their keys instead.
+        pdf->setShortcut(QKeySequence::Save);
+        for (QAction* action : tools->actions())
+            if (action->text().remove(QLatin1Char('&')) == QLatin1String("Print"))
+                action->setShortcut(QKeySequence::Print);
         connect(pdf, &QAction::triggered, &preview, [this, &preview] {
             const QString path = QFileDialog::getSaveFileName(
                 &preview, QCoreApplication::applicationName(),

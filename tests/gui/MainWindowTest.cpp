@@ -35,7 +35,7 @@ struct Caption {
 const Caption kCaptions[] = {
     {"Label27", "Select &Datafile"},
     {"Label26", "Select &Month"},
-    {"btn_Cancel", "Cancel"},
+    {"btn_Cancel", "Ca&ncel"},
     {"Command1", "&Generate Files"},
     {"Label7", "Local Purchase / Sales"},
     {"Label17", "Input Vat (+)"},
@@ -300,14 +300,19 @@ TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
     ASSERT_TRUE(startUp());
     window.errorList().AddErrorRow(QStringLiteral("a row"));
     QString seen, title;
-    bool savesPdf = false;
+    bool savesPdf = false, printKey = false;
     std::optional<QPrintPreviewWidget::ZoomMode> zoom;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
             seen = preview->objectName();
             title = preview->printer()->docName();
-            savesPdf = preview->findChild<QAction*>("SaveAsPdf") != nullptr;
+            // The tool bar's buttons take no focus; its actions answer Ctrl+S and Ctrl+P.
+            if (auto* pdf = preview->findChild<QAction*>("SaveAsPdf"))
+                savesPdf = pdf->shortcut() == QKeySequence(QKeySequence::Save);
+            for (QAction* action : preview->findChildren<QAction*>())
+                printKey = printKey || (action->text().remove('&') == "Print" &&
+                                        action->shortcut() == QKeySequence(QKeySequence::Print));
             if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
                 zoom = pages->zoomMode();
             preview->reject();
@@ -320,7 +325,8 @@ TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
     EXPECT_EQ(title, QFileInfo(window.proposedListPath("pdf")).completeBaseName());
     EXPECT_TRUE(title.endsWith("-04-errors")) << title.toStdString();
     EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
-    EXPECT_TRUE(savesPdf) << "the preview offers Save as PDF...";
+    EXPECT_TRUE(savesPdf) << "the preview offers Save as PDF..., with Ctrl+S";
+    EXPECT_TRUE(printKey) << "the preview's Print answers Ctrl+P";
 }
 
 // Save as PDF... writes the printout into the file chosen, and the note says where it went; a
@@ -506,6 +512,17 @@ TEST_F(MainWindowTest, KeyboardUse) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Tab stops only at the window's controls: never at the form, its scroll area or viewport.
+    QStringList stops;
+    QWidget* first = find<QWidget>("Combo2");
+    for (QWidget* next = first->nextInFocusChain(); next != first; next = next->nextInFocusChain())
+        if (next->isVisible() && (next->focusPolicy() & Qt::TabFocus) && next->window() == &window)
+            stops << next->objectName();
+    EXPECT_FALSE(stops.contains("FormScroll") || stops.contains("Form") || stops.contains(""))
+        << stops.join(", ").toStdString();
+    find<QWidget>("Command1")->setFocus();
+    QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier); // Cancel's key, while no run is under way
+    EXPECT_TRUE(find<QWidget>("Command1")->hasFocus()) << "a disabled Cancel takes nothing";
     for (const auto& [key, focused] : {std::pair{Qt::Key_D, "Combo2"}, {Qt::Key_M, "Combo1"}}) {
         QTest::keyClick(&window, key, Qt::AltModifier);
         EXPECT_TRUE(find<QWidget>(focused)->hasFocus()) << focused;
