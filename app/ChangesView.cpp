@@ -3,8 +3,6 @@
 #include "app/WindowPlacement.h"
 
 #include <QDialogButtonBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
@@ -24,21 +22,15 @@ ChangesView::ChangesView(const QString& html, const QString& title, QWidget* par
     QPushButton* print =
         buttons->addButton(QStringLiteral("&Print..."), QDialogButtonBox::ActionRole);
     print->setObjectName(QStringLiteral("btn_PrintChanges"));
-    connect(print, &QPushButton::clicked, this, &ChangesView::print);
+    connect(print, &QPushButton::clicked, this, &ChangesView::printAsked);
+    // What a screen reader reads of the view: its text, not only its name.
+    m_text->setAccessibleName(QStringLiteral("Changes"));
+    m_text->setAccessibleDescription(m_text->toPlainText());
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
     layout->addWidget(buttons);
     resize(FittedSize({620, 520}, (parent ? parent->screen() : screen())->availableGeometry()));
-}
-
-void ChangesView::print() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { m_text->document()->print(target); });
-    preview.exec();
 }
 
 } // namespace quillon

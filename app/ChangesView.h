@@ -6,15 +6,17 @@ class QTextBrowser;
 
 namespace quillon {
 
-// The last run's changes since the run before it, on request, with a button that prints them.
+// The last run's changes since the run before it, on request, with a button that asks for them
+// to be printed (the window prints them, under its papers' title block).
 class ChangesView : public QDialog {
     Q_OBJECT
 public:
     ChangesView(const QString& html, const QString& title, QWidget* parent = nullptr);
 
-private:
-    void print();
+signals:
+    void printAsked();
 
+private:
     QTextBrowser* m_text;
 };
 

@@ -78,14 +78,13 @@ QString TitleHtml(const PrintHeading& heading, int page, int pages, qsizetype ro
         add("Checked", heading.checkedFiles);
     }
     add("Printed", heading.printedAt);
-    if (page == 1)
+    if (page == 1 && heading.ofRows)
         add("Rows", QString::number(rows));
-    return QStringLiteral("<h2>Validation Errors</h2><p>%1</p>%4<p align=\"right\">page %2 of "
-                          "%3</p>")
+    return QStringLiteral("<h2>%5</h2><p>%1</p>%4<p align=\"right\">page %2 of %3</p>")
         .arg(details)
         .arg(page)
         .arg(pages)
-        .arg(page == 1 ? heading.summaryHtml : QString());
+        .arg(page == 1 ? heading.summaryHtml : QString(), heading.title.toHtmlEscaped());
 }
 
 // Where a text that does not fit is cut: at its last line break, else its last blank, else the
@@ -152,7 +151,7 @@ Paginate(const std::vector<std::unique_ptr<QTextDocument>>& pieces, qreal firstR
 void PrintErrorList(const ErrorList& rows, QPagedPaintDevice& printer, const PrintHeading& heading,
                     const QStringList& after) {
     const qreal width = printer.width(), height = printer.height();
-    const auto header = Laid(HeaderHtml(), printer, width);
+    const auto header = Laid(heading.ofRows ? HeaderHtml() : QString(), printer, width);
     // The title's height does not depend on the page numbers' digits enough to matter: it is laid
     // out once with the largest, and once more for the first page with its summary.
     const qsizetype count = rows.rows().size();

@@ -19,6 +19,8 @@ struct PrintHeading {
     QString checkedFiles = {}; // for the rows of a check of upload files: the files, instead of
                                // the data file and month
     QString summaryHtml = {};  // the VAT summary as the window shows it, on the first page
+    QString title = QStringLiteral("Validation Errors"); // of the paper, atop every page
+    bool ofRows = true; // a list of rows: the first page counts them, and a header row is printed
 };
 
 // Prints the error list: on every page a title block (the heading and "page N of M"; on the first

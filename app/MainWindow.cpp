@@ -6,6 +6,7 @@
 #include "app/ControlTable.h"
 #include "app/ErrorGrid.h"
 #include "app/ErrorListPrinter.h"
+#include "app/PrintPreview.h"
 #include "app/RecordView.h"
 #include "app/SetupCheckView.h"
 #include "app/TallyHtml.h"
@@ -35,10 +36,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -47,7 +44,6 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTableView>
-#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -269,8 +265,10 @@ void MainWindow::buildControls() {
             own.setBold(spec.bold);
             widget->setFont(own);
         }
-        if (spec.name == QLatin1String("Label10"))
+        if (spec.name == QLatin1String("Label10")) {
             static_cast<QLabel*>(widget)->setText(ProgramFolderNote(m_programFolder));
+            widget->setAccessibleDescription(ProgramFolderNote(m_programFolder));
+        }
         FitCaption(*widget);
         m_controls.insert(widget->objectName(), widget);
     }
@@ -297,6 +295,9 @@ void MainWindow::buildControls() {
         button->installEventFilter(this);
     for (const SummaryField& field : SummaryFields())
         m_summary.append({field, control<QLabel>(field.label)});
+    for (const auto& [field, label] : m_summary)
+        if (label)
+            label->setAccessibleDescription(label->text());
     const bool allFound = std::all_of(m_summary.begin(), m_summary.end(),
                                       [](const auto& shown) { return shown.second; });
     if (!allFound || m_summary.size() != SummaryFields().size() || !m_months || !m_dataFiles ||
@@ -587,6 +588,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::showNote(const QString& text) {
     m_note->setText(text);
     m_note->setToolTip(text);
+    m_note->setAccessibleDescription(text); // named "Note", its text is what a reader hears
     // Fitted afresh to its place from the window's own font.
     m_note->setFont(QApplication::font());
     m_note->resize(m_note->width(), Pixels(kNoteHeightTwips));
@@ -648,8 +650,11 @@ void MainWindow::placeControls() {
 void MainWindow::showSummary(const VatSummary& summary,
                              const QList<QString VatSummary::*>& figures) {
     for (const auto& [field, label] : m_summary)
-        if (figures.isEmpty() || figures.contains(field.figure))
+        if (figures.isEmpty() || figures.contains(field.figure)) {
             label->setText(summary.*field.figure);
+            // A screen reader hears the caption as the figure's name and the figure with it.
+            label->setAccessibleDescription(label->text());
+        }
 }
 
 PrintHeading MainWindow::currentHeading() const {
@@ -750,6 +755,7 @@ QWidget* MainWindow::showChanges() {
     auto* view = new ChangesView(
         ChangesHtml(*m_changes, m_listHeading->dataFile),
         QStringLiteral("%1, %2").arg(m_listHeading->dataFile, m_listHeading->month), this);
+    connect(view, &ChangesView::printAsked, this, [this, view] { previewChanges(view); });
     view->show();
     return view;
 }
@@ -777,6 +783,10 @@ bool MainWindow::saveErrorsCsv(const QString& path) {
 }
 
 QString MainWindow::proposedListPath(const QString& extension) const {
+    return proposedPaperPath("errors", extension);
+}
+
+QString MainWindow::proposedPaperPath(const char* paper, const QString& extension) const {
     static const QRegularExpression unsafe(QStringLiteral("[^\\w.-]"),
                                            QRegularExpression::UseUnicodePropertiesOption);
     // The list's own data file and month where it is a run's, whatever is chosen now: its paper
@@ -788,7 +798,8 @@ QString MainWindow::proposedListPath(const QString& extension) const {
     const QString code = MonthCode(number);
     const QString month = MonthFolderOf(m_programFolder, number);
     return QDir(QFileInfo(month).isDir() ? month : m_programFolder)
-        .filePath(QStringLiteral("%1-%2-errors.%3").arg(dataFile, code, extension));
+        .filePath(
+            QStringLiteral("%1-%2-%3.%4").arg(dataFile, code, QLatin1String(paper), extension));
 }
 
 void MainWindow::chooseCsvFile() {
@@ -800,56 +811,57 @@ void MainWindow::chooseCsvFile() {
 }
 
 void MainWindow::printPreview() {
-    QPrinter printer(QPrinter::HighResolution);
     // The document's title, and the name the print dialog proposes for a PDF file.
-    printer.setDocName(QFileInfo(proposedListPath(QStringLiteral("pdf"))).completeBaseName());
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("ErrorListPreview"));
-    preview.setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" - ") +
-                           printer.docName());
-    // Readable at once: the page's width fills a preview of most of the screen.
-    preview.resize(screen()->availableGeometry().size() * 0.8);
-    if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
-        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { printErrors(*target); });
-    // A PDF file straight from the preview, proposed in the month folder under the document's
-    // name (the print dialog would propose it in its own folder).
-    if (auto* tools = preview.findChild<QToolBar*>()) {
-        QAction* pdf = tools->addAction(QStringLiteral("Save as PDF..."));
-        pdf->setObjectName(QStringLiteral("SaveAsPdf"));
-        // The tool bar's buttons take no focus: its two actions answer their keys instead.
-        pdf->setShortcut(QKeySequence::Save);
-        for (QAction* action : tools->actions())
-            if (action->text().remove(QLatin1Char('&')) == QLatin1String("Print"))
-                action->setShortcut(QKeySequence::Print);
-        connect(pdf, &QAction::triggered, &preview, [this, &preview] {
-            const QString path = QFileDialog::getSaveFileName(
-                &preview, QCoreApplication::applicationName(),
-                proposedListPath(QStringLiteral("pdf")), QStringLiteral("PDF files (*.pdf)"));
-            if (!path.isEmpty())
-                saveErrorsPdf(path);
-        });
-    }
-    preview.exec();
+    const QString pdf = proposedListPath(QStringLiteral("pdf"));
+    ShowPrintPreview(
+        this, QStringLiteral("ErrorListPreview"), QFileInfo(pdf).completeBaseName(), pdf,
+        [this](QPagedPaintDevice& printer) { printErrors(printer); },
+        [this](const QString& path) { saveErrorsPdf(path); });
 }
 
 bool MainWindow::saveErrorsPdf(const QString& path) {
-    // Written whole or not at all: into a file put in place once the document is complete.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(QPrinter(QPrinter::HighResolution).resolution());
-        pdf.setTitle(QFileInfo(proposedListPath(QStringLiteral("pdf"))).completeBaseName());
-        printErrors(pdf);
-    }
-    if (!file.commit()) {
+    const QString failure =
+        SavePdf(path, QFileInfo(proposedListPath(QStringLiteral("pdf"))).completeBaseName(),
+                [this](QPagedPaintDevice& printer) { printErrors(printer); });
+    if (!failure.isEmpty()) {
         m_messages.critical(QStringLiteral("The error list could not be saved as %1: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+                                .arg(QDir::toNativeSeparators(path), failure));
         return false;
     }
     showNote(QStringLiteral("The error list was saved as %1.").arg(QDir::toNativeSeparators(path)));
     return true;
+}
+
+void MainWindow::printChanges(QPagedPaintDevice& printer) const {
+    if (!m_changes || !m_listHeading)
+        return;
+    // The error list's title block, with the run's company, data file, month and year.
+    PrintHeading heading = *m_listHeading;
+    heading.title = QStringLiteral("Changes since the last run");
+    heading.ofRows = false;
+    heading.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    PrintErrorList(ErrorList(), printer, heading, {ChangesHtml(*m_changes, heading.dataFile)});
+}
+
+bool MainWindow::saveChangesPdf(const QString& path) {
+    const QString failure = SavePdf(
+        path, QFileInfo(proposedPaperPath("changes", QStringLiteral("pdf"))).completeBaseName(),
+        [this](QPagedPaintDevice& printer) { printChanges(printer); });
+    if (!failure.isEmpty()) {
+        m_messages.critical(QStringLiteral("The changes could not be saved as %1: %2")
+                                .arg(QDir::toNativeSeparators(path), failure));
+        return false;
+    }
+    showNote(QStringLiteral("The changes were saved as %1.").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+void MainWindow::previewChanges(QWidget* over) {
+    const QString pdf = proposedPaperPath("changes", QStringLiteral("pdf"));
+    ShowPrintPreview(
+        over, QStringLiteral("ChangesPreview"), QFileInfo(pdf).completeBaseName(), pdf,
+        [this](QPagedPaintDevice& printer) { printChanges(printer); },
+        [this](const QString& path) { saveChangesPdf(path); });
 }
 
 } // namespace quillon

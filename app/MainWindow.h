@@ -61,11 +61,18 @@ public:
     // chosen (proposed as <data file>-<MM>-errors.pdf in the month folder); one that cannot be
     // written is said in a message box.
     bool saveErrorsPdf(const QString& path);
+    // The changes since the last run as Changes...' Print... prints them: under the error list's
+    // title block, into a preview over the view; a PDF of them, proposed as
+    // <data file>-<MM>-changes.pdf in the month folder.
+    void printChanges(QPagedPaintDevice& printer) const;
+    bool saveChangesPdf(const QString& path);
     // Where the error list is proposed to go: <data file>-<MM>-errors.<extension> in the month's
     // folder where it exists, else in the program folder, the data file and month being the run's
     // whose rows the list holds (else the chosen ones); a character that a file name cannot hold
     // becomes _.
     QString proposedListPath(const QString& extension) const;
+    // The same for another paper of the run: <data file>-<MM>-<paper>.<extension>.
+    QString proposedPaperPath(const char* paper, const QString& extension) const;
     // Shows the lines of the record a row of the error list comes from, as a double click on the
     // row does; null for a row that has no record.
     QWidget* showRecord(int row);
@@ -100,6 +107,7 @@ private:
     void buildControls();
     // Gives the controls their accessible names and the captions their buddies.
     void nameControls();
+    void previewChanges(QWidget* over);
     // A control's captions as they read now, joined as its accessible name joins them.
     QString shownCaption(const char* control) const;
     // Puts the error list and the buttons under it where the form's size has them.

@@ -591,6 +591,12 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
                       .toStdString(),
                   name)
             << control;
+    // A figure's amount and the note's text are heard with their names.
+    for (const char* shown : {"lbl_TaxAmt", "lbl_InputVAT_Plus", "Label10"})
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QWidget>(shown))
+                      ->text(QAccessible::Description),
+                  find<QLabel>(shown)->text())
+            << shown;
 }
 
 // The error list saved as CSV; a file that cannot be written is said, and the program goes on.

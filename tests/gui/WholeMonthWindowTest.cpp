@@ -127,4 +127,19 @@ TEST_F(WholeMonthWindowTest, TheChangesSinceTheLastRun) {
         << printed.toStdString();
     for (const QString& line : april::kMendedBills)
         EXPECT_TRUE(printed.contains(line)) << line.toStdString();
+
+    // Changes...' own paper: the papers' title block (TIN, data file, month, year, printed, page
+    // N of M), no ligature in what is copied from it, filed beside the month's files.
+    const QString changes = PdfText(PrintedPdf(dir, [this](QPrinter& printer) {
+                                window.printChanges(printer);
+                            })).simplified();
+    for (const QString& part :
+         {QString("Changes since the last run"), "Data file: " + books.name(),
+          QString("Month: APR"), QString("Financial year: "), QString("Printed: "),
+          QString("page 1 of "), QString("figures changed")})
+        EXPECT_TRUE(changes.contains(part)) << part.toStdString() << "\n" << changes.toStdString();
+    EXPECT_FALSE(changes.contains(QChar(0xFB01))) << "no ligature";
+    EXPECT_FALSE(changes.contains("Rows: "));
+    EXPECT_EQ(window.proposedPaperPath("changes", "pdf"),
+              QDir(programFolder.filePath("04")).filePath(books.name() + "-04-changes.pdf"));
 }
