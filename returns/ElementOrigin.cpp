@@ -34,6 +34,14 @@ QString EntryText(const RecordSource& source) {
 QString ElementHint(const ReturnKind& kind, const FailedElement& failed,
                     const RecordSource* source) {
     const ElementOrigin* origin = failed.ofValue ? OriginOf(kind, failed.element) : nullptr;
+    // The envelope's one value from the books, refused for its value (a facet) by the whole
+    // file's check: the company's TIN.
+    if (!origin && failed.element == QLatin1String("TinNo") &&
+        failed.text.contains(QLatin1String("[facet '"))) {
+        const QString where = QStringLiteral("It is the company's TIN, from the company record "
+                                             "(super.kst): correct it there.");
+        return failed.hint.isEmpty() ? where : failed.hint + QLatin1Char(' ') + where;
+    }
     if (!origin)
         return failed.hint;
     const QString where =

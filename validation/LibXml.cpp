@@ -44,12 +44,16 @@ void ParserMessages::collect(void* messages, xmlError* error) {
     if (!collected->facet && error->code >= XML_SCHEMAV_CVC_LENGTH_VALID &&
         error->code <= XML_SCHEMAV_CVC_ENUMERATION_VALID) {
         // The element's own text, read where it lies: nothing is allocated in the handler.
+        // An empty element holds nothing (a length facet's error would give its length, 0).
         const auto* node = static_cast<const xmlNode*>(error->node);
-        const xmlNode* text = node && node->type == XML_ELEMENT_NODE ? node->children : nullptr;
+        const bool element = node && node->type == XML_ELEMENT_NODE;
+        const xmlNode* text = element ? node->children : nullptr;
         const bool plain = text && text->type == XML_TEXT_NODE && !text->next;
-        collected->facet =
-            FacetBreach{error->code, plain ? Text(text->content) : Text(xml::Chars(error->str1)),
-                        Text(xml::Chars(error->str2))};
+        collected->facet = FacetBreach{error->code,
+                                       element && !text ? QString()
+                                       : plain          ? Text(text->content)
+                                                        : Text(xml::Chars(error->str1)),
+                                       Text(xml::Chars(error->str2))};
     }
 }
 

@@ -201,6 +201,21 @@ TEST_F(PurchaseFileTest, NullValuesWrittenByDefaultAreSaid) {
     EXPECT_EQ(outcome.records, 4);
 }
 
+// A company TIN that the envelope's pattern refuses (eleven characters, so taken at selection)
+// says where it comes from.
+TEST_F(PurchaseFileTest, ARefusedCompanyTinSaysWhereItComesFrom) {
+    companyTin = QStringLiteral("29ABCDEFGHI");
+    purchase(1, "100", "5");
+    generate();
+    QStringList hints;
+    for (const ErrorList::Row& row : errors.rows())
+        if (row.error.startsWith("<TinNo>"))
+            hints << row.hint;
+    ASSERT_EQ(hints.size(), 1) << errors.rows().size();
+    EXPECT_TRUE(hints.first().contains("company record (super.kst)"))
+        << hints.first().toStdString();
+}
+
 TEST_F(PurchaseFileTest, TotalIsNetPlusTaxAsWritten) {
     purchase(1, "1000.5", "125.06");
     generate();

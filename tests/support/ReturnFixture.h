@@ -36,14 +36,8 @@ protected:
         const std::function<quillon::ReturnOutcome(quillon::ReturnContext&)>& generator) {
         const QString folder = QDir::toNativeSeparators(program.path());
         quillon::StagedMonth staged(folder, quillon::MonthCode(month));
-        quillon::ReturnContext context{month,
-                                       QStringLiteral("29710123456"),
-                                       2014,
-                                       folder,
-                                       staged.stagingFolder(),
-                                       session,
-                                       errors,
-                                       messages};
+        quillon::ReturnContext context{month,   companyTin, 2014,    folder, staged.stagingFolder(),
+                                       session, errors,     messages};
         session.BeginSnapshot();
         const quillon::ReturnOutcome outcome = generator(context);
         session.EndTransaction();
@@ -88,6 +82,7 @@ protected:
     }
 
     TestDataFile books{QStringLiteral("books")};
+    QString companyTin = QStringLiteral("29710123456"); // the envelope's, as the run hands it
     QTemporaryDir program;
     quillon::DbSession session{TestPassword()};
     quillon::ErrorList errors;

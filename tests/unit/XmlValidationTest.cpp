@@ -444,17 +444,22 @@ TEST_F(XmlValidationTest, EachFacetRowHasItsHint) {
       <xs:element name="Count" minOccurs="0"><xs:simpleType><xs:restriction base="xs:integer">
         <xs:minInclusive value="1"/></xs:restriction></xs:simpleType></xs:element>
       <xs:element name="Whole" type="xs:integer" minOccurs="0"/>
+      <xs:element name="Filled" minOccurs="0"><xs:simpleType><xs:restriction base="xs:string">
+        <xs:minLength value="1"/></xs:restriction></xs:simpleType></xs:element>
     </xs:sequence></xs:complexType></xs:element>
   </xs:sequence></xs:complexType></xs:element>
 </xs:schema>)";
     const QString xml =
         write("rows.xml", "<?xml version=\"1.0\"?>\n<Rows><Row><Amount>47.205</Amount>"
                           "<Tin>32500000013</Tin><Name>abcdef</Name><Code>X</Code><Count>0</Count>"
-                          "<Whole>1.5</Whole></Row></Rows>\n");
+                          "<Whole>1.5</Whole></Row>\n<Row><Filled/></Row>\n<Row><Tin></Tin></Row>"
+                          "</Rows>\n");
     EXPECT_FALSE(IsXMLValid(xml, write("rows.xsd", QString::fromUtf8(schema)), "Row", errors));
-    QStringList hints;
-    for (const ErrorList::Row& row : errors.rows())
+    QStringList hints, rows;
+    for (const ErrorList::Row& row : errors.rows()) {
         hints << row.hint;
+        rows << row.error;
+    }
     EXPECT_EQ(hints, QStringList({
                          "The schema accepts at most 2 decimals; the file holds 47.205.",
                          "The schema accepts 11 digits beginning with 29; the file holds "
@@ -463,5 +468,9 @@ TEST_F(XmlValidationTest, EachFacetRowHasItsHint) {
                          "The schema accepts one of I, O; the file holds X.",
                          "The schema accepts 1 or more; the file holds 0.",
                          "",
-                     }));
+                         // an empty element holds nothing, not its length 0
+                         "The schema accepts at least 1 character; the file holds nothing.",
+                         "The schema accepts 11 digits beginning with 29; the file holds nothing.",
+                     }))
+        << rows.join("\n").toStdString();
 }
