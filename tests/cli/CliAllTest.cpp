@@ -255,6 +255,48 @@ TEST_F(CliTest, TheRunsEndWithTheirParent) {
                   QStringList());
     }
 }
+
+// A run of --all that dies (killed) is reported in its place as one that ended without its report,
+// and --all fails (4): the dead run's own status is never taken for a result.
+TEST_F(CliTest, ARunThatDiesIsAFailureOfItsOwn) {
+    TestDataFile books(QStringLiteral("clidead"));
+    april::Load(books);
+    books.exec("alter table daybok rename to daybok_lines;\n"
+               "create view daybok as select * from daybok_lines where (select "
+               "pg_catalog.pg_sleep(2)) is not null");
+    QProcess all;
+    all.start(QUILLON_CLI_PATH, folder() + QStringList{"--json", "--all", "APR"});
+    ASSERT_TRUE(all.waitForStarted());
+    // The run of this data file: the child whose command line names it.
+    pid_t victim = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (!victim && waited.elapsed() < 20000) {
+        for (const pid_t child : ChildrenOf(all.processId())) {
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(child));
+            if (command.open(QIODevice::ReadOnly) &&
+                command.readAll().contains(books.name().toUtf8()))
+                victim = child;
+        }
+        QThread::msleep(20);
+    }
+    ASSERT_NE(victim, 0);
+    QThread::msleep(500);
+    ::kill(victim, SIGKILL);
+    ASSERT_TRUE(all.waitForFinished(60000));
+    EXPECT_EQ(all.exitCode(), 4);
+    bool reported = false;
+    for (const QJsonValue& run : JsonArrayOf({all.exitCode(), all.readAllStandardOutput(), {}})) {
+        const QJsonObject object = run.toObject();
+        if (object.value("datafile").toString() != books.name())
+            continue;
+        reported = true;
+        EXPECT_EQ(object.value("exit").toInt(), 4);
+        EXPECT_TRUE(object.value("error").toObject().value("message").toString().contains(
+            "ended without its report"));
+    }
+    EXPECT_TRUE(reported);
+}
 #endif
 
 // Where the server takes few connections of a data file, each run it refuses is reported with the

@@ -132,6 +132,19 @@ TEST(DbSessionTest, FailuresOfAQueryAreErrors) {
     }
     session.OpenQuery(session.DbRecordset3, session.DbSql3, QStringLiteral("select 1 as one"));
     EXPECT_THROW(session.DbRecordset3.value("two"), QuillonError);
+    // A list's failure on its own connection keeps the server's words whole, "ERROR:" with them.
+    session.BeginSnapshot();
+    try {
+        session.OpenStream(session.DbRecordset2, session.DbSql2,
+                           QStringLiteral("select * from nothing"));
+        FAIL() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::QueryFailed);
+        EXPECT_TRUE(error.description().contains("ERROR:") &&
+                    error.description().contains("relation \"nothing\" does not exist"))
+            << error.description().toStdString();
+    }
+    session.EndTransaction();
 }
 
 // The run reads one state of the books while the shop goes on billing.

@@ -127,6 +127,9 @@ TEST_F(RunChangesTest, ARecordThatCannotBeReadShowsNoChanges) {
          "line 1 is not the head of a run record"},
         {"cut short", "{\"record\":\"quillon run record\",\"version\":1}\n",
          "it ends before its summary"},
+        {"a line after the summary",
+         "{\"record\":\"quillon run record\",\"version\":1}\n{\"summary\":{}}\n{\"summary\":{}}\n",
+         "line 3 follows the summary"},
         {"a bill of no kind",
          "{\"record\":\"quillon run record\",\"version\":1}\n"
          "{\"kind\":\"purchase\",\"entry\":\"voucher 1\",\"values\":[]}\n",
@@ -269,4 +272,21 @@ TEST_F(RunChangesTest, AKeyOnTwoLinesIsTheBillOfItsFirst) {
         ASSERT_EQ(changes.status, RunChanges::Compared) << changes.problem.toStdString();
         EXPECT_EQ(billTexts(changes), bills);
     }
+    // Among dozens of bills the record's index finds the key twice all the same (voucher 7001,
+    // removed by the last case, back among them).
+    QStringList vouchers{"(7001, '2014-04-05', 'PR', 'PB12', '2014-04-05', 1, 16, 1000), "
+                         "(7001, '2014-04-05', 'PR', 'PB12', '2014-04-05', 1, 20, 50)"};
+    for (int vno = 7100; vno < 7160; ++vno)
+        vouchers << QStringLiteral("(%1, '2014-04-15', 'PR', 'M%1', '2014-04-15', 1, 16, 10), "
+                                   "(%1, '2014-04-15', 'PR', 'M%1', '2014-04-15', 1, 20, 1)")
+                        .arg(vno);
+    books.exec("insert into daybok (vno, vdate, v_type, pur_bill_no, bill_dt, pur_act, recact, "
+               "amount) values " +
+               vouchers.join(", "));
+    recordTwice(true);
+    const RunChanges changes = run().changes;
+    ASSERT_EQ(changes.status, RunChanges::Compared) << changes.problem.toStdString();
+    EXPECT_EQ(billTexts(changes),
+              "Purchase Within State: changed: voucher 7001, B No.PB12 Dated:2014-04-05 of ABC "
+              "MEDICALS BANGALORE: TaxCh from 51 to 50");
 }
