@@ -45,16 +45,15 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
                           const RunProgress& progress) {
     StagedMonth month(request.programFolder, MonthCode(request.month));
     RunResult result{PerKind<ReturnOutcome>(request.kinds), InitialSummary()};
+    QString replaced; // whose files this run's replace, where another data file's
     try {
         session.UseDataFile(request.dataFile);
         // The lists' connections open while the last run's record is read.
         session.PrepareStreams();
         QString unreadable;
         std::optional<RunRecord> before = ReadRunRecord(month.monthFolder(), unreadable);
-        const QString replaced = ReplacedFilesText(before, request.dataFile, month.monthFolder());
+        replaced = ReplacedFilesText(before, request.dataFile, month.monthFolder());
         ChangeTracker changes(std::move(before), unreadable, request.kinds);
-        if (!replaced.isEmpty())
-            messages.information(replaced);
         if (show) {
             QList<QString VatSummary::*> reset;
             for (const SummaryField& field : SummaryFields())
@@ -118,6 +117,9 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
     written.append({kRunRecordName, true});
     // Whatever stands where the record goes was read as an unreadable record: it is kept aside.
     month.commit(written, {kRunRecordName});
+    // Said once it is so: a run that fails replaces nothing.
+    if (!replaced.isEmpty())
+        messages.information(replaced);
     return result;
 }
 

@@ -260,8 +260,8 @@ QString ReplacedFilesText(const std::optional<RunRecord>& before, const QString&
                           const QString& monthFolder) {
     if (!before || before->dataFile == dataFile)
         return {};
-    return QStringLiteral("The month folder %1 holds the files of data file %2, written %3; those "
-                          "of %4 replace them.")
+    return QStringLiteral("The month folder %1 held the files of data file %2, written %3; those "
+                          "of %4 have replaced them.")
         .arg(monthFolder, before->dataFile, RecordTimeText(before->time), dataFile);
 }
 

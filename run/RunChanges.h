@@ -101,8 +101,9 @@ QString BillChangeText(const BillChange& bill);
 // A figure before and after: "Input Vat (+): from 150.01 to 160.01", "Net VAT: 12.00, unchanged".
 QString FigureChangeText(const FigureChange& figure);
 
-// "The month folder ... holds the files of data file A, written 20/12/2026 10:15; those of B
-// replace them."; empty where the last run was of the same data file or there is none.
+// "The month folder ... held the files of data file A, written 20/12/2026 10:15; those of B have
+// replaced them.", said once the run's files are in place; empty where the last run was of the
+// same data file or there is none.
 QString ReplacedFilesText(const std::optional<RunRecord>& before, const QString& dataFile,
                           const QString& monthFolder);
 

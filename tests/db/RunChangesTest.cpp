@@ -208,21 +208,28 @@ TEST_F(RunChangesTest, ARunOfAnotherDataFileSaysWhoseFilesItReplaces) {
     other.exec("insert into super values ('2014-04-01', '2015-03-31', '29710123456');\n"
                "insert into bills (cash_no, inv_date, sale4_amt, vat4_amt) values "
                "(1, '2014-04-02', 100, 4)");
+    // A run that fails replaces nothing and says nothing of it.
+    other.exec("alter table bills rename to bills_gone");
+    messages.shown.clear();
+    EXPECT_THROW(run(other.name()), QuillonError);
+    EXPECT_FALSE(messages.shown.join('\n').contains("replaced them"))
+        << messages.shown.join('\n').toStdString();
+    other.exec("alter table bills_gone rename to bills");
     messages.shown.clear();
     const RunChanges changes = run(other.name()).changes;
     ASSERT_FALSE(messages.shown.isEmpty());
-    EXPECT_EQ(messages.shown.first().toStdString(),
-              "The month folder " + path("04").toStdString() + " holds the files of data file " +
+    EXPECT_EQ(messages.shown.last().toStdString(),
+              "The month folder " + path("04").toStdString() + " held the files of data file " +
                   books.name().toStdString() + ", written " +
                   RecordTimeText(changes.previousTime).toStdString() + "; those of " +
-                  other.name().toStdString() + " replace them.");
+                  other.name().toStdString() + " have replaced them.");
     EXPECT_EQ(changes.previousDataFile, books.name());
     EXPECT_TRUE(ChangesLine(changes, other.name())
                     .startsWith("Since the run of " + RecordTimeText(changes.previousTime) +
                                 " of data file " + books.name() + ": "));
     messages.shown.clear();
     run(other.name());
-    EXPECT_FALSE(messages.shown.join('\n').contains("holds the files of data file"))
+    EXPECT_FALSE(messages.shown.join('\n').contains("held the files of data file"))
         << "the same data file again says nothing of it";
 }
 
