@@ -4,6 +4,8 @@
 #include "run/Application.h"
 
 #include <QMetaObject>
+#include <QSemaphore>
+#include <QTimer>
 
 namespace quillon {
 
@@ -12,14 +14,20 @@ class BackgroundRun::Forwarded : public Messages {
 public:
     explicit Forwarded(BackgroundRun& run) : m_run(run) {}
     void information(const QString& text) override {
-        m_run.onWindow([&] { m_run.m_messages.information(text); });
+        m_run.onWindow([&] {
+            if (!m_run.m_dropBoxes)
+                m_run.m_messages.information(text);
+        });
     }
     void critical(const QString& text) override {
-        m_run.onWindow([&] { m_run.m_messages.critical(text); });
+        m_run.onWindow([&] {
+            if (!m_run.m_dropBoxes)
+                m_run.m_messages.critical(text);
+        });
     }
     bool question(const QString& text) override {
         bool yes = false;
-        m_run.onWindow([&] { yes = m_run.m_messages.question(text); });
+        m_run.onWindow([&] { yes = !m_run.m_dropBoxes && m_run.m_messages.question(text); });
         return yes;
     }
 
@@ -38,13 +46,22 @@ BackgroundRun::~BackgroundRun() {
 }
 
 void BackgroundRun::onWindow(const std::function<void()>& work) {
-    QMetaObject::invokeMethod(
-        m_window,
-        [&] {
-            m_windowRows.follow(m_rows->rows());
-            work();
-        },
-        Qt::BlockingQueuedConnection);
+    // Handed to the window's thread and waited for; while the window holds what is shown, the
+    // work is handed again a little later, from the window's own event loop (never a loop of
+    // its own inside the window's question, which could not end before it).
+    QSemaphore done;
+    std::function<void()> attempt;
+    attempt = [&] {
+        if (m_held) {
+            QTimer::singleShot(20, m_window, attempt);
+            return;
+        }
+        m_windowRows.follow(m_rows->rows());
+        work();
+        done.release();
+    };
+    QMetaObject::invokeMethod(m_window, attempt, Qt::QueuedConnection);
+    done.acquire();
 }
 
 void BackgroundRun::run() {

@@ -34,6 +34,12 @@ public:
     const std::optional<QuillonError>& error() const { return m_error; }
     const std::optional<QString>& unexpected() const { return m_unexpected; }
 
+    // On the window's thread. While the window asks a question of its own, what the run would
+    // show waits, so that no box of the run stacks over the question; once the run is cancelled
+    // to close the window, its boxes are not shown at all.
+    void holdShown(bool held) { m_held = held; }
+    void dropBoxes() { m_dropBoxes = true; }
+
 protected:
     void run() override;
 
@@ -53,6 +59,8 @@ private:
     std::optional<RunResult> m_result;
     std::optional<QuillonError> m_error;
     std::optional<QString> m_unexpected;
+    bool m_held = false;      // read and written on the window's thread
+    bool m_dropBoxes = false; // the same
 };
 
 } // namespace quillon

@@ -481,6 +481,7 @@ void MainWindow::generateFiles() {
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
     m_runFolder = MonthFolderOf(m_programFolder, request.month);
+    m_closeWhenStopped = false;
     m_listMonth = request.month;
     ClearStopRequest();
     m_run = std::make_unique<BackgroundRun>(
@@ -577,12 +578,25 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    if (m_closeWhenStopped ||
-        !m_messages.question(QStringLiteral("A run is under way. Cancel it and close Quillon? "
-                                            "The month folder stays as it was.")))
+    if (m_closeWhenStopped)
         return;
-    m_closeWhenStopped = true;
-    cancelRun();
+    // While the question is open the run shows nothing over it and does not put its files in
+    // place, so that "stays as it was" holds whatever the answer comes.
+    m_run->holdShown(true);
+    HoldLastChance(true);
+    const bool yes =
+        m_messages.question(QStringLiteral("A run is under way. Cancel it and close Quillon? "
+                                           "The month folder stays as it was."));
+    if (yes && m_run) {
+        m_closeWhenStopped = true;
+        m_run->dropBoxes();
+        cancelRun();
+    }
+    HoldLastChance(false);
+    if (m_run)
+        m_run->holdShown(false);
+    if (yes && !m_run) // it ended while the question was open, its files left as they were
+        close();
 }
 
 void MainWindow::showNote(const QString& text) {

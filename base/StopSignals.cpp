@@ -3,8 +3,10 @@
 #include "base/QuillonError.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -17,6 +19,7 @@ std::atomic<int> g_signal{0};
 std::atomic<bool> g_requested{false};
 std::atomic<bool> g_noteSecond{false};
 std::atomic<bool> g_second{false};
+std::atomic<bool> g_held{false};
 
 extern "C" void NoteStop(int signal) {
     int none = 0;
@@ -69,6 +72,16 @@ void ClearStopRequest() {
 
 bool StopAsked() {
     return StopSignal() != 0 || g_requested.load();
+}
+
+void HoldLastChance(bool held) {
+    g_held.store(held);
+}
+
+void StopIfAskedAtLastChance() {
+    while (g_held.load() && !StopAsked())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    StopIfAsked();
 }
 
 void StopIfAsked() {

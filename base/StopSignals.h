@@ -27,4 +27,10 @@ bool StopAsked();
 // Throws QuillonError (Interrupted) where a signal or a request asked to stop.
 void StopIfAsked();
 
+// While held, a run waits at its last chance to stop (just before it puts its files in place):
+// for the window, while it asks whether to cancel the run, so that the answer still decides.
+void HoldLastChance(bool held);
+// The last chance: waits while held, then as StopIfAsked.
+void StopIfAskedAtLastChance();
+
 } // namespace quillon

@@ -103,7 +103,7 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         result.summary = SummaryOf(result.files);
         record.finish(result.summary);
         result.changes = changes.finish(result.summary);
-        StopIfAsked(); // the last chance to leave the month folder as it was
+        StopIfAskedAtLastChance(); // the last chance to leave the month folder as it was
     } catch (const QuillonError& error) {
         session.EndTransaction();
         throw error.withDescription(error.description().trimmed() + QLatin1Char('\n') +

@@ -293,6 +293,43 @@ TEST_F(GenerationWindowTest, TheListIsFiledUnderItsOwnMonth) {
     EXPECT_EQ(window.proposedListPath("csv"), april + "csv");
 }
 
+// The close question's promise holds however long it stays open: the run, done meanwhile, shows
+// nothing over it and puts nothing in place before the answer; Yes leaves the month folder as it
+// was and closes the window, No lets the run end as it would have.
+TEST_F(GenerationWindowTest, TheCloseQuestionHoldsTheRun) {
+    window.show();
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        QDir(programFolder.filePath("04")).removeRecursively();
+        messages.shown.clear();
+        messages.answer = cancel;
+        QStringList shownDuringQuestion;
+        messages.onShow = [&](const QString& text) {
+            if (!text.startsWith("question: "))
+                return;
+            const qsizetype before = messages.shown.size();
+            QTest::qWait(2000); // a run of this month is done well within this
+            shownDuringQuestion = messages.shown.mid(before);
+            EXPECT_FALSE(QFileInfo::exists(programFolder.filePath("04/Refile_pur04.xml")))
+                << "nothing put in place while the question is open";
+        };
+        QSignalSpy ended(&window, &quillon::MainWindow::runEnded);
+        find<QPushButton>("Command1")->click();
+        ASSERT_TRUE(window.isRunning());
+        window.close();
+        if (window.isRunning()) {
+            ASSERT_TRUE(ended.wait(60000));
+        }
+        messages.onShow = nullptr;
+        EXPECT_TRUE(shownDuringQuestion.isEmpty()) << shownDuringQuestion.join('\n').toStdString();
+        EXPECT_EQ(QFileInfo::exists(programFolder.filePath("04/Refile_pur04.xml")), !cancel);
+        EXPECT_EQ(window.isVisible(), !cancel);
+        EXPECT_EQ(messages.shown.contains("OVER"), !cancel)
+            << messages.shown.join('\n').toStdString();
+        window.show();
+    }
+}
+
 // Closing the window during a run asks whether to cancel it: No lets the run go on to its end,
 // Yes cancels it and closes the window once it has stopped.
 TEST_F(GenerationWindowTest, ClosingDuringARunAsksFirst) {
