@@ -834,15 +834,21 @@ void MainWindow::printPreview() {
 }
 
 bool MainWindow::saveErrorsPdf(const QString& path) {
-    const QString failure =
-        SavePdf(path, QFileInfo(proposedListPath(QStringLiteral("pdf"))).completeBaseName(),
-                [this](QPagedPaintDevice& printer) { printErrors(printer); });
+    return savePaperPdf(path, "errors", QStringLiteral("The error list"),
+                        [this](QPagedPaintDevice& printer) { printErrors(printer); });
+}
+
+bool MainWindow::savePaperPdf(const QString& path, const char* paper, const QString& what,
+                              const PaintPages& paint) {
+    const QString title =
+        QFileInfo(proposedPaperPath(paper, QStringLiteral("pdf"))).completeBaseName();
+    const QString failure = SavePdf(path, title, paint);
     if (!failure.isEmpty()) {
-        m_messages.critical(QStringLiteral("The error list could not be saved as %1: %2")
-                                .arg(QDir::toNativeSeparators(path), failure));
+        m_messages.critical(QStringLiteral("%1 could not be saved as %2: %3")
+                                .arg(what, QDir::toNativeSeparators(path), failure));
         return false;
     }
-    showNote(QStringLiteral("The error list was saved as %1.").arg(QDir::toNativeSeparators(path)));
+    showNote(QStringLiteral("%1 was saved as %2.").arg(what, QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -858,16 +864,8 @@ void MainWindow::printChanges(QPagedPaintDevice& printer) const {
 }
 
 bool MainWindow::saveChangesPdf(const QString& path) {
-    const QString failure = SavePdf(
-        path, QFileInfo(proposedPaperPath("changes", QStringLiteral("pdf"))).completeBaseName(),
-        [this](QPagedPaintDevice& printer) { printChanges(printer); });
-    if (!failure.isEmpty()) {
-        m_messages.critical(QStringLiteral("The changes could not be saved as %1: %2")
-                                .arg(QDir::toNativeSeparators(path), failure));
-        return false;
-    }
-    showNote(QStringLiteral("The changes were saved as %1.").arg(QDir::toNativeSeparators(path)));
-    return true;
+    return savePaperPdf(path, "changes", QStringLiteral("The list of changes"),
+                        [this](QPagedPaintDevice& printer) { printChanges(printer); });
 }
 
 void MainWindow::previewChanges(QWidget* over) {

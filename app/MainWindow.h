@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ErrorListPrinter.h"
+#include "app/PrintPreview.h"
 #include "base/ErrorList.h"
 #include "run/Application.h"
 #include "run/TallyTable.h"
@@ -108,6 +109,9 @@ private:
     // Gives the controls their accessible names and the captions their buddies.
     void nameControls();
     void previewChanges(QWidget* over);
+    // A paper of the run as a PDF file; the note or a message says how it went.
+    bool savePaperPdf(const QString& path, const char* paper, const QString& what,
+                      const PaintPages& paint);
     // A control's captions as they read now, joined as its accessible name joins them.
     QString shownCaption(const char* control) const;
     // Puts the error list and the buttons under it where the form's size has them.
