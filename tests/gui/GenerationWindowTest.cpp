@@ -1,6 +1,5 @@
 #include "support/ReturnFixture.h"
 #include "support/WindowFixture.h"
-#include "support/Wine.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -298,10 +297,11 @@ TEST_F(GenerationWindowTest, TheListIsFiledUnderItsOwnMonth) {
 // nothing over it and puts nothing in place before the answer; Yes leaves the month folder as it
 // was and closes the window, No lets the run end as it would have.
 TEST_F(GenerationWindowTest, TheCloseQuestionHoldsTheRun) {
-    if (UnderWine())
-        GTEST_SKIP() << "under wine the run never resumes after No (being looked into)";
+
     window.show();
-    for (const bool cancel : {true, false}) {
+    // Yes last: it closes the window, the application's last, which ends its event loops as it
+    // ends the program (under wine no later loop runs at all).
+    for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel);
         QDir(programFolder.filePath("04")).removeRecursively();
         messages.shown.clear();
