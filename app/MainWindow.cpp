@@ -266,8 +266,9 @@ void MainWindow::buildControls() {
             widget->setFont(own);
         }
         if (spec.name == QLatin1String("Label10")) {
-            static_cast<QLabel*>(widget)->setText(ProgramFolderNote(m_programFolder));
-            widget->setAccessibleDescription(ProgramFolderNote(m_programFolder));
+            const QString note = ProgramFolderNote(m_programFolder);
+            static_cast<QLabel*>(widget)->setText(note);
+            widget->setAccessibleDescription(note);
         }
         FitCaption(*widget);
         m_controls.insert(widget->objectName(), widget);

@@ -28,30 +28,29 @@ void Add(Steps& steps, const char* step, const QString& name, SetupStep::Status 
     steps.push_back({QString::fromLatin1(step), name, status, text});
 }
 
-// The settings file; the password to log in with, where there is one.
-std::optional<QString> CheckSettings(Steps& steps, const SetupCheckRequest& request) {
+// The settings file, as read once for the whole check; the password to log in with, where there
+// is one.
+std::optional<QString> CheckSettings(Steps& steps, const SetupCheckRequest& request,
+                                     const PasswordSetting& setting,
+                                     const WaitLimitsSetting& limits) {
     const QString file = PasswordSettingFile();
     const QString name = QStringLiteral("Settings file");
-    const PasswordSetting setting = ReadPasswordSetting();
-    const WaitLimitsSetting limits = ReadWaitLimits();
     const auto fault = [&](const QString& text) {
         Add(steps, "settings", name, SetupStep::Fault, text);
     };
+    const QString absent = QFileInfo::exists(file) ? QStringLiteral("holds no password")
+                                                   : QStringLiteral("is not there");
     if (setting.status == PasswordSetting::Refused)
         fault(setting.message);
     else if (setting.status == PasswordSetting::Missing && request.password)
         Add(steps, "settings", name, SetupStep::Ok,
             QStringLiteral("%1 %2, so the window asks for the password at each start; "
                            "quillon-cli needs it there.")
-                .arg(file, QFileInfo::exists(file) ? QStringLiteral("holds no password")
-                                                   : QStringLiteral("is not there")));
+                .arg(file, absent));
     else if (setting.status == PasswordSetting::Missing)
         fault(QStringLiteral("%1 %2. Put the password of the database user SYSTEM in it under "
                              "[database] as password=\"…\" and make the file yours alone (%3).")
-                  .arg(file,
-                       QFileInfo::exists(file) ? QStringLiteral("holds no password")
-                                               : QStringLiteral("is not there"),
-                       MakePrivateCommand(file)));
+                  .arg(file, absent, MakePrivateCommand(file)));
     else if (setting.cutShort)
         fault(CutShortText(file));
     else if (!limits.problem.isEmpty())
@@ -132,7 +131,8 @@ QString CheckDataSource(Steps& steps) {
 }
 
 // The login as SYSTEM and the data files.
-void CheckLogin(Steps& steps, const std::optional<QString>& password, const QString& cannotTry) {
+void CheckLogin(Steps& steps, const std::optional<QString>& password, const QString& cannotTry,
+                const PasswordSetting& setting, const WaitLimitsSetting& limits) {
     const QString login = QStringLiteral("Login as SYSTEM");
     const QString files = QStringLiteral("Data files");
     const auto notChecked = [&](const QString& why) {
@@ -143,10 +143,9 @@ void CheckLogin(Steps& steps, const std::optional<QString>& password, const QStr
         return notChecked(cannotTry);
     if (!password)
         return notChecked(QStringLiteral("Not checked: there is no password to log in with."));
-    const PasswordSetting setting = ReadPasswordSetting();
     const bool configured =
         setting.status == PasswordSetting::Found && setting.password == *password;
-    DbSession session(*password, QStringLiteral("quillon-setup-check"), ReadWaitLimits().limits);
+    DbSession session(*password, QStringLiteral("quillon-setup-check"), limits.limits);
     QString reason;
     if (!session.ConnectServer(&reason)) {
         QString text = UnableToConnectText(reason, configured ? PasswordSettingFile() : QString(),
@@ -268,8 +267,10 @@ void CheckFolders(Steps& steps, const SetupCheckRequest& request) {
 
 std::vector<SetupStep> CheckSetup(const SetupCheckRequest& request) {
     Steps steps;
-    const std::optional<QString> password = CheckSettings(steps, request);
-    CheckLogin(steps, password, CheckDataSource(steps));
+    const PasswordSetting setting = ReadPasswordSetting();
+    const WaitLimitsSetting limits = ReadWaitLimits();
+    const std::optional<QString> password = CheckSettings(steps, request, setting, limits);
+    CheckLogin(steps, password, CheckDataSource(steps), setting, limits);
     // A server that could not be asked alone is reached all the same where the login went through.
     const auto find = [&steps](const char* key) {
         return std::find_if(steps.begin(), steps.end(), [key](const SetupStep& step) {
