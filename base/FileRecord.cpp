@@ -3,6 +3,8 @@
 namespace quillon {
 
 QString RecordName(const FileRecord& record) {
+    if (record.label.isEmpty() && record.lines.isEmpty()) // the envelope's, of no bill
+        return QStringLiteral("outside the records");
     QString text = record.label + record.number + QStringLiteral(" Dated:") + record.date;
     if (!record.party.isEmpty())
         text += QStringLiteral(" of ") + record.party;

@@ -28,7 +28,8 @@ struct FileRecord {
     int failing = -1;  // the line of lines that holds the failing element
 };
 
-// What names the record's bill: "B No.SG1122 Dated:2014-04-01 of Sri Ganesh Pharma".
+// What names the record's bill: "B No.SG1122 Dated:2014-04-01 of Sri Ganesh Pharma"; "outside the
+// records" for an element of the file's envelope.
 QString RecordName(const FileRecord& record);
 // One line that names the record: "B No.SG1122 Dated:2014-04-01 of Sri Ganesh Pharma, line 21".
 QString RecordLine(const FileRecord& record);

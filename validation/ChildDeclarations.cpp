@@ -65,15 +65,32 @@ public:
             if (m_globalElements.contains(name))
                 Refuse(
                     QStringLiteral("the local element %1 has the name of a global one.").arg(name));
-            xmlNode* copy = xmlDocCopyNode(child, m_root->doc, 1);
-            for (const char* attribute : {"minOccurs", "maxOccurs", "form"})
-                xmlUnsetProp(copy, xml::Chars(attribute));
-            xmlAddChild(m_root, copy);
-            m_globalElements.insert(name, copy);
+            declareGlobally(child);
         }
     }
 
+    bool declareBlock(const QString& baseNode) {
+        const xmlNode* declaration = findDeclaration(m_root, baseNode);
+        if (!declaration)
+            return false;
+        if (declaration->parent == m_root)
+            return true;
+        if (m_globalElements.contains(baseNode))
+            return false;
+        declareGlobally(declaration);
+        return true;
+    }
+
 private:
+    // A copy of the local declaration at the top level, which occurrence limits do not belong to.
+    void declareGlobally(const xmlNode* declaration) {
+        xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(declaration), m_root->doc, 1);
+        for (const char* attribute : {"minOccurs", "maxOccurs", "form"})
+            xmlUnsetProp(copy, xml::Chars(attribute));
+        xmlAddChild(m_root, copy);
+        m_globalElements.insert(Attribute(copy, "name"), copy);
+    }
+
     // The first element declaration of that name, global or local, in document order.
     static const xmlNode* findDeclaration(const xmlNode* node, const QString& name) {
         for (const xmlNode* child = node->children; child; child = child->next) {
@@ -160,6 +177,14 @@ private:
 
 void DeclareChildrenGlobally(xmlDoc& schema, const QString& baseNode) {
     Deriver(schema).declareChildrenOf(baseNode);
+}
+
+bool DeclareBlockGlobally(xmlDoc& schema, const QString& baseNode) {
+    try {
+        return Deriver(schema).declareBlock(baseNode);
+    } catch (const QuillonError&) {
+        return false;
+    }
 }
 
 } // namespace quillon

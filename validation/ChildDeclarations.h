@@ -12,4 +12,10 @@ namespace quillon {
 // meaning (a target namespace, a local child whose name clashes with another declaration).
 void DeclareChildrenGlobally(xmlDoc& schema, const QString& baseNode);
 
+// Makes a schema document able to validate a detail block on its own, as DeclareChildrenGlobally
+// does for its children: the block's local declaration is copied to the top level. False where
+// that cannot be done with the same meaning (no declaration of the block, or a global element of
+// its name besides a local one, or any reason DeclareChildrenGlobally refuses a schema).
+bool DeclareBlockGlobally(xmlDoc& schema, const QString& baseNode);
+
 } // namespace quillon

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <libxml/parser.h>
-#include <libxml/xmlerror.h>
 
 namespace quillon::xml {
 
@@ -13,15 +12,6 @@ namespace {
 xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) {
     return nullptr;
 }
-
-// Routes the parser's generic errors into messages for as long as it lives.
-class ParseErrors {
-public:
-    explicit ParseErrors(ParserMessages& messages) {
-        xmlSetStructuredErrorFunc(&messages, ParserMessages::collect);
-    }
-    ~ParseErrors() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
-};
 
 } // namespace
 
@@ -69,7 +59,7 @@ Doc ReadDocument(const QString& path, QString& reason) {
     ParserMessages messages;
     Doc doc;
     {
-        ParseErrors errors(messages);
+        const RoutedErrors errors(&messages, ParserMessages::collect);
         doc.reset(xmlReadMemory(content.constData(), int(content.size()),
                                 QFile::encodeName(path).constData(), nullptr, kReaderOptions));
     }

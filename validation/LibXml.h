@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
 #include <memory>
@@ -37,6 +38,19 @@ struct ParserMessages {
     QString text;
     std::optional<FacetBreach> facet;
     static void collect(void* messages, xmlError* error);
+};
+
+// Sends the errors libxml2 raises on this thread without a handler of their own to the given one,
+// for as long as it lives: a parser's (a reader that validates against a schema no longer passes
+// its parser's errors to the reader's handler) and those of a document being parsed.
+class RoutedErrors {
+public:
+    RoutedErrors(void* data, xmlStructuredErrorFunc handler) {
+        xmlSetStructuredErrorFunc(data, handler);
+    }
+    ~RoutedErrors() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
+    RoutedErrors(const RoutedErrors&) = delete;
+    RoutedErrors& operator=(const RoutedErrors&) = delete;
 };
 
 // The largest schema that is read: the tax authority's are some KiB; a file far larger is not one.

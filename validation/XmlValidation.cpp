@@ -7,8 +7,10 @@
 #include "validation/FailedRecord.h"
 
 #include <QFile>
+#include <algorithm>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace quillon {
 
@@ -81,12 +83,22 @@ FileSchema LoadFileSchema(const QString& xsdPath, const QString& baseNode) {
     if (!asItStands)
         throw ValidateError(ErrorCode::LoadFailed,
                             kSchemaFailed + QStringLiteral("the schema could not be read.\n"));
+    const xml::Doc blockAlone(xmlCopyDoc(document.get(), 1));
     DeclareChildrenGlobally(*document, baseNode);
     FileSchema schema;
     schema.elementSchema = Compiled(*document);
     schema.elements = NewValidator(schema.elementSchema.get());
     schema.wholeSchema = Compiled(*asItStands);
     schema.whole = NewValidator(schema.wholeSchema.get());
+    // Without it the whole file's failures are placed by their names and lines alone.
+    if (blockAlone && DeclareBlockGlobally(*blockAlone, baseNode)) {
+        try {
+            schema.blockSchema = Compiled(*blockAlone);
+            schema.block = NewValidator(schema.blockSchema.get());
+        } catch (const QuillonError&) {
+            schema.blockSchema.reset();
+        }
+    }
     return schema;
 }
 
@@ -99,8 +111,11 @@ xml::SchemaValidator NewValidator(xmlSchema* schema) {
 }
 
 QString InvalidNodeText(const QString& nodeName, int position, const QString& reason) {
-    return QLatin1Char('<') + nodeName + QStringLiteral("> (") + QString::number(position) +
-           QStringLiteral(") is not valid : \r\nReason :") + reason;
+    const QString numbered =
+        position > 0 ? QStringLiteral(" (") + QString::number(position) + QLatin1Char(')')
+                     : QString();
+    return QLatin1Char('<') + nodeName + QLatin1Char('>') + numbered +
+           QStringLiteral(" is not valid : \r\nReason :") + reason;
 }
 
 std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode) {
@@ -111,7 +126,7 @@ std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode
 
 bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator,
                   ValidValues& valid, int& position, const RecordNaming& naming,
-                  const FailureReport& report, int ordinal) {
+                  const FailureReport& report, int ordinal, std::vector<const xmlNode*>* failed) {
     bool allValid = true;
     RecordReader records(naming, ordinal);
     xml::ParserMessages messages;
@@ -135,6 +150,8 @@ bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* valida
         }
         report({InvalidNodeText(NodeName(node), position, messages.text), records.recordOf(*node),
                 NodeName(node), FacetHint(messages.facet), true});
+        if (failed)
+            failed->push_back(node);
         allValid = false;
     }
     xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
@@ -163,7 +180,7 @@ struct StreamMessages {
         auto* messages = static_cast<StreamMessages*>(self);
         const QString text = QString::fromUtf8(error->message);
         if (error->domain != XML_FROM_SCHEMASV) {
-            messages->parse += text;
+            messages->parse += QStringLiteral("line %1: ").arg(error->line) + text;
             return;
         }
         // "Element 'TaxCh': ..." names the element; the node is not at hand while streaming.
@@ -176,12 +193,160 @@ struct StreamMessages {
     }
 };
 
+// An element's name as the whole file's validation gives it: {namespace}name.
+QString ExpandedName(const xmlNode& element) {
+    const QString name = xml::Text(element.name);
+    return element.ns && element.ns->href
+               ? QLatin1Char('{') + xml::Text(element.ns->href) + QLatin1Char('}') + name
+               : name;
+}
+
+// Whether a failure of that element and line is the element's: the whole file's validation gives
+// the line of its start tag, or of its end tag for what is found there (a child missing).
+bool IsAt(const xmlNode& element, const QString& name, long line) {
+    if (ExpandedName(element) != name)
+        return false;
+    const auto [start, end] = LinesOf(element);
+    return line == start || line == end;
+}
+
+// The elements that failed when a block was validated on its own.
+struct BlockFailures {
+    std::vector<const xmlNode*> elements;
+
+    static void collect(void* self, xmlError* error) {
+        const auto* node = error ? static_cast<const xmlNode*>(error->node) : nullptr;
+        if (node && node->type == XML_ELEMENT_NODE)
+            static_cast<BlockFailures*>(self)->elements.push_back(node);
+    }
+
+    // Validates the block with the validator (none: finds nothing).
+    BlockFailures(xmlSchemaValidCtxt* validator, xmlNode& block) {
+        if (!validator)
+            return;
+        xmlSchemaSetValidStructuredErrors(validator, collect, this);
+        xmlSchemaValidateOneElement(validator, &block);
+        xmlSchemaSetValidStructuredErrors(validator, nullptr, nullptr);
+    }
+
+    // The failed element of that name at that line, taken so that each is given once.
+    const xmlNode* take(const QString& name, long line) {
+        for (const xmlNode*& element : elements)
+            if (element && IsAt(*element, name, line))
+                return std::exchange(element, nullptr);
+        return nullptr;
+    }
+};
+
+// The first element of that name at that line, at or below element, in document order.
+const xmlNode* FindElement(const xmlNode& element, const QString& name, long line) {
+    if (IsAt(element, name, line))
+        return &element;
+    for (const xmlNode* child = element.children; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE)
+            if (const xmlNode* found = FindElement(*child, name, line))
+                return found;
+    return nullptr;
+}
+
+// Whether the element or one around it, up to the block, has a row already.
+bool HasRow(const xmlNode* element, const xmlNode& block,
+            const std::vector<const xmlNode*>& failed) {
+    for (; element && element != &block; element = element->parent)
+        if (std::find(failed.begin(), failed.end(), element) != failed.end())
+            return true;
+    return false;
+}
+
+// Places the whole file's failures, which the reader gives as it reads, in the file: each in the
+// block it belongs to, as the row of the very element (found by validating the block on its own,
+// or by its name and line where the schema cannot do that), or as the envelope's. A failure of an
+// element that has its row already, or lies within one that has, is left out.
+class WholePlaces {
+public:
+    WholePlaces(const std::vector<WholeFailure>& failures, const RecordNaming& naming)
+        : m_failures(failures), m_naming(naming) {}
+
+    // The failures before that line: outside any block.
+    void envelopeBefore(long line) {
+        for (; m_taken < m_failures.size() && m_failures[m_taken].line < line; ++m_taken)
+            if (!m_placed.erase(m_taken))
+                envelope(m_failures[m_taken]);
+    }
+
+    // The failures up to the block's last line, which the parser has read; its children are
+    // numbered from first + 1, and those in failed have their rows.
+    void block(xmlNode& block, const std::vector<xmlNode*>& children, int first, int ordinal,
+               const std::vector<const xmlNode*>& failed, xmlSchemaValidCtxt* alone) {
+        const auto [start, end] = LinesOf(block);
+        std::size_t last = m_taken;
+        while (last < m_failures.size() && m_failures[last].line <= end)
+            ++last;
+        if (last == m_taken)
+            return;
+        BlockFailures exact(alone, block);
+        RecordReader records(m_naming, ordinal);
+        for (std::size_t f = m_taken; f < last; ++f) {
+            if (m_placed.count(f))
+                continue;
+            const WholeFailure& failure = m_failures[f];
+            // What the block alone does not show is its own place in the file.
+            const xmlNode* element = alone ? exact.take(failure.element, failure.line)
+                                           : FindElement(block, failure.element, failure.line);
+            if (!element && IsAt(block, failure.element, failure.line))
+                element = &block;
+            if (!element && failure.line == end)
+                continue; // it may be the next block's, on the same line
+            m_placed.insert(f);
+            if (element && HasRow(element, block, failed))
+                continue;
+            if (!element && failure.line == start) {
+                envelope(failure); // before the block, on its first line
+                continue;
+            }
+            const auto child = std::find(children.begin(), children.end(), element);
+            const QString name = element ? NodeName(element) : failure.element;
+            if (child != children.end())
+                m_rows.push_back({InvalidNodeText(name, first + int(child - children.begin()) + 1,
+                                                  failure.reason),
+                                  records.recordOf(**child), name});
+            else
+                m_rows.push_back({InvalidNodeText(name, 0, failure.reason),
+                                  records.recordOfBlock(block, failure.line), name});
+        }
+        while (m_taken < last && m_placed.count(m_taken))
+            m_placed.erase(m_taken++);
+    }
+
+    // The rows, once the file has been read to its end.
+    const std::vector<FailedElement>& rows() {
+        envelopeBefore(std::numeric_limits<long>::max());
+        return m_rows;
+    }
+
+private:
+    void envelope(const WholeFailure& failure) {
+        auto record = std::make_shared<FileRecord>();
+        record->kind = m_naming.kind;
+        record->line = int(failure.line);
+        m_rows.push_back(
+            {InvalidNodeText(failure.element, 0, failure.reason), record, failure.element});
+    }
+
+    const std::vector<WholeFailure>& m_failures;
+    const RecordNaming& m_naming;
+    std::size_t m_taken = 0;        // the failures before it are placed
+    std::set<std::size_t> m_placed; // placed, past m_taken
+    std::vector<FailedElement> m_rows;
+};
+
 } // namespace
 
 bool ValidateStream(xmlTextReader* reader, FileSchema& schema, const QString& baseNode,
                     const RecordNaming& naming, const FailureReport& report) {
     StreamMessages messages;
     xmlTextReaderSetStructuredErrorHandler(reader, StreamMessages::collect, &messages);
+    const xml::RoutedErrors parseErrors(&messages, StreamMessages::collect);
     if (xmlTextReaderSchemaValidateCtxt(reader, schema.whole.get(), 0) != 0)
         throw ValidateError(ErrorCode::LoadFailed,
                             kSchemaFailed +
@@ -193,29 +358,10 @@ bool ValidateStream(xmlTextReader* reader, FileSchema& schema, const QString& ba
                                       ? QStringLiteral("the file is not well-formed\n")
                                       : messages.parse));
     };
-    // An element's rows are reported as they come; the whole file's after them, less those of an
-    // element that already has its row.
-    std::set<std::pair<QString, long>> failedElements;
-    const FailureReport elementRow = [&](const FailedElement& failed) {
-        failedElements.insert({failed.element, failed.record ? long(failed.record->line) : 0});
-        report(failed);
-    };
-    std::vector<FailedElement> wholeRows;
-    std::size_t taken = 0; // of messages.whole
+    // An element's rows are reported as they come; the whole file's after them.
+    WholePlaces whole(messages.whole, naming);
     int position = 0;
     int ordinal = 0; // of the block being read
-    // The failures found up to the given line, outside any block: the envelope's.
-    const auto takeEnvelope = [&](long before) {
-        for (; taken < messages.whole.size() && messages.whole[taken].line < before; ++taken) {
-            const WholeFailure& failure = messages.whole[taken];
-            auto record = std::make_shared<FileRecord>();
-            record->kind = naming.kind;
-            record->line = int(failure.line);
-            wholeRows.push_back({InvalidNodeText(failure.element, position, failure.reason), record,
-                                 failure.element});
-        }
-    };
-
     const QByteArray block = baseNode.toUtf8();
     bool valid = true;
     int read = xmlTextReaderRead(reader);
@@ -230,42 +376,23 @@ bool ValidateStream(xmlTextReader* reader, FileSchema& schema, const QString& ba
         xmlNode* expanded = xmlTextReaderExpand(reader);
         if (!expanded)
             throw parseFailure();
-        // The whole file's failures before this block, then the block's, which the parser has
-        // read to its end.
-        const auto [start, end] = LinesOf(*expanded);
-        takeEnvelope(start);
+        whole.envelopeBefore(LinesOf(*expanded).first);
         const std::vector<xmlNode*> children = ChildrenOfBlocks(*expanded, baseNode);
         const int first = position;
         ++ordinal;
+        std::vector<const xmlNode*> failed;
         valid = ValidateEach(children, schema.elements.get(), schema.validElements, position,
-                             naming, elementRow, ordinal) &&
+                             naming, report, ordinal, &failed) &&
                 valid;
-        RecordReader records(naming, ordinal);
-        for (; taken < messages.whole.size() && messages.whole[taken].line <= end; ++taken) {
-            const WholeFailure& failure = messages.whole[taken];
-            if (failedElements.count({failure.element, failure.line}))
-                continue;
-            int at = position;
-            std::shared_ptr<const FileRecord> record;
-            for (std::size_t i = 0; i < children.size() && !record; ++i)
-                if (NodeName(children[i]) == failure.element &&
-                    LinesOf(*children[i]).first == failure.line) {
-                    at = first + int(i) + 1;
-                    record = records.recordOf(*children[i]);
-                }
-            if (!record)
-                record = records.recordOfBlock(*expanded, failure.line);
-            wholeRows.push_back(
-                {InvalidNodeText(failure.element, at, failure.reason), record, failure.element});
-        }
+        whole.block(*expanded, children, first, ordinal, failed, schema.block.get());
         read = xmlTextReaderNext(reader);
     }
     if (read < 0 || !messages.parse.isEmpty())
         throw parseFailure();
-    takeEnvelope(std::numeric_limits<long>::max());
-    for (const FailedElement& row : wholeRows)
+    const std::vector<FailedElement>& rows = whole.rows();
+    for (const FailedElement& row : rows)
         report(row);
-    return valid && wholeRows.empty();
+    return valid && rows.empty();
 }
 
 bool ValidateFile(QFile& file, FileSchema& schema, const QString& baseNode,

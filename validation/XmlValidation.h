@@ -40,19 +40,24 @@ using FailureReport = std::function<void(const FailedElement&)>;
 // Validates each node on its own, k counting on from position, and goes on after a failure,
 // reporting each that fails with the record of its block (the ordinal-th of the file, 0 where not
 // known); true when none did. A node among the valid values is not validated again; one found
-// valid joins them.
+// valid joins them. Each node that failed is added to failed, where given.
 bool ValidateEach(const std::vector<xmlNode*>& nodes, xmlSchemaValidCtxt* validator,
                   ValidValues& valid, int& position, const RecordNaming& naming,
-                  const FailureReport& report, int ordinal = 0);
+                  const FailureReport& report, int ordinal = 0,
+                  std::vector<const xmlNode*>* failed = nullptr);
 
-// A file's schema, twice: made able to validate each child of a block on its own, and as it stands,
-// to validate the whole file, as the tax portal does.
+// A file's schema, three times: made able to validate each child of a block on its own; as it
+// stands, to validate the whole file, as the tax portal does; and as it stands but able to validate
+// a block on its own, which tells the very element each of the whole file's failures in a block
+// is (the streaming validation gives only its name and line).
 struct FileSchema {
     xml::Schema elementSchema;
     xml::SchemaValidator elements;
     ValidValues validElements; // of the file being checked
     xml::Schema wholeSchema;
     xml::SchemaValidator whole;
+    xml::Schema blockSchema; // null where a block cannot be validated on its own
+    xml::SchemaValidator block;
 };
 // A schema that cannot be loaded or used throws QuillonError ("Load XSD failed: ...").
 FileSchema LoadFileSchema(const QString& xsdPath, const QString& baseNode);
@@ -62,8 +67,10 @@ FileSchema LoadFileSchema(const QString& xsdPath, const QString& baseNode);
 // is ever built. In the same pass the reader validates the whole file against the schema as it
 // stands: what that finds and no element's row did (an element missing, repeated, out of order or
 // not allowed where it is, in a record or in the envelope) is reported after the elements' rows,
-// in the same form and with the record it belongs to. A file that is not well-formed throws
-// QuillonError ("Load XML failed: ...").
+// in the same form and with the record it belongs to; an element that is no record's child (the
+// record itself, an element within a child, one of the envelope) has no number. A file that is not
+// well-formed throws QuillonError ("Load XML failed: " and the parser's reasons, each after its
+// line).
 bool ValidateStream(xmlTextReader* reader, FileSchema& schema, const QString& baseNode,
                     const RecordNaming& naming, const FailureReport& report);
 
@@ -84,7 +91,7 @@ xml::SchemaValidator NewValidator(xmlSchema* schema);
 // the given element.
 std::vector<xmlNode*> ChildrenOfBlocks(xmlNode& element, const QString& baseNode);
 
-// The error-list text for the k-th node, when it failed for that reason.
+// The error-list text for the k-th node, when it failed for that reason; a position of 0 is none.
 QString InvalidNodeText(const QString& nodeName, int position, const QString& reason);
 
 } // namespace quillon

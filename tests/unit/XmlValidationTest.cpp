@@ -153,12 +153,12 @@ TEST_F(XmlValidationTest, NoBlockIsValidAndAddsNoRow) {
 }
 
 // The envelope around the records is checked with the whole file: its row names the element and
-// its line, counted where no record's element has been checked yet.
+// its line, and has no number, the element being no record's child.
 TEST_F(XmlValidationTest, TheEnvelopeIsCheckedWithTheWholeFile) {
     EXPECT_FALSE(validate(file({Bill(), Bill()}, QStringLiteral("not a number"))));
     ASSERT_EQ(errors.rows().size(), 1);
     EXPECT_TRUE(errors.rows().first().error.startsWith(
-        "<Version> (0) is not valid : \r\nReason :Element 'Version': 'not a number' is not a "
+        "<Version> is not valid : \r\nReason :Element 'Version': 'not a number' is not a "
         "valid value"))
         << errors.rows().first().error.toStdString();
     EXPECT_EQ(errors.rows().first().record->line, 2);
@@ -252,7 +252,7 @@ TEST_F(XmlValidationTest, ARowCarriesTheRecordItComesFrom) {
 }
 
 // A child the record does not allow: its own row, and the whole file's row for the record, which
-// lacks the children it must have.
+// is not allowed where it is (the envelope lacks its Version); the record is no record's child.
 TEST_F(XmlValidationTest, AnUndeclaredChildIsReported) {
     const QString xml =
         write("extra.xml", "<PurchaseDetails><PurchaseInvoiceDetails><Extra>1</Extra>"
@@ -263,9 +263,72 @@ TEST_F(XmlValidationTest, AnUndeclaredChildIsReported) {
         rows << row.error;
     ASSERT_EQ(rows.size(), 2) << rows.join('|').toStdString();
     EXPECT_TRUE(rows[0].startsWith("<Extra> (1) is not valid : \r\nReason :"));
-    EXPECT_TRUE(rows[1].startsWith("<PurchaseInvoiceDetails> (1) is not valid : \r\nReason "
+    EXPECT_TRUE(rows[1].startsWith("<PurchaseInvoiceDetails> is not valid : \r\nReason "
                                    ":Element 'PurchaseInvoiceDetails': "))
         << rows[1].toStdString();
+}
+
+// Where the whole file's rows of a hand-mended file point: the very element, numbered where it is
+// a record's child, in the record that holds it, or outside the records; each element once.
+TEST_F(XmlValidationTest, TheWholeFilesRowsPointAtTheirElements) {
+    const QString bill = Block(Bill()).chopped(2);
+    const QString second = QString(bill).replace("<InvNo>12<", "<InvNo>13<");
+    const struct {
+        const char* name;
+        QString blocks;   // between the envelope's Version and its end
+        QStringList rows; // each row's first line, then its record and line
+    } cases[] = {
+        {"one name twice on a line",
+         QString(bill).replace("<TaxCh>50</TaxCh>", "<TaxCh>50</TaxCh><TaxCh>5</TaxCh>"),
+         {"<TaxCh> (7) is not valid : | 12 line 3"}},
+        {"a child in a namespace",
+         QString(bill).replace("<TaxCh>50</TaxCh>", "<x:TaxCh xmlns:x=\"urn:x\">50</x:TaxCh>"),
+         {"<x:TaxCh> (6) is not valid : | 12 line 3"}},
+        {"within a child",
+         QString(bill).replace("<TaxCh>50</TaxCh>", "<TaxCh>5<b/>0</TaxCh>"),
+         {"<TaxCh> (6) is not valid : | 12 line 3"}},
+        {"between two records",
+         bill + "\r\n<Stray/>\r\n" + second,
+         {"<Stray> is not valid : | outside line 4"}},
+        {"on a record's last line",
+         bill + "<Stray/>\r\n" + second,
+         {"<Stray> is not valid : | outside line 3"}},
+        {"two records on one line, the second with a child too many",
+         bill + QString(second).replace("<OthCh>0</OthCh>", "<OthCh>0</OthCh><OthCh>0</OthCh>"),
+         {"<OthCh> (16) is not valid : | 13 line 3"}},
+        {"a record lacking a child, on lines of its own",
+         QString(bill).replace("<SelTin>", "\r\n<SelTin>").replace("<TotCh>1050</TotCh>", "\r\n"),
+         {"<PurchaseInvoiceDetails> is not valid : | 12 line 5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        const QString xml = write("mended.xml", "<?xml version=\"1.0\"?>\r\n<PurchaseDetails>"
+                                                "<Version>13.11</Version>\r\n" +
+                                                    c.blocks + "\r\n</PurchaseDetails>\r\n");
+        EXPECT_FALSE(IsXMLValid(xml, write("schema.xsd", kLocalSchema), kBlock, errors,
+                                {"purchase", "B No.", "InvNo", "InvDate", "SelName"}));
+        QStringList rows;
+        for (const ErrorList::Row& row : errors.rows())
+            rows << row.error.section("\r\n", 0, 0).trimmed() + " | " +
+                        (row.record->lines.isEmpty() ? QStringLiteral("outside")
+                                                     : row.record->number) +
+                        " line " + QString::number(row.record->line);
+        EXPECT_EQ(rows, c.rows) << rows.join('\n').toStdString();
+    }
+}
+
+// A file that is not well-formed: the parser's reason, after its line.
+TEST_F(XmlValidationTest, AFileThatIsNotWellFormedGivesTheParsersReason) {
+    const QString xml = write("broken.xml", "<?xml version=\"1.0\"?>\r\n<PurchaseDetails>\r\n"
+                                            "<Version>13.11</Versio>\r\n</PurchaseDetails>\r\n");
+    try {
+        validate(xml);
+        ADD_FAILURE() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_EQ(error.description(), "Load XML failed: line 3: Opening and ending tag mismatch: "
+                                       "Version line 3 and Versio\n");
+    }
 }
 
 // What cannot be loaded, as a file name and what is written there (nothing: the file is missing).
