@@ -2,9 +2,9 @@
 
 namespace quillon {
 
-QString ChangesHtml(const RunChanges& changes, const QString& dataFile) {
-    QString html = QStringLiteral("<h3>%1</h3><p>%2</p>")
-                       .arg(kChangesHeading, ChangesLine(changes, dataFile).toHtmlEscaped());
+QString ChangesHtml(const RunChanges& changes, const QString& dataFile, bool headed) {
+    QString html = (headed ? QStringLiteral("<h3>%1</h3>").arg(kChangesHeading) : QString()) +
+                   QStringLiteral("<p>%1</p>").arg(ChangesLine(changes, dataFile).toHtmlEscaped());
     QString caption;
     for (const BillChange& bill : changes.bills) {
         if (bill.caption != caption) {

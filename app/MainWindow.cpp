@@ -208,6 +208,8 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
 
     connect(m_dataFiles, &QComboBox::activated, this,
             [this] { guarded([this] { selectDataFile(); }); });
+    // The note says whose the results are as soon as the choice is another's.
+    connect(m_months, &QComboBox::currentIndexChanged, this, [this] { showNote(m_noteText); });
     connect(m_generate, &QPushButton::clicked, this,
             [this] { guarded([this] { generateFiles(); }); });
     connect(m_print, &QPushButton::clicked, this, [this] { guarded([this] { printPreview(); }); });
@@ -429,6 +431,7 @@ void MainWindow::selectDataFile() {
     HeldMessages held;
     SelectDataFile(m_session, m_dataFiles->currentText(), m_company, held);
     showCompany();
+    showNote(m_noteText);
     for (const QString& text : held.texts)
         m_messages.information(text);
 }
@@ -600,10 +603,23 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         close();
 }
 
+QString MainWindow::whoseResults() const {
+    if (!m_listHeading || !m_listHeading->checkedFiles.isEmpty() || m_listMonth <= 0 ||
+        isRunning() ||
+        (m_listHeading->dataFile == m_dataFiles->currentText() &&
+         m_listMonth == m_months->currentData().toInt()))
+        return {};
+    return QStringLiteral(
+               "The figures and the list are those of %1, %2, not of the choice above.\n")
+        .arg(m_listHeading->dataFile, m_listHeading->month);
+}
+
 void MainWindow::showNote(const QString& text) {
-    m_note->setText(text);
-    m_note->setToolTip(text);
-    m_note->setAccessibleDescription(text); // named "Note", its text is what a reader hears
+    m_noteText = text;
+    const QString shown = whoseResults() + text;
+    m_note->setText(shown);
+    m_note->setToolTip(shown);
+    m_note->setAccessibleDescription(shown); // named "Note", its text is what a reader hears
     // Fitted afresh to its place from the window's own font.
     m_note->setFont(QApplication::font());
     m_note->resize(m_note->width(), Pixels(kNoteHeightTwips));
@@ -858,10 +874,11 @@ void MainWindow::printChanges(QPagedPaintDevice& printer) const {
         return;
     // The error list's title block, with the run's company, data file, month and year.
     PrintHeading heading = *m_listHeading;
-    heading.title = QStringLiteral("Changes since the last run");
+    heading.title = kChangesHeading;
     heading.ofRows = false;
     heading.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    PrintErrorList(ErrorList(), printer, heading, {ChangesHtml(*m_changes, heading.dataFile)});
+    PrintErrorList(ErrorList(), printer, heading,
+                   {ChangesHtml(*m_changes, heading.dataFile, false)});
 }
 
 bool MainWindow::saveChangesPdf(const QString& path) {

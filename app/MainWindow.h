@@ -140,6 +140,8 @@ private:
     PrintHeading currentHeading() const;
     // The note under the summary, in a font that fits it.
     void showNote(const QString& text);
+    // Whose the figures and the list are, said where the choice above is not their run's.
+    QString whoseResults() const;
     // Shows the summary in its labels: the figures named, or every one.
     void showSummary(const VatSummary& summary, const QList<QString VatSummary::*>& figures = {});
     // Runs an event's work; an error that escapes it is shown and ends the program.
@@ -174,6 +176,7 @@ private:
     bool m_closeWhenStopped = false;
     bool m_connectFailed = false;
     std::function<std::optional<QString>()> m_askAgain;
+    QString m_noteText; // as last given to showNote
     // What the error list holds: the heading of its printout, and the reconciliation of the run
     // it comes from (none for a check).
     std::optional<PrintHeading> m_listHeading;

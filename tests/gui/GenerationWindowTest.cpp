@@ -282,15 +282,23 @@ TEST_F(GenerationWindowTest, ARunCanBeCancelledAndChangesNothing) {
 }
 
 // A run's list is printed and saved under its own data file and month, whatever is chosen since:
-// after April, with May chosen, the papers still say April.
+// after April, with May chosen, the papers still say April, and so does the note, above the run's
+// own, until April is chosen again.
 TEST_F(GenerationWindowTest, TheListIsFiledUnderItsOwnMonth) {
     generate();
     ASSERT_FALSE(window.errorList().rows().isEmpty());
+    auto* note = find<QLabel>("Label10");
+    const QString runNote = note->text();
     auto* months = find<QComboBox>("Combo1");
     months->setCurrentIndex(months->findText("MAY"));
     const QString april = QDir(programFolder.filePath("04")).filePath(books.name() + "-04-errors.");
     EXPECT_EQ(window.proposedListPath("pdf"), april + "pdf");
     EXPECT_EQ(window.proposedListPath("csv"), april + "csv");
+    EXPECT_EQ(note->text(), "The figures and the list are those of " + books.name() +
+                                ", APR, not of the choice above.\n" + runNote);
+    EXPECT_EQ(note->accessibleDescription(), note->text());
+    months->setCurrentIndex(months->findText("APR"));
+    EXPECT_EQ(note->text(), runNote);
 }
 
 // The close question's promise holds however long it stays open: the run, done meanwhile, shows

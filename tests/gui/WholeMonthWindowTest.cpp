@@ -129,7 +129,8 @@ TEST_F(WholeMonthWindowTest, TheChangesSinceTheLastRun) {
         EXPECT_TRUE(printed.contains(line)) << line.toStdString();
 
     // Changes...' own paper: the papers' title block (TIN, data file, month, year, printed, page
-    // N of M), no ligature in what is copied from it, filed beside the month's files.
+    // N of M) and no second heading under it, no ligature in what is copied from it, filed beside
+    // the month's files.
     const QString changes = PdfText(PrintedPdf(dir, [this](QPrinter& printer) {
                                 window.printChanges(printer);
                             })).simplified();
@@ -140,6 +141,7 @@ TEST_F(WholeMonthWindowTest, TheChangesSinceTheLastRun) {
         EXPECT_TRUE(changes.contains(part)) << part.toStdString() << "\n" << changes.toStdString();
     EXPECT_FALSE(changes.contains(QChar(0xFB01))) << "no ligature";
     EXPECT_FALSE(changes.contains("Rows: "));
+    EXPECT_EQ(changes.count("Changes since the last run"), 1) << "the title alone";
     EXPECT_EQ(window.proposedPaperPath("changes", "pdf"),
               QDir(programFolder.filePath("04")).filePath(books.name() + "-04-changes.pdf"));
 }
