@@ -585,18 +585,23 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (m_closeWhenStopped)
         return;
     // While the question is open the run shows nothing over it and does not put its files in
-    // place, so that "stays as it was" holds whatever the answer comes.
+    // place, so that "stays as it was" holds whatever the answer comes. A run already putting
+    // them in place is let finish: it is only a matter of renaming them.
     m_run->holdShown(true);
-    HoldLastChance(true);
-    const bool yes =
-        m_messages.question(QStringLiteral("A run is under way. Cancel it and close Quillon? "
-                                           "The month folder stays as it was."));
+    const bool held = HoldLastChance();
+    const bool yes = m_messages.question(
+        held ? QStringLiteral("A run is under way. Cancel it and close Quillon? "
+                              "The month folder stays as it was.")
+             : QStringLiteral("A run is putting the month's files in place. Close Quillon once "
+                              "it has?"));
     if (yes && m_run) {
         m_closeWhenStopped = true;
         m_run->dropBoxes();
-        cancelRun();
+        if (held)
+            cancelRun();
     }
-    HoldLastChance(false);
+    if (held)
+        ReleaseLastChance();
     if (m_run)
         m_run->holdShown(false);
     if (yes && !m_run) // it ended while the question was open, its files left as they were

@@ -19,7 +19,9 @@ std::atomic<int> g_signal{0};
 std::atomic<bool> g_requested{false};
 std::atomic<bool> g_noteSecond{false};
 std::atomic<bool> g_second{false};
-std::atomic<bool> g_held{false};
+// The last chance of the run under way: open, held by the window, or passed by the run.
+enum LastChance { kOpen, kHeld, kPassed };
+std::atomic<int> g_lastChance{kOpen};
 
 extern "C" void NoteStop(int signal) {
     int none = 0;
@@ -68,20 +70,32 @@ void RequestStop() {
 
 void ClearStopRequest() {
     g_requested.store(false);
+    g_lastChance.store(kOpen);
 }
 
 bool StopAsked() {
     return StopSignal() != 0 || g_requested.load();
 }
 
-void HoldLastChance(bool held) {
-    g_held.store(held);
+bool HoldLastChance() {
+    int open = kOpen;
+    return g_lastChance.compare_exchange_strong(open, kHeld) || open == kHeld;
+}
+
+void ReleaseLastChance() {
+    int held = kHeld;
+    g_lastChance.compare_exchange_strong(held, kOpen);
 }
 
 void StopIfAskedAtLastChance() {
-    while (g_held.load() && !StopAsked())
+    for (;;) {
+        StopIfAsked();
+        // A run of the same process before this one may have passed it already.
+        int open = kOpen;
+        if (g_lastChance.compare_exchange_strong(open, kPassed) || open == kPassed)
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    StopIfAsked();
+    }
 }
 
 void StopIfAsked() {

@@ -29,8 +29,11 @@ void StopIfAsked();
 
 // While held, a run waits at its last chance to stop (just before it puts its files in place):
 // for the window, while it asks whether to cancel the run, so that the answer still decides.
-void HoldLastChance(bool held);
-// The last chance: waits while held, then as StopIfAsked.
+// Whichever comes first wins: holding fails (false) once the run has passed its last chance, and
+// the run is past it for good until ClearStopRequest opens it again for the next run.
+bool HoldLastChance();
+void ReleaseLastChance();
+// The last chance: waits while held, then as StopIfAsked; passes it where nothing stops the run.
 void StopIfAskedAtLastChance();
 
 } // namespace quillon

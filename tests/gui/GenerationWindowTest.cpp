@@ -1,3 +1,4 @@
+#include "base/StopSignals.h"
 #include "support/ReturnFixture.h"
 #include "support/WindowFixture.h"
 
@@ -299,6 +300,27 @@ TEST_F(GenerationWindowTest, TheListIsFiledUnderItsOwnMonth) {
     EXPECT_EQ(note->accessibleDescription(), note->text());
     months->setCurrentIndex(months->findText("APR"));
     EXPECT_EQ(note->text(), runNote);
+}
+
+// A run past its last chance to stop (here passed for it before it gets there) only renames its
+// files into place: the question promises nothing it cannot keep, and Yes closes the window once
+// the run has ended, its month complete.
+TEST_F(GenerationWindowTest, ARunPuttingItsFilesInPlaceIsLetFinish) {
+    window.show();
+    QSignalSpy ended(&window, &quillon::MainWindow::runEnded);
+    find<QPushButton>("Command1")->click();
+    ASSERT_TRUE(window.isRunning());
+    quillon::StopIfAskedAtLastChance();
+    messages.answer = true;
+    window.close();
+    if (window.isRunning()) {
+        ASSERT_TRUE(ended.wait(60000));
+    }
+    EXPECT_TRUE(messages.shown.contains(
+        "question: A run is putting the month's files in place. Close Quillon once it has?"))
+        << messages.shown.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(programFolder.filePath("04/Refile_pur04.xml")));
+    EXPECT_FALSE(window.isVisible());
 }
 
 // The close question's promise holds however long it stays open: the run, done meanwhile, shows
