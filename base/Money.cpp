@@ -3,219 +3,260 @@
 #include "base/QuillonError.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
 
 namespace quillon {
 
 namespace {
 
-// A double as sign × mantissa × 10^exponent, the mantissa holding its 15 significant digits.
-struct Decimal15 {
-    bool negative = false;
-    std::int64_t mantissa = 0; // 0 or 15 digits
-    int exponent = 0;
-
-    static Decimal15 of(double value) {
-        if (!std::isfinite(value))
-            throw QuillonError(ErrorCode::Overflow, QStringLiteral("Amount"),
-                               QStringLiteral("An amount is not a finite number."));
-        Decimal15 d;
-        if (value == 0)
-            return d;
-        char text[32] = {};
-        // d.dddddddddddddde±XX, correctly rounded as printf's %.14e writes it, without its cost.
-        std::to_chars(text, text + sizeof text - 1, std::fabs(value), std::chars_format::scientific,
-                      14);
-        d.negative = value < 0;
-        std::int64_t mantissa = text[0] - '0';
-        for (int i = 2; i < 16; ++i)
-            mantissa = mantissa * 10 + (text[i] - '0');
-        d.mantissa = mantissa;
-        d.exponent = std::atoi(text + 17) - 14;
-        return d;
-    }
-};
+using Units = __int128;
 
 [[noreturn]] void Overflow() {
     throw QuillonError(ErrorCode::Overflow, QStringLiteral("Amount"),
                        QStringLiteral("Overflow: an amount is too large."));
 }
 
-std::int64_t Power10(int n) {
-    std::int64_t p = 1;
+constexpr Units Power10(int n) {
+    Units p = 1;
     while (n-- > 0)
         p *= 10;
     return p;
 }
 
-// A count of 10^-places written with exactly `places` decimals, as characters.
-class ScaledChars {
-public:
-    ScaledChars(std::int64_t count, int places) {
-        const bool negative = count < 0;
-        const unsigned long long magnitude = negative ? -static_cast<unsigned long long>(count)
-                                                      : static_cast<unsigned long long>(count);
-        char digits[24];
-        const int n = int(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-        const int pad = std::max(0, places + 1 - n); // zeros before, for one whole digit
-        char* out = m_text;
-        if (negative)
-            *out++ = '-';
-        for (int i = 0; i < n + pad; ++i) {
-            if (i == n + pad - places)
-                *out++ = '.';
-            *out++ = i < pad ? '0' : digits[i - pad];
-        }
-        m_size = int(out - m_text);
-    }
-    QByteArrayView bytes() const { return QByteArrayView(m_text, m_size); }
-    QString text() const { return QString::fromLatin1(m_text, m_size); }
+// Every amount's magnitude is below 10^17: at the largest scale its units stay below 10^37, well
+// inside 128 bits, whatever two amounts are added or compared.
+constexpr int kWholeDigits = 17;
+constexpr Units kBound = Power10(kWholeDigits);
 
-private:
-    char m_text[64]; // a sign, 20 digits, their point, and zeros up to 40 places
-    int m_size = 0;
-};
+Units Magnitude(Units units) {
+    return units < 0 ? -units : units;
+}
 
-QString ScaledText(std::int64_t count, int places) {
-    return ScaledChars(count, places).text();
+int DigitCount(Units magnitude) {
+    int n = 1;
+    for (; magnitude >= 10; magnitude /= 10)
+        ++n;
+    return n;
+}
+
+// units / 10^dropped, rounded by the rule on the digits dropped.
+Units DropDigits(Units units, int dropped, Rounding rounding) {
+    if (dropped <= 0)
+        return units;
+    const Units divisor = Power10(dropped);
+    const Units magnitude = Magnitude(units);
+    Units kept = magnitude / divisor;
+    const Units rest = magnitude % divisor, half = divisor / 2;
+    if (rest > half || (rest == half && (rounding == Rounding::HalfAwayFromZero || kept % 2 == 1)))
+        ++kept;
+    return units < 0 ? -kept : kept;
+}
+
+// The digits of a magnitude, most significant first.
+QByteArray Digits(Units magnitude) {
+    char digits[40];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + int(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    std::reverse(digits, digits + n);
+    return QByteArray(digits, n);
+}
+
+// units × 10^-scale with exactly `scale` decimals.
+QString ScaledText(Units units, int scale) {
+    QByteArray digits = Digits(Magnitude(units));
+    if (digits.size() <= scale)
+        digits.prepend(QByteArray(scale + 1 - digits.size(), '0'));
+    if (scale > 0)
+        digits.insert(digits.size() - scale, '.');
+    if (units < 0)
+        digits.prepend('-');
+    return QString::fromLatin1(digits);
 }
 
 } // namespace
 
-std::optional<double> RoundedDecimal(const QString& text, int places, Rounding rounding) {
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    const QString unsigned_ = text.mid(negative || text.startsWith(QLatin1Char('+')) ? 1 : 0);
-    const qsizetype point = unsigned_.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? unsigned_ : unsigned_.left(point);
-    const QString fraction = point < 0 ? QString() : unsigned_.mid(point + 1);
-    const auto digits = [](const QString& part) {
-        return std::all_of(part.begin(), part.end(),
-                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+Amount Amount::Checked(Units units, int scale) {
+    if (Magnitude(units) >= kBound * Power10(scale))
+        Overflow();
+    return Amount(units, scale);
+}
+
+Amount Amount::OfUnits(std::int64_t count, int scale) {
+    if (scale < 0 || scale > kLargestScale)
+        Overflow();
+    return Checked(count, scale);
+}
+
+Units Amount::unitsAt(int scale) const {
+    return m_units * Power10(scale - m_scale);
+}
+
+bool Amount::IsDecimal(QByteArrayView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - from;
     };
-    if (whole.isEmpty() || !digits(whole) || !digits(fraction))
-        return std::nullopt;
-    if (fraction.size() <= places)
-        return DecimalValue(text);
-    // The kept digits as one string, the first dropped digit and whether any after it is not 0.
-    QString kept = whole + fraction.left(places);
-    const int next = fraction.at(places).unicode() - '0';
-    const bool beyond = std::any_of(fraction.begin() + places + 1, fraction.end(),
-                                    [](QChar c) { return c != QLatin1Char('0'); });
-    const bool odd = (kept.back().unicode() - '0') % 2 == 1;
-    const bool up = rounding == Rounding::HalfAwayFromZero
-                        ? next >= 5
-                        : next > 5 || (next == 5 && (beyond || odd));
-    if (up) {
-        qsizetype i = kept.size() - 1;
-        for (; i >= 0 && kept.at(i) == QLatin1Char('9'); --i)
-            kept[i] = QLatin1Char('0');
-        if (i < 0)
-            kept.prepend(QLatin1Char('1'));
-        else
-            kept[i] = QChar(kept.at(i).unicode() + 1);
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < n && text[i] == '.') {
+        ++i;
+        mantissa += digits();
     }
-    const QString rounded = kept.left(kept.size() - places) +
-                            (places > 0 ? QLatin1Char('.') + kept.right(places) : QString());
-    return DecimalValue(negative ? QLatin1Char('-') + rounded : rounded);
+    if (mantissa == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
 }
 
-namespace {
-
-// Texts this long are no number of the books.
-constexpr qsizetype kLongestDecimal = 63;
-
-} // namespace
-
-std::optional<double> DecimalValue(const QString& text) {
-    char bytes[kLongestDecimal];
-    if (text.size() > kLongestDecimal)
+std::optional<Amount> Amount::Read(QByteArrayView text) {
+    if (!IsDecimal(text))
         return std::nullopt;
-    qsizetype n = 0;
+    qsizetype i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    const bool negative = text[0] == '-';
+    // value = digits × 10^-(fraction - exponent), leading zeros left out of the digits.
+    QByteArray digits;
+    long fraction = 0;
+    bool point = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            point = true;
+            continue;
+        }
+        if (!digits.isEmpty() || text[i] != '0')
+            digits.append(text[i]);
+        fraction += point;
+    }
+    long exponent = 0;
+    if (i < text.size()) {
+        const bool down = text[++i] == '-';
+        if (text[i] == '-' || text[i] == '+')
+            ++i;
+        for (; i < text.size(); ++i)
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1000000L);
+        exponent = down ? -exponent : exponent;
+    }
+    if (digits.isEmpty())
+        return Amount();
+    const long scale = fraction - exponent;
+    if (long(digits.size()) - scale > kWholeDigits)
+        return std::nullopt;
+    // Kept to the largest scale: the digits past it are rounded, halves to even.
+    const long dropped = std::max(0L, scale - kLargestScale);
+    if (dropped > long(digits.size()))
+        return Amount(); // below half of the last unit kept
+    const qsizetype keep = digits.size() - qsizetype(dropped);
+    Units units = 0;
+    for (qsizetype d = 0; d < keep; ++d)
+        units = units * 10 + (digits[d] - '0');
+    if (dropped > 0) {
+        const int first = digits[keep] - '0';
+        const bool rest =
+            std::any_of(digits.begin() + keep + 1, digits.end(), [](char c) { return c != '0'; });
+        if (first > 5 || (first == 5 && (rest || units % 2 == 1)))
+            ++units;
+    }
+    const long kept = std::min<long>(scale, kLargestScale);
+    if (kept < 0)
+        units *= Power10(int(-kept));
+    const int unitsScale = int(std::max(kept, 0L));
+    if (units >= kBound * Power10(unitsScale))
+        return std::nullopt; // rounded up to the bound
+    return Amount(negative ? -units : units, unitsScale);
+}
+
+std::optional<Amount> Amount::Read(const QString& text) {
+    if (text.size() > 200)
+        return std::nullopt;
+    QByteArray bytes;
     for (QChar c : text) {
         if (c.unicode() > 0x7F)
             return std::nullopt;
-        bytes[n++] = char(c.unicode());
+        bytes.append(char(c.unicode()));
     }
-    return DecimalValue(QByteArrayView(bytes, n));
+    return Read(QByteArrayView(bytes));
 }
 
-std::optional<double> DecimalValue(QByteArrayView text) {
-    // std::from_chars is correctly rounded, as Qt's own conversion is, at a fraction of its cost.
-    if (text.isEmpty() || text.size() > kLongestDecimal)
-        return std::nullopt;
-    const char* begin = text.data() + (text.front() == '+' ? 1 : 0);
-    const char* end = text.data() + text.size();
-    double value = 0;
-    const std::from_chars_result read = std::from_chars(begin, end, value);
-    if (read.ec != std::errc() || read.ptr != end)
-        return std::nullopt;
-    return value;
+Amount Amount::operator+(const Amount& other) const {
+    const int scale = std::max(m_scale, other.m_scale);
+    return Checked(unitsAt(scale) + other.unitsAt(scale), scale);
 }
 
-std::int64_t ScaledRound(double value, int places, Rounding rounding) {
-    const Decimal15 d = Decimal15::of(value);
-    const int shift = d.exponent + places;
-    std::int64_t count;
-    if (shift >= 0) {
-        if (shift > 18 || d.mantissa > std::numeric_limits<std::int64_t>::max() / Power10(shift))
-            Overflow();
-        count = d.mantissa * Power10(shift);
-    } else if (-shift > 16) {
-        count = 0; // below half a unit
-    } else {
-        const std::int64_t divisor = Power10(-shift);
-        count = d.mantissa / divisor;
-        const std::int64_t rest = d.mantissa % divisor, half = divisor / 2;
-        if (rest > half || (rest == half && (rounding == Rounding::HalfAwayFromZero || count % 2)))
-            ++count;
-    }
-    return d.negative ? -count : count;
+Amount Amount::operator-(const Amount& other) const {
+    return *this + -other;
 }
 
-double RoundedDouble(double value, int places, Rounding rounding) {
-    return *DecimalValue(ScaledChars(ScaledRound(value, places, rounding), places).bytes());
+Amount Amount::operator-() const {
+    return Amount(-m_units, m_scale);
 }
 
-QString AmountText(double value) {
-    const Decimal15 d = Decimal15::of(value);
-    if (d.mantissa == 0)
-        return QStringLiteral("0");
-    char digits[24];
-    int n = int(std::to_chars(digits, digits + sizeof digits, d.mantissa).ptr - digits);
-    int exponent = d.exponent;
-    for (; digits[n - 1] == '0'; --n)
-        ++exponent;
-    // The digits with the point where the exponent puts it, zeros before or after as needed: of a
-    // double at most 309 zeros after, or "0." and 338 before.
-    char text[400];
-    char* out = text;
-    if (d.negative)
-        *out++ = '-';
-    const auto zeros = [&out](int count) {
-        for (; count > 0; --count)
-            *out++ = '0';
-    };
-    if (exponent >= 0) {
-        out = std::copy(digits, digits + n, out);
-        zeros(exponent);
-    } else if (-exponent < n) {
-        out = std::copy(digits, digits + n + exponent, out);
-        *out++ = '.';
-        out = std::copy(digits + n + exponent, digits + n, out);
-    } else {
-        *out++ = '0';
-        *out++ = '.';
-        zeros(-exponent - n);
-        out = std::copy(digits, digits + n, out);
-    }
-    return QString::fromLatin1(text, out - text);
+std::strong_ordering operator<=>(const Amount& a, const Amount& b) {
+    const int scale = std::max(a.m_scale, b.m_scale);
+    const Units x = a.unitsAt(scale), y = b.unitsAt(scale);
+    return x < y   ? std::strong_ordering::less
+           : x > y ? std::strong_ordering::greater
+                   : std::strong_ordering::equal;
 }
 
-QString TotalText(double value) {
-    return ScaledText(ScaledRound(value, 2, Rounding::HalfAwayFromZero), 2);
+Amount Amount::significant15() const {
+    const int dropped = DigitCount(Magnitude(m_units)) - 15;
+    if (dropped <= 0)
+        return *this;
+    // Past the point first; whole digits beyond 15 become zeros.
+    const Units kept = DropDigits(m_units, dropped, Rounding::HalfEven);
+    return dropped <= m_scale ? Amount(kept, m_scale - dropped)
+                              : Amount(kept * Power10(dropped - m_scale), 0);
+}
+
+Amount Amount::rounded(int places, Rounding rounding) const {
+    if (places >= m_scale)
+        return *this;
+    return Amount(DropDigits(m_units, m_scale - places, rounding), places);
+}
+
+std::int64_t Amount::count(int places, Rounding rounding) const {
+    const Amount at = rounded(places, rounding);
+    const Units units = at.unitsAt(places);
+    if (Magnitude(units) > Units(INT64_MAX))
+        Overflow();
+    return std::int64_t(units);
+}
+
+QString Amount::plainText() const {
+    Units units = m_units;
+    int scale = m_scale;
+    for (; scale > 0 && units % 10 == 0; --scale)
+        units /= 10;
+    return units == 0 ? QStringLiteral("0") : ScaledText(units, scale);
+}
+
+QString Amount::fixedText(int places, Rounding rounding) const {
+    const Amount at = rounded(places, rounding);
+    return ScaledText(at.unitsAt(places), places);
+}
+
+QString AmountText(const Amount& amount) {
+    return amount.significant15().plainText();
+}
+
+Amount TwoDecimalsShown(const Amount& amount) {
+    return amount.significant15().rounded(2, Rounding::HalfAwayFromZero);
+}
+
+QString TotalText(const Amount& amount) {
+    return TwoDecimalsShown(amount).fixedText(2, Rounding::HalfAwayFromZero);
 }
 
 std::optional<std::int64_t> HundredthsOf(const QString& text) {
@@ -239,8 +280,9 @@ QString HundredthsText(std::int64_t hundredths) {
     return ScaledText(hundredths, 2);
 }
 
-void TaxTotal::add(double amount) {
-    if (__builtin_add_overflow(m_count, ScaledRound(amount, 4, Rounding::HalfEven), &m_count))
+void TaxTotal::add(const Amount& amount) {
+    if (__builtin_add_overflow(m_count, amount.significant15().count(4, Rounding::HalfEven),
+                               &m_count))
         Overflow();
 }
 
@@ -250,11 +292,15 @@ TaxTotal& TaxTotal::operator+=(const TaxTotal& other) {
     return *this;
 }
 
-QString TaxTotal::text() const {
+std::int64_t TaxTotal::hundredths() const {
     // Two decimals, halves away from zero, from the exact count of ten-thousandths.
     const std::int64_t magnitude = m_count < 0 ? -m_count : m_count;
-    std::int64_t hundredths = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
-    return ScaledText(m_count < 0 ? -hundredths : hundredths, 2);
+    const std::int64_t hundredths = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    return m_count < 0 ? -hundredths : hundredths;
+}
+
+QString TaxTotal::text() const {
+    return HundredthsText(hundredths());
 }
 
 } // namespace quillon

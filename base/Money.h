@@ -2,56 +2,101 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <compare>
 #include <cstdint>
 #include <optional>
 
 namespace quillon {
 
-// Every rounding and every text of an amount starts from the number's 15-significant-digit decimal
-// form, so that a double read as 2.675 is treated as the decimal 2.675.
-
 enum class Rounding { HalfEven, HalfAwayFromZero };
 
-// The value rounded to `places` decimals, as a whole count of 10^-places. Throws QuillonError for a
-// value that is not finite or whose count does not fit 64 bits.
-std::int64_t ScaledRound(double value, int places, Rounding rounding);
+// An amount of money, exactly as a decimal: a whole count of units of 10^-scale, read from the
+// digits the books hold and never through a binary fraction. It holds every amount of magnitude
+// below 10^17 with up to kLargestScale decimals; what goes past that bound is an error
+// (QuillonError, Overflow), so that no amount is ever written other than it is. The amounts of the
+// books were worked, as the tax portal's files have always been written, in 15 significant digits:
+// each rule below that takes an amount to a text or to fewer decimals takes it to those 15 digits
+// first.
+class Amount {
+public:
+    static constexpr int kLargestScale = 20;
 
-// The double nearest to a decimal text (digits, an optional sign, point and exponent); nullopt for
-// a text that is not wholly such a number. NaN and the infinities read as themselves.
-std::optional<double> DecimalValue(const QString& text);
-// The same of a text as bytes: a number's text from the books, read without converting it first.
-std::optional<double> DecimalValue(QByteArrayView text);
+    constexpr Amount() = default;
+    // A count of units of 10^-scale (scale 0 to kLargestScale): hundredths are (count, 2).
+    static Amount OfUnits(std::int64_t count, int scale);
 
-// The value rounded to `places` decimals, as the double nearest to that decimal.
-double RoundedDouble(double value, int places, Rounding rounding);
+    // Whether a text is a decimal number: digits with an optional sign, point and exponent (1250.5,
+    // -0.1, +2, 1e+15, 2.5E-7), as the server writes a numeric or a double precision value.
+    static bool IsDecimal(QByteArrayView text);
+    // The amount a decimal text gives, exactly; digits past kLargestScale decimals are rounded
+    // there, halves to even. nullopt for a text that is no decimal or whose magnitude is 10^17 or
+    // more.
+    static std::optional<Amount> Read(QByteArrayView text);
+    static std::optional<Amount> Read(const QString& text);
 
-// A decimal text as the server writes a numeric (an optional sign, digits, an optional point and
-// digits) rounded to `places` decimals as the exact decimal it is, not its 15-digit form, and read
-// as the double nearest to the result; nullopt for any other text.
-std::optional<double> RoundedDecimal(const QString& text, int places, Rounding rounding);
+    // Exact; a result of magnitude 10^17 or more throws QuillonError (Overflow).
+    Amount operator+(const Amount& other) const;
+    Amount operator-(const Amount& other) const;
+    Amount operator-() const;
+    Amount& operator+=(const Amount& other) { return *this = *this + other; }
 
-// An amount as written into an upload file: at most 15 significant digits in plain decimal, no
-// trailing zeros, no point for a whole number, "0" before the point below 1 (1250.5, 0.75, 100).
-QString AmountText(double value);
+    friend std::strong_ordering operator<=>(const Amount& a, const Amount& b);
+    friend bool operator==(const Amount& a, const Amount& b) { return (a <=> b) == 0; }
 
-// A total as a label shows it: rounded to two decimals, halves away from zero, exactly two
-// decimals, no grouping (1234.50, -3.46, 12345678901.50).
-QString TotalText(double value);
+    bool isZero() const { return m_units == 0; }
+    bool isNegative() const { return m_units < 0; }
+
+    // The amount rounded to 15 significant digits, halves to even.
+    Amount significant15() const;
+    // The amount rounded to `places` decimals (0 to kLargestScale) by the rule.
+    Amount rounded(int places, Rounding rounding) const;
+    // The amount in units of 10^-places, rounded to them by the rule; a count past 64 bits throws
+    // QuillonError (Overflow).
+    std::int64_t count(int places, Rounding rounding) const;
+
+    // Plain decimal, "-" before a negative amount, no trailing zeros after the point and no point
+    // for a whole amount, "0" before the point below 1.
+    QString plainText() const;
+    // With exactly `places` decimals (the amount rounded to them by the rule first).
+    QString fixedText(int places, Rounding rounding) const;
+
+private:
+    constexpr Amount(__int128 units, int scale) : m_units(units), m_scale(scale) {}
+    static Amount Checked(__int128 units, int scale);
+    // The units at another, larger scale.
+    __int128 unitsAt(int scale) const;
+
+    __int128 m_units = 0;
+    int m_scale = 0;
+};
+
+// An amount as written into an upload file: rounded to 15 significant digits, in plain decimal
+// (1250.5, 0.75, 100; 0.1 plus 0.2 gives 0.3).
+QString AmountText(const Amount& amount);
+
+// A total as a label shows it: taken to 15 significant digits, then to two decimals with halves
+// away from zero, exactly two decimals, no grouping (1234.50, -3.46, 2.675 gives 2.68).
+QString TotalText(const Amount& amount);
+
+// The amount a label shows: to 15 significant digits, then to two decimals with halves away from
+// zero, as TotalText writes it.
+Amount TwoDecimalsShown(const Amount& amount);
 
 // A label's two-decimal text read back exactly, as hundredths ("938.06" is 93806, "-0.50" is -50);
 // nullopt for any other text. And hundredths written as a label shows them.
 std::optional<std::int64_t> HundredthsOf(const QString& text);
 QString HundredthsText(std::int64_t hundredths);
 
-// A generator's VAT total: a signed 64-bit count of ten-thousandths. Each addend is rounded to four
-// decimals, halves to even; an overflow is an error.
+// A generator's VAT total: a signed 64-bit count of ten-thousandths. Each addend is taken to 15
+// significant digits and rounded to four decimals, halves to even; an overflow is an error.
 class TaxTotal {
 public:
-    void add(double amount);
+    void add(const Amount& amount);
     // Adds another total; an overflow is an error.
     TaxTotal& operator+=(const TaxTotal& other);
     std::int64_t tenThousandths() const { return m_count; }
-    // The total as a label shows it (TotalText of the exact total).
+    // The total at two decimals, halves away from zero, in hundredths; and as a label shows it.
+    std::int64_t hundredths() const;
     QString text() const;
 
 private:

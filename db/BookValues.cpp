@@ -6,7 +6,6 @@
 
 #include <QRegularExpression>
 #include <charconv>
-#include <cmath>
 
 namespace quillon {
 
@@ -143,18 +142,19 @@ QString DateTextOf(const Recordset& row, const QString& column, const QString& s
     return stored;
 }
 
-double AmountOf(const Recordset& row, const QString& column, const QString& shownAs) {
+Amount AmountOf(const Recordset& row, const QString& column, const QString& shownAs) {
     const std::optional<QByteArrayView> bytes = row.bytes(column);
     if (!bytes)
-        return 0.0;
-    const double amount = DecimalValue(*bytes).value_or(NAN);
-    if (!std::isfinite(amount))
+        return {};
+    if (!Amount::IsDecimal(*bytes))
         Unreadable(column, shownAs, QString::fromUtf8(*bytes),
                    QStringLiteral("is not a finite amount"));
-    if (std::fabs(amount) >= kAmountBound)
+    static const Amount bound = Amount::OfUnits(kAmountBound, 0);
+    const std::optional<Amount> amount = Amount::Read(*bytes);
+    if (!amount || *amount >= bound || -*amount >= bound)
         Unreadable(column, shownAs, QString::fromUtf8(*bytes),
                    QStringLiteral("is larger than an amount can be"));
-    return amount;
+    return *amount;
 }
 
 } // namespace quillon

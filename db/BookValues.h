@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Money.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -31,12 +33,13 @@ QString TextOf(const Recordset& row, const QString& column, const QString& shown
 // A date selected as text (col::text): yyyy-MM-dd for the years 0001 to 9999, else unreadable.
 QString DateTextOf(const Recordset& row, const QString& column, const QString& shownAs = {});
 
-// The bound of an amount's magnitude, itself excluded: every amount below it, and every sum of a
-// few of them, has a text and a ten-thousandths count in the money type.
-constexpr double kAmountBound = 9.0e14;
+// The bound of an amount's magnitude in rupees, itself excluded: every amount below it, and every
+// sum of a few of them, has a text and a ten-thousandths count in the money type.
+constexpr std::int64_t kAmountBound = 900000000000000;
 
-// An amount: a finite number that the money type can hold.
-double AmountOf(const Recordset& row, const QString& column, const QString& shownAs = {});
+// An amount, exactly as the server writes it (a NULL amount is 0): a finite number below the
+// bound.
+Amount AmountOf(const Recordset& row, const QString& column, const QString& shownAs = {});
 
 // The date of a yyyy-MM-dd text of the years 0001 to 9999, nothing before or after it; nullopt for
 // any other text.

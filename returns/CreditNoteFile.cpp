@@ -12,18 +12,16 @@ namespace quillon {
 namespace {
 
 // One figure of a voucher, at two decimals, halves to even, rounded from the server's exact
-// decimal text: its 15-digit form can lie on the other side of a half.
-double VoucherFigure(const Recordset& row, const QString& column, const QString& shownAs) {
-    const double amount = AmountOf(row, column, shownAs);
-    return RoundedDecimal(row.value(column).toString(), 2, Rounding::HalfEven)
-        .value_or(RoundedDouble(amount, 2, Rounding::HalfEven));
+// decimal: its 15-digit form can lie on the other side of a half.
+Amount VoucherFigure(const Recordset& row, const QString& column, const QString& shownAs) {
+    return AmountOf(row, column, shownAs).rounded(2, Rounding::HalfEven);
 }
 
-double NetValue(const Recordset& row) {
+Amount NetValue(const Recordset& row) {
     return VoucherFigure(row, QStringLiteral("net_val"), QStringLiteral("net value"));
 }
 
-double NoteVat(const Recordset& row) {
+Amount NoteVat(const Recordset& row) {
     return VoucherFigure(row, QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
 }
 
@@ -62,7 +60,7 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
     for (Recordset& vouchers = generator.list(); !vouchers.eof(); vouchers.moveNext()) {
         BillName name{QStringLiteral("cr_note_no"), QStringLiteral("vdate")};
         PartyLookup party;
-        double net = 0, vat = 0;
+        Amount net, vat;
         RecordSource source{"voucher"};
         try {
             source.number = VoucherNumber(vouchers);

@@ -19,11 +19,11 @@ QString DaybookSumsJoin(const QString& voucherType, const QString& accountColumn
         .arg(voucherType, accountColumn);
 }
 
-double DaybookBasic(const Recordset& row) {
+Amount DaybookBasic(const Recordset& row) {
     return AmountOf(row, QStringLiteral("basic"), QStringLiteral("amount"));
 }
 
-double DaybookTax(const Recordset& row) {
+Amount DaybookTax(const Recordset& row) {
     return AmountOf(row, QStringLiteral("tax"), QStringLiteral("amount"));
 }
 

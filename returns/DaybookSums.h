@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Money.h"
+
 #include <QString>
 
 namespace quillon {
@@ -10,8 +12,8 @@ class Recordset;
 // its tax on the accounts 20 to 22, in the account column of its type (recact for a purchase,
 // payact for a debit note). Every line of the voucher counts, whatever its flags or month.
 struct DaybookSums {
-    double basic = 0;
-    double tax = 0;
+    Amount basic;
+    Amount tax;
 };
 
 // The SQL that joins the sums to a list named `list` whose voucher numbers are its column vn; it
@@ -21,7 +23,7 @@ extern const QString kDaybookSumsColumns;
 
 // The sums of the current row, both or each; a sum that is not an amount throws UnreadableValue.
 DaybookSums SumsOf(const Recordset& row);
-double DaybookBasic(const Recordset& row);
-double DaybookTax(const Recordset& row);
+Amount DaybookBasic(const Recordset& row);
+Amount DaybookTax(const Recordset& row);
 
 } // namespace quillon

@@ -79,7 +79,7 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
         try {
             VoucherNumber(vouchers);
             if (rules.inventoryTest && !vouchers.isNull(QStringLiteral("vat_dn")) &&
-                AmountOf(vouchers, QStringLiteral("vat_dn")) == 0 &&
+                AmountOf(vouchers, QStringLiteral("vat_dn")).isZero() &&
                 WholeNumber(vouchers, QStringLiteral("in_stock")).value_or(0) == 0) {
                 generator.drop(&Reconciliation::notInStock, readable());
                 continue;

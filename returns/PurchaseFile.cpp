@@ -27,19 +27,16 @@ ReturnOutcome GeneratePurchaseFile(ReturnContext& context) {
     if (!generator.openList(PurchaseVoucherQuery(context)))
         return {};
     generator.start();
-    WritePartyVouchers(generator,
-                       {QStringLiteral("pur_act"), false,
-                        [](const PartyVoucher& purchase, const DaybookSums& sums) {
-                            const QString net = AmountText(sums.basic), tax = AmountText(sums.tax);
-                            return QStringList{purchase.selTin,
-                                               purchase.selName,
-                                               purchase.number,
-                                               purchase.dateText,
-                                               net,
-                                               tax,
-                                               QStringLiteral("0"),
-                                               AmountText(*DecimalValue(net) + *DecimalValue(tax))};
-                        }});
+    WritePartyVouchers(
+        generator,
+        {QStringLiteral("pur_act"), false,
+         [](const PartyVoucher& purchase, const DaybookSums& sums) {
+             // The total of the two as written, each at its 15 digits.
+             const Amount net = sums.basic.significant15(), tax = sums.tax.significant15();
+             return QStringList{purchase.selTin,     purchase.selName,     purchase.number,
+                                purchase.dateText,   AmountText(net),      AmountText(tax),
+                                QStringLiteral("0"), AmountText(net + tax)};
+         }});
     return generator.finish();
 }
 

@@ -15,7 +15,7 @@ std::int64_t Hundredths(const QString& text) {
 
 } // namespace
 
-void TallyGroup::add(double basicAmount, double vatAmount) {
+void TallyGroup::add(const Amount& basicAmount, const Amount& vatAmount) {
     ++count;
     try {
         basic.add(basicAmount);

@@ -17,7 +17,7 @@ struct TallyGroup {
     TaxTotal vat;
     bool tooLarge = false;
 
-    void add(double basicAmount, double vatAmount);
+    void add(const Amount& basicAmount, const Amount& vatAmount);
     TallyGroup& operator+=(const TallyGroup& other);
     // The sums as the reports show them: two decimals, or "too large".
     QString basicText() const;

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
 
 namespace quillon {
 
@@ -23,7 +22,7 @@ BillAmounts ReadableAmounts(const Recordset& row, AmountReader basic, AmountRead
         try {
             return read(row);
         } catch (const UnreadableValue&) {
-            return 0.0;
+            return Amount();
         }
     };
     return {readable(basic), readable(vat)};
@@ -148,7 +147,7 @@ void ReturnGenerator::leaveOut(const BillName& name, const UnreadableValue& valu
     report(UnreadableText(m_kind, number, date, value), amounts);
 }
 
-void ReturnGenerator::countTax(double vat) {
+void ReturnGenerator::countTax(const Amount& vat) {
     try {
         m_total.add(vat);
     } catch (const QuillonError& error) {
@@ -157,16 +156,13 @@ void ReturnGenerator::countTax(double vat) {
     }
 }
 
-void ReturnGenerator::countUrd(double basic, double vat) {
-    const UrdFigures sum{m_urd.bills + 1, m_urd.basic + basic, m_urd.vat + vat};
-    // The labels show the sums at two decimals: they must still have a text.
-    constexpr double kLargestSum = 9.0e16;
-    if (std::fabs(sum.basic) >= kLargestSum || std::fabs(sum.vat) >= kLargestSum)
-        throw QuillonError(
-            ErrorCode::Overflow, QStringLiteral("Amount"),
-            QStringLiteral("The URD figures of %1 are too large: Overflow: an amount is too large.")
-                .arg(m_path));
-    m_urd = sum;
+void ReturnGenerator::countUrd(const Amount& basic, const Amount& vat) {
+    try {
+        m_urd = {m_urd.bills + 1, m_urd.basic + basic, m_urd.vat + vat};
+    } catch (const QuillonError& error) {
+        throw error.withDescription(QStringLiteral("The URD figures of %1 are too large: %2")
+                                        .arg(m_path, error.description()));
+    }
 }
 
 ReturnOutcome ReturnGenerator::finish() {

@@ -20,13 +20,13 @@ struct UnreadableValue;
 
 // A bill's basic (net) amount and VAT, for the tally of the group it falls into.
 struct BillAmounts {
-    double basic = 0;
-    double vat = 0;
+    Amount basic;
+    Amount vat;
 };
 
 // A bill's amounts of the current row as far as they can be read: each 0 where it cannot
 // (UnreadableValue), so that a bill left out for such a value still counts in its group.
-using AmountReader = double (*)(const Recordset& row);
+using AmountReader = Amount (*)(const Recordset& row);
 BillAmounts ReadableAmounts(const Recordset& row, AmountReader basic, AmountReader vat);
 
 // What names a bill in its error rows, as far as it has been read: where the failing value is the
@@ -70,9 +70,9 @@ public:
     UploadFile& file() { return *m_file; }
     // Adds a bill's VAT to the file's total; a total past what its type holds ends the run with a
     // message that names the file.
-    void countTax(double vat);
+    void countTax(const Amount& vat);
     // Adds a written bill to the file's URD figures, with the same guard.
-    void countUrd(double basic, double vat);
+    void countUrd(const Amount& basic, const Amount& vat);
 
     // A row of the error list under this kind's caption, for a bill left out.
     void report(const QString& message, BillAmounts amounts);
@@ -110,7 +110,7 @@ private:
     void billDone();
 };
 
-// The basic amount below which a bill is left out.
-constexpr double kMinimumBasicAmount = 1.0;
+// The basic amount below which a bill is left out: one rupee.
+inline const Amount kMinimumBasicAmount = Amount::OfUnits(1, 0);
 
 } // namespace quillon

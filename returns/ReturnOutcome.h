@@ -11,8 +11,8 @@ namespace quillon {
 // URD figures: the purchases or sales made with unregistered dealers.
 struct UrdFigures {
     std::int32_t bills = 0;
-    double basic = 0;
-    double vat = 0;
+    Amount basic;
+    Amount vat;
 };
 
 // What a generator gives back to the run.

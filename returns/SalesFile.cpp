@@ -21,16 +21,16 @@ const BillKind kCash{"cash bill", QStringLiteral("cash_no"), QStringLiteral("CAS
 const BillKind kCredit{"credit bill", QStringLiteral("credit_no"), QStringLiteral("CREDIT SALES"),
                        QStringLiteral("CR")};
 
-// A bill's amounts as its query gives them, at two decimals, halves away from zero.
-double TwoDecimals(const Recordset& row, const QString& column, const QString& shownAs) {
-    return RoundedDouble(AmountOf(row, column, shownAs), 2, Rounding::HalfAwayFromZero);
+// A bill's amounts as its query gives them, at the two decimals a label shows.
+Amount TwoDecimals(const Recordset& row, const QString& column, const QString& shownAs) {
+    return TwoDecimalsShown(AmountOf(row, column, shownAs));
 }
 
-double SaleAmount(const Recordset& row) {
+Amount SaleAmount(const Recordset& row) {
     return TwoDecimals(row, QStringLiteral("sal_amt"), QStringLiteral("sale amount"));
 }
 
-double SaleVat(const Recordset& row) {
+Amount SaleVat(const Recordset& row) {
     return TwoDecimals(row, QStringLiteral("tax_amt"), QStringLiteral("VAT amount"));
 }
 
@@ -38,7 +38,7 @@ double SaleVat(const Recordset& row) {
 void WriteBills(ReturnGenerator& generator, const BillKind& kind) {
     for (Recordset& bills = generator.list(); !bills.eof(); bills.moveNext()) {
         BillName name{kind.numberColumn, QStringLiteral("inv_date")};
-        double basic = 0, vat = 0;
+        Amount basic, vat;
         try {
             name.number = TextOf(bills, kind.numberColumn);
             name.date = DateTextOf(bills, QStringLiteral("dt"), name.dateColumn);

@@ -11,7 +11,7 @@ using namespace quillon;
 
 namespace {
 
-enum Reader { Whole, Text, Date, Amount };
+enum Reader { Whole, Text, Date, AmountValue };
 
 struct Case {
     Reader reader;
@@ -60,16 +60,19 @@ const Case kCases[] = {
     {Date, "'0999-12-31'::date::text", "0999-12-31"},
     {Date, "'0001-01-01'::date::text", "0001-01-01"},
 
-    {Amount, "1250.50::numeric", "1250.5"},
-    {Amount, "1250.5::float8", "1250.5"},
-    {Amount, "1250::bigint", "1250"},
-    {Amount, "null::numeric", "0"},
-    {Amount, "123456789012.3456::numeric", "123456789012.346"},
-    {Amount, "'NaN'::numeric", nullptr},
-    {Amount, "'Infinity'::float8", nullptr},
-    {Amount, "'-Infinity'::numeric", nullptr},
-    {Amount, "1e300::float8", nullptr},
-    {Amount, "1e15::numeric", nullptr}, // more than the money type's ten-thousandths hold
+    {AmountValue, "1250.50::numeric", "1250.5"},
+    {AmountValue, "1250.5::float8", "1250.5"},
+    {AmountValue, "1250::bigint", "1250"},
+    {AmountValue, "null::numeric", "0"},
+    {AmountValue, "123456789012.3456::numeric", "123456789012.346"},
+    {AmountValue, "'NaN'::numeric", nullptr},
+    {AmountValue, "'Infinity'::float8", nullptr},
+    {AmountValue, "'-Infinity'::numeric", nullptr},
+    {AmountValue, "1e300::float8", nullptr},
+    {AmountValue, "1e15::numeric", nullptr}, // more than the money type's ten-thousandths hold
+    {AmountValue, "0.1::float8 + 0.2::float8", "0.3"},
+    {AmountValue, "1234567890.123456789012::numeric", "1234567890.12346"},
+    {AmountValue, "-0.000000000000000000000000000001::numeric", "0"},
 };
 
 QString Read(Reader reader, const Recordset& row) {
@@ -83,8 +86,8 @@ QString Read(Reader reader, const Recordset& row) {
         return TextOf(row, v);
     case Date:
         return DateTextOf(row, v);
-    case Amount:
-        return QString::number(AmountOf(row, v), 'g', 15);
+    case AmountValue:
+        return AmountText(AmountOf(row, v));
     }
     return {};
 }

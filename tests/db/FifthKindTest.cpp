@@ -3,6 +3,7 @@
 #include "run/GenerationRun.h"
 #include "run/TallyTable.h"
 #include "support/ReturnFixture.h"
+#include "support/Rupees.h"
 #include "support/SummaryLabelsOf.h"
 
 #include <QJsonArray>
@@ -36,14 +37,14 @@ ReturnOutcome GenerateSampleFile(ReturnContext& context) {
     if (!generator.openList(QStringLiteral("select 1 as one")))
         return {};
     generator.start();
-    generator.countTax(5);
-    generator.countUrd(100, 5);
+    generator.countTax(Rupees("5"));
+    generator.countUrd(Rupees("100"), Rupees("5"));
     generator.writeRecord({QStringLiteral("29000000000"), QStringLiteral("SAMPLES"),
                            QStringLiteral("S1"), QStringLiteral("2014-04-09"),
                            QStringLiteral("100.00"), QStringLiteral("5.00"), QStringLiteral("0"),
                            QStringLiteral("105.00")},
-                          {100, 5}, {"sample", 1});
-    generator.drop(&Reconciliation::notInStock, {7, 1});
+                          {Rupees("100"), Rupees("5")}, {"sample", 1});
+    generator.drop(&Reconciliation::notInStock, {Rupees("7"), Rupees("1")});
     return generator.finish();
 }
 

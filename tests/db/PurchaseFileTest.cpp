@@ -1,6 +1,7 @@
 #include "returns/PurchaseFile.h"
 
 #include "support/ReturnFixture.h"
+#include "support/Rupees.h"
 
 using namespace quillon;
 
@@ -156,8 +157,8 @@ TEST_F(PurchaseFileTest, UnregisteredDealersAndOtherStates) {
     EXPECT_FALSE(file.contains("OUT")) << "another state's party leaves no trace";
     EXPECT_EQ(outcome.totalText, "65.25");
     EXPECT_EQ(urd.bills, 2);
-    EXPECT_DOUBLE_EQ(urd.basic, 300.5);
-    EXPECT_DOUBLE_EQ(urd.vat, 15.25);
+    EXPECT_EQ(urd.basic, Rupees("300.5"));
+    EXPECT_EQ(urd.vat, Rupees("15.25"));
     EXPECT_TRUE(errors.rows().isEmpty());
 }
 

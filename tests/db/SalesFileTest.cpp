@@ -1,6 +1,7 @@
 #include "returns/SalesFile.h"
 
 #include "support/ReturnFixture.h"
+#include "support/Rupees.h"
 
 using namespace quillon;
 
@@ -111,8 +112,8 @@ TEST_F(SalesFileTest, BelowRupeeOneIsLeftOutAndCountsNowhere) {
                      "being less than Rs.1"}));
     EXPECT_EQ(outcome.totalText, "0.05");
     EXPECT_EQ(urd.bills, 1);
-    EXPECT_DOUBLE_EQ(urd.basic, 1);
-    EXPECT_DOUBLE_EQ(urd.vat, 0.05);
+    EXPECT_EQ(urd.basic, Rupees("1"));
+    EXPECT_EQ(urd.vat, Rupees("0.05"));
 }
 
 TEST_F(SalesFileTest, CashBillsLessTheirDiscountsCreditBillsNot) {

@@ -1,5 +1,7 @@
 #include "run/TallyTable.h"
 
+#include "support/Rupees.h"
+
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -11,11 +13,11 @@ namespace {
 PerKind<ReturnOutcome> HalfPaisaPurchases() {
     PerKind<ReturnOutcome> files;
     ReturnOutcome& purchases = files[PurchaseFileKind()];
-    purchases.tally.written.add(10, 0.005);
-    purchases.tally.belowMinimum.add(0.5, 0.005);
+    purchases.tally.written.add(Rupees("10"), Rupees("0.005"));
+    purchases.tally.belowMinimum.add(Rupees("0.5"), Rupees("0.005"));
     TaxTotal label;
-    label.add(0.005);
-    label.add(0.005);
+    label.add(Rupees("0.005"));
+    label.add(Rupees("0.005"));
     purchases.totalText = label.text();
     return files;
 }
@@ -56,8 +58,8 @@ TEST(TallyTableTest, EachKindShowsTheGroupsItCanHave) {
 TEST(TallyTableTest, SumsTooLargeAreSaidSo) {
     PerKind<ReturnOutcome> files;
     ReturnOutcome& sold = files[SalesFileKind()];
-    sold.tally.written.add(8e14, 1);
-    sold.tally.written.add(8e14, 1);
+    sold.tally.written.add(Rupees("8e14"), Rupees("1"));
+    sold.tally.written.add(Rupees("8e14"), Rupees("1"));
     sold.totalText = QStringLiteral("2.00");
     const TallyTable sales = TallyTables(files)[SalesFileKind()];
     EXPECT_EQ(sales.lines.at(1).count, 2);

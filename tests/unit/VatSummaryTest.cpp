@@ -1,5 +1,7 @@
 #include "run/VatSummary.h"
 
+#include "support/Rupees.h"
+
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -56,7 +58,8 @@ TEST(VatSummaryTest, UrdFigures) {
     EXPECT_EQ(none.purchaseUrdBasic, "0.00");
     EXPECT_EQ(none.purchaseUrdVat, "0.00");
     const VatSummary some =
-        SummaryOf(Files("0.00", "0.00", "0.00", "0.00", {2, 300.5, 15.255}, {40000, 1e6, 0.125}));
+        SummaryOf(Files("0.00", "0.00", "0.00", "0.00", {2, Rupees("300.5"), Rupees("15.255")},
+                        {40000, Rupees("1e6"), Rupees("0.125")}));
     EXPECT_EQ(some.purchaseUrdBills, "2");
     EXPECT_EQ(some.purchaseUrdBasic, "300.50");
     EXPECT_EQ(some.purchaseUrdVat, "15.26");
