@@ -73,7 +73,7 @@ void BackgroundRun::run() {
     try {
         m_result = GenerateReturns(
             *session, m_request, *m_rows, messages,
-            [this](const VatSummary& summary, const QList<QString VatSummary::*>& figures) {
+            [this](const VatSummary& summary, const QList<Figure>& figures) {
                 onWindow([&] { m_showSummary(summary, figures); });
             },
             [this](const QString& fileName, int done, int of) {

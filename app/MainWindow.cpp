@@ -490,7 +490,7 @@ void MainWindow::generateFiles() {
     ClearStopRequest();
     m_run = std::make_unique<BackgroundRun>(
         m_session, request, m_errors, m_messages, this,
-        [this](const VatSummary& summary, const QList<QString VatSummary::*>& figures) {
+        [this](const VatSummary& summary, const QList<Figure>& figures) {
             showSummary(summary, figures);
         },
         [this](const QString& fileName, int done, int of) {
@@ -683,11 +683,10 @@ void MainWindow::placeControls() {
         m_grid->setColumnWidth(ErrorList::ErrorColumn, std::max(kErrorColumnWidth + dx, 100));
 }
 
-void MainWindow::showSummary(const VatSummary& summary,
-                             const QList<QString VatSummary::*>& figures) {
+void MainWindow::showSummary(const VatSummary& summary, const QList<Figure>& figures) {
     for (const auto& [field, label] : m_summary)
         if (figures.isEmpty() || figures.contains(field.figure)) {
-            label->setText(summary.*field.figure);
+            label->setText(FigureText(summary, field.figure));
             // A screen reader hears the caption as the figure's name and the figure with it.
             label->setAccessibleDescription(label->text());
         }

@@ -143,7 +143,7 @@ private:
     // Whose the figures and the list are, said where the choice above is not their run's.
     QString whoseResults() const;
     // Shows the summary in its labels: the figures named, or every one.
-    void showSummary(const VatSummary& summary, const QList<QString VatSummary::*>& figures = {});
+    void showSummary(const VatSummary& summary, const QList<Figure>& figures = {});
     // Runs an event's work; an error that escapes it is shown and ends the program.
     bool guarded(const std::function<void()>& work);
 

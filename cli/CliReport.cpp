@@ -38,23 +38,22 @@ QJsonObject ReconciliationJson(const PerKind<ReturnOutcome>& files) {
     QJsonObject kinds;
     for (const auto& [kind, file] : files) {
         const Reconciliation& tally = file.tally;
-        kinds.insert(
-            kind->naming.kind,
-            QJsonObject{
-                {QStringLiteral("books"), GroupJson(tally.books())},
-                {QStringLiteral("written"), GroupJson(tally.written)},
-                {QStringLiteral("below_minimum"), GroupJson(tally.belowMinimum)},
-                {QStringLiteral("left_out"), GroupJson(tally.leftOut)},
-                {QStringLiteral("out_of_state"), GroupJson(tally.outOfState)},
-                {QStringLiteral("not_in_stock"), GroupJson(tally.notInStock)},
-                {QStringLiteral("label"),
-                 QJsonObject{
-                     {QStringLiteral("vat"), file.totalText},
-                     {QStringLiteral("written_vat"), tally.written.vatText()},
-                     {QStringLiteral("left_out_vat"), tally.countedLeftOutVatText(*kind)},
-                     {QStringLiteral("rounding"), tally.roundingText(*kind, file.totalText)},
-                 }},
-            });
+        kinds.insert(kind->naming.kind,
+                     QJsonObject{
+                         {QStringLiteral("books"), GroupJson(tally.books())},
+                         {QStringLiteral("written"), GroupJson(tally.written)},
+                         {QStringLiteral("below_minimum"), GroupJson(tally.belowMinimum)},
+                         {QStringLiteral("left_out"), GroupJson(tally.leftOut)},
+                         {QStringLiteral("out_of_state"), GroupJson(tally.outOfState)},
+                         {QStringLiteral("not_in_stock"), GroupJson(tally.notInStock)},
+                         {QStringLiteral("label"),
+                          QJsonObject{
+                              {QStringLiteral("vat"), file.total.text()},
+                              {QStringLiteral("written_vat"), tally.written.vatText()},
+                              {QStringLiteral("left_out_vat"), tally.countedLeftOutVatText(*kind)},
+                              {QStringLiteral("rounding"), tally.roundingText(*kind, file.total)},
+                          }},
+                     });
     }
     return kinds;
 }
@@ -216,19 +215,23 @@ QString ReportTail(const CliOutcome& outcome) {
             .arg(figure2, 14);
     };
     report += QStringLiteral("\nLocal Purchase / Sales:\n");
-    report += line("Input Vat (+)", summary.inputVatPlus, "Output Vat (+)", summary.outputVatPlus);
-    report +=
-        line("Input Vat (-)", summary.inputVatMinus, "Output Vat (-)", summary.outputVatMinus);
-    report += QStringLiteral("  %1 %2\n").arg(summary.netCaption, -15).arg(summary.netAmount, 14);
+    const auto text = [&summary](Figure figure) { return FigureText(summary, figure); };
+    report += line("Input Vat (+)", text(Figure::InputVatPlus), "Output Vat (+)",
+                   text(Figure::OutputVatPlus));
+    report += line("Input Vat (-)", text(Figure::InputVatMinus), "Output Vat (-)",
+                   text(Figure::OutputVatMinus));
+    report += QStringLiteral("  %1 %2\n")
+                  .arg(text(Figure::NetCaption), -15)
+                  .arg(text(Figure::NetAmount), 14);
     const auto urd = [](const char* caption, const QString& bills, const QString& basic,
                         const QString& vat) {
         return QStringLiteral("%1: No Of Bills %2, Basic Amt %3, VAT Amt %4\n")
             .arg(QString::fromLatin1(caption), bills, basic, vat);
     };
-    report += urd("URD Purchase", summary.purchaseUrdBills, summary.purchaseUrdBasic,
-                  summary.purchaseUrdVat);
-    report +=
-        urd("URD Sales   ", summary.salesUrdBills, summary.salesUrdBasic, summary.salesUrdVat);
+    report += urd("URD Purchase", text(Figure::PurchaseUrdBills), text(Figure::PurchaseUrdBasic),
+                  text(Figure::PurchaseUrdVat));
+    report += urd("URD Sales   ", text(Figure::SalesUrdBills), text(Figure::SalesUrdBasic),
+                  text(Figure::SalesUrdVat));
     report += QStringLiteral("\nReconciliation with the books:\n");
     for (const auto& [kind, table] : TallyTables(outcome.files)) {
         report += QStringLiteral("  %1 %2 %3 %4\n")
@@ -372,7 +375,7 @@ QJsonObject RunObject(const CliOutcome& outcome, const QJsonValue& errors) {
     }
     QJsonObject summary;
     for (const SummaryField& field : SummaryFields())
-        summary.insert(QString::fromLatin1(field.label), outcome.summary.*field.figure);
+        summary.insert(QString::fromLatin1(field.label), FigureText(outcome.summary, field.figure));
     QJsonObject run{
         {QStringLiteral("version"), kVersion},
         {QStringLiteral("datafile"), outcome.dataFile},

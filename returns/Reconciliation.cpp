@@ -9,10 +9,6 @@ namespace {
 
 const QString kTooLarge = QStringLiteral("too large");
 
-std::int64_t Hundredths(const QString& text) {
-    return HundredthsOf(text).value_or(0);
-}
-
 } // namespace
 
 void TallyGroup::add(const Amount& basicAmount, const Amount& vatAmount) {
@@ -56,12 +52,11 @@ QString Reconciliation::countedLeftOutVatText(const ReturnKind& kind) const {
     return kind.belowMinimumVatCounts ? belowMinimum.vatText() : TaxTotal().text();
 }
 
-QString Reconciliation::roundingText(const ReturnKind& kind, const QString& labelText) const {
+QString Reconciliation::roundingText(const ReturnKind& kind, const TaxTotal& label) const {
     if (written.tooLarge || belowMinimum.tooLarge)
         return kTooLarge;
-    const std::int64_t rest = Hundredths(labelText) - Hundredths(written.vatText()) -
-                              Hundredths(countedLeftOutVatText(kind));
-    return HundredthsText(rest);
+    const std::int64_t counted = kind.belowMinimumVatCounts ? belowMinimum.vat.hundredths() : 0;
+    return HundredthsText(label.hundredths() - written.vat.hundredths() - counted);
 }
 
 } // namespace quillon

@@ -39,7 +39,7 @@ struct Reconciliation {
     QString countedLeftOutVatText(const ReturnKind& kind) const;
     // What the label shows beyond the two-decimal texts of the written VAT and the counted
     // left-out VAT, each rounded on its own (0.00, or a paisa either way).
-    QString roundingText(const ReturnKind& kind, const QString& labelText) const;
+    QString roundingText(const ReturnKind& kind, const TaxTotal& label) const;
 };
 
 } // namespace quillon

@@ -9,6 +9,7 @@ namespace quillon {
 class DbSession;
 struct ReturnKind;
 struct RecordSource;
+class TaxTotal;
 class ErrorList;
 class Messages;
 
@@ -25,7 +26,7 @@ struct ReturnContext {
     Messages& messages;
     // Told each file's VAT total as soon as the file is written, before it is closed and its
     // validation reported.
-    std::function<void(const ReturnKind& kind, const QString& totalText)> onTotal = {};
+    std::function<void(const ReturnKind& kind, const TaxTotal& total)> onTotal = {};
     // Told, now and then while a file is written, how many bills of its list are done, of how many
     // (-1 where the driver cannot say).
     std::function<void(const ReturnKind& kind, int done, int of)> onProgress = {};

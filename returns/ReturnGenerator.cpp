@@ -167,9 +167,9 @@ void ReturnGenerator::countUrd(const Amount& basic, const Amount& vat) {
 
 ReturnOutcome ReturnGenerator::finish() {
     ReturnOutcome outcome;
-    outcome.totalText = m_total.text();
+    outcome.total = m_total;
     if (m_context.onTotal)
-        m_context.onTotal(m_kind, outcome.totalText);
+        m_context.onTotal(m_kind, m_total);
     outcome.records = m_file->records();
     outcome.leftOutWithARow = m_leftOut;
     outcome.tally = m_tally;

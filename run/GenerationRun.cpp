@@ -55,7 +55,7 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
         replaced = ReplacedFilesText(before, request.dataFile, month.monthFolder());
         ChangeTracker changes(std::move(before), unreadable, request.kinds);
         if (show) {
-            QList<QString VatSummary::*> reset;
+            QList<Figure> reset;
             for (const SummaryField& field : SummaryFields())
                 if (field.resetAtStart)
                     reset << field.figure;
@@ -82,9 +82,9 @@ RunResult GenerateReturns(DbSession& session, const RunRequest& request, ErrorLi
             record.addBill(kind, line);
             changes.addBill(kind, source, values, line);
         };
-        PerKind<QString> totals(request.kinds);
+        PerKind<TaxTotal> totals(request.kinds);
         if (show)
-            context.onTotal = [&show, &totals](const ReturnKind& kind, const QString& total) {
+            context.onTotal = [&show, &totals](const ReturnKind& kind, const TaxTotal& total) {
                 totals[kind] = total;
                 show(VatFigures(totals), {FigureOf(kind.vatFigure)});
             };

@@ -27,8 +27,7 @@ std::optional<QString> SchemasRefusal(const QString& programFolder);
 
 // Shows the named figures of a summary: the run calls it as it resets the summary, and again with
 // each file's VAT total as soon as the file is written.
-using ShowSummary =
-    std::function<void(const VatSummary& summary, const QList<QString VatSummary::*>& figures)>;
+using ShowSummary = std::function<void(const VatSummary& summary, const QList<Figure>& figures)>;
 
 // Told, now and then while a file is written, its name and how many bills of its list are done,
 // of how many (-1 where that is not known).

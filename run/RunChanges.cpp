@@ -194,7 +194,7 @@ RunChanges ChangeTracker::finish(const VatSummary& summary) {
         for (const SummaryField& field : SummaryFields())
             m_changes.figures.append({QLatin1String(field.label), QLatin1String(field.caption),
                                       m_before->figures.value(QLatin1String(field.label)),
-                                      summary.*field.figure});
+                                      FigureText(summary, field.figure)});
     }
     return m_changes;
 }

@@ -125,7 +125,7 @@ void RunRecordWriter::addBill(const ReturnKind& kind, const BillLine& line) {
 void RunRecordWriter::finish(const VatSummary& summary) {
     QJsonObject figures;
     for (const SummaryField& field : SummaryFields())
-        figures.insert(QLatin1String(field.label), summary.*field.figure);
+        figures.insert(QLatin1String(field.label), FigureText(summary, field.figure));
     write(JsonLine({{QStringLiteral("summary"), figures}}));
     flush();
     m_file.close();

@@ -11,12 +11,12 @@ TallyLine Line(const QString& caption, const TallyGroup& group) {
 QString LabelLine(const ReturnKind& kind, const ReturnOutcome& file) {
     const Reconciliation& tally = file.tally;
     QString line = QStringLiteral("VAT of the label %1 = %2 written")
-                       .arg(file.totalText, tally.written.vatText());
+                       .arg(file.total.text(), tally.written.vatText());
     if (kind.belowMinimumVatCounts)
         line += QStringLiteral(" + %1 left out below Rs.1").arg(tally.countedLeftOutVatText(kind));
     else
         line += QStringLiteral(" (the VAT of bills below Rs.1 does not count)");
-    const QString rounding = tally.roundingText(kind, file.totalText);
+    const QString rounding = tally.roundingText(kind, file.total);
     if (rounding.startsWith(QLatin1Char('-')))
         line += QStringLiteral(" - %1 rounding").arg(rounding.mid(1));
     else if (rounding != QLatin1String("0.00") && rounding.front().isDigit())

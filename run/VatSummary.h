@@ -5,31 +5,59 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 
 namespace quillon {
 
-// The month's VAT position, each figure as its label shows it.
+// The month's VAT position, in numbers: its texts are made where it is shown (FigureText).
 struct VatSummary {
-    QString inputVatPlus;   // VAT on purchases
-    QString inputVatMinus;  // VAT on debit notes
-    QString outputVatPlus;  // VAT on sales
-    QString outputVatMinus; // VAT on credit notes
-    QString netCaption;     // "VAT Payable" or "VAT Refundable"
-    QString netAmount;      // never with a minus sign
-    QString purchaseUrdBills, purchaseUrdBasic, purchaseUrdVat;
-    QString salesUrdBills, salesUrdBasic, salesUrdVat;
+    // Where the net stands: before any run its caption is "VAT Pay/Ref", while a run is under way
+    // it has none, and a run works it out from the four figures.
+    enum class Net { BeforeAnyRun, Running, WorkedOut };
+
+    // The four VAT figures, in hundredths, as their labels show them.
+    std::int64_t inputVatPlus = 0;   // VAT on purchases
+    std::int64_t inputVatMinus = 0;  // VAT on debit notes
+    std::int64_t outputVatPlus = 0;  // VAT on sales
+    std::int64_t outputVatMinus = 0; // VAT on credit notes
+    Net net = Net::BeforeAnyRun;
+    UrdFigures purchasesUrd, salesUrd;
+    bool urdCounted = false; // before any run the URD bill counts are blank
+
+    // The net VAT in hundredths: output less input, as the labels add up; payable at 0 or more.
+    std::int64_t netVat() const;
+};
+
+// The summary's figures, each shown by one label.
+enum class Figure {
+    InputVatPlus,
+    InputVatMinus,
+    OutputVatPlus,
+    OutputVatMinus,
+    NetCaption, // "VAT Payable" or "VAT Refundable"
+    NetAmount,  // never with a minus sign
+    PurchaseUrdBills,
+    PurchaseUrdBasic,
+    PurchaseUrdVat,
+    SalesUrdBills,
+    SalesUrdBasic,
+    SalesUrdVat,
 };
 
 // One figure of the summary: the window's label that shows it (its name is the figure's key in
-// quillon-cli's JSON, which scripts rely on), and whether a run sets it again as it starts.
+// quillon-cli's JSON and in the record of a run, which scripts rely on), and whether a run sets it
+// again as it starts.
 struct SummaryField {
-    QString VatSummary::*figure;
+    Figure figure;
     const char* label;
     bool resetAtStart;
     const char* caption; // as a list of the figures names it
 };
 // Every figure, in the order the window lays them out.
 const QList<SummaryField>& SummaryFields();
+
+// A figure as its label shows it: amounts with two decimals, bill counts as whole numbers.
+QString FigureText(const VatSummary& summary, Figure figure);
 
 // The summary as the window shows it before any run.
 VatSummary InitialSummary();
@@ -39,15 +67,15 @@ VatSummary InitialSummary();
 VatSummary ResetSummary();
 
 // The figure that a kind's VAT total is shown in.
-QString VatSummary::*FigureOf(VatFigure figure);
+Figure FigureOf(VatFigure figure);
 
 // The four VAT figures of the kinds' totals as given so far (a total not yet given counts 0): a
 // figure fed by one kind shows that kind's total as it stands, one fed by several their sum.
-VatSummary VatFigures(const PerKind<QString>& totals);
+VatSummary VatFigures(const PerKind<TaxTotal>& totals);
 
 // The summary after a run: the VAT figures of the files' totals, the net VAT worked out from them
-// with the two decimals they show (payable at 0 or more, else refundable, never with a minus
-// sign), and the URD purchase and sales figures of the kinds that count them.
+// with the two decimals they show, and the URD purchase and sales figures of the kinds that count
+// them.
 VatSummary SummaryOf(const PerKind<ReturnOutcome>& files);
 
 } // namespace quillon

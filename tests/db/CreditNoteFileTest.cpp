@@ -35,7 +35,7 @@ TEST_F(CreditNoteFileTest, ARecordLineForLine) {
     const ReturnOutcome outcome = generate();
     EXPECT_EQ(outcome.path, path("04/Refile_sal_returns04.xml"));
     EXPECT_EQ(outcome.valid, true);
-    EXPECT_EQ(outcome.totalText, "7.20");
+    EXPECT_EQ(outcome.total.text(), "7.20");
     EXPECT_EQ(read("04/Refile_sal_returns04.xml"),
               Head("   <CreditDetails>", "04", true) +
                   "       <CreditInvoiceDetails>\r\n"
@@ -104,7 +104,7 @@ TEST_F(CreditNoteFileTest, BelowRupeeOneIsLeftOutButItsVatCounts) {
     line(2, "2014-04-11", "1", "2", "0.5", "1", "0", "0.02");
     const ReturnOutcome outcome = generate();
     EXPECT_TRUE(read("04/Refile_sal_returns04.xml").contains("<CreditNo>1</CreditNo>"));
-    EXPECT_EQ(outcome.totalText, "0.02");
+    EXPECT_EQ(outcome.total.text(), "0.02");
     EXPECT_EQ(errorTexts(),
               QStringList({"Credit Note Within State | CN No.2 Dated:2014-04-11 omitted due "
                            "to basic amount being less than Rs.1"}));
@@ -126,7 +126,7 @@ TEST_F(CreditNoteFileTest, NetAndVatRoundHalvesToEven) {
     EXPECT_TRUE(read("04/Refile_sal_returns04.xml")
                     .contains("<NetVal>10.12</NetVal> \r\n           <TaxCh>0.12</TaxCh>\r\n"
                               "           <OthCh>0</OthCh>\r\n           <TotCh>10.24</TotCh>"));
-    EXPECT_EQ(outcome.totalText, "0.12");
+    EXPECT_EQ(outcome.total.text(), "0.12");
 }
 
 // The exact value decides the half: 99999999911.97499 is below .975, though its 15-digit form
@@ -145,7 +145,7 @@ TEST_F(CreditNoteFileTest, NoPartyOrAnUnknownOneIsReportedNotWritten) {
     line(3, "2014-04-12", "1", "3", "100", "1", "0", "4");
     const ReturnOutcome outcome = generate();
     EXPECT_EQ(read("04/Refile_sal_returns04.xml").count("<CreditInvoiceDetails>"), 1);
-    EXPECT_EQ(outcome.totalText, "4.00");
+    EXPECT_EQ(outcome.total.text(), "4.00");
     EXPECT_EQ(errorTexts(),
               QStringList(
                   {"Credit Note Within State | CN No.1 Dated:2014-04-10 omitted because it names "

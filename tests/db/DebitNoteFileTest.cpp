@@ -62,7 +62,7 @@ TEST_F(DebitNoteFileTest, TheRowsThatCountAndThoseThatDoNot) {
         "<SelName>ABC MEDICALS BANGALORE</SelName> \r\n           <NetVal>120</NetVal> "
         "\r\n           <TaxCh>7</TaxCh>"))
         << file.toStdString();
-    EXPECT_EQ(outcome.totalText, "7.00");
+    EXPECT_EQ(outcome.total.text(), "7.00");
     EXPECT_TRUE(errors.rows().isEmpty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(DebitNoteFileTest, TheInventoryTestForVatDnZero) {
     for (const char* written : {"ZEROSTOCKED", "FIVE", "NULLVAT"})
         EXPECT_TRUE(file.contains(written)) << written;
     EXPECT_FALSE(file.contains("ZEROMISSING"));
-    EXPECT_EQ(outcome.totalText, "13.00");
+    EXPECT_EQ(outcome.total.text(), "13.00");
     EXPECT_TRUE(errors.rows().isEmpty());
 }
 
@@ -127,7 +127,7 @@ TEST_F(DebitNoteFileTest, OutOfStateFlagDoesNotMatterThePartyDoes) {
     EXPECT_TRUE(file.contains("<DebitNo>UNREGISTERED</DebitNo> \r\n           <DebitDate>2014-04-05"
                               "</DebitDate>\r\n           <SelTin>29000000000</SelTin>"));
     EXPECT_FALSE(file.contains("OTHERSTATE"));
-    EXPECT_EQ(outcome.totalText, "3.00");
+    EXPECT_EQ(outcome.total.text(), "3.00");
 }
 
 TEST_F(DebitNoteFileTest, BelowRupeeOneIsLeftOutButItsTaxCounts) {
@@ -135,7 +135,7 @@ TEST_F(DebitNoteFileTest, BelowRupeeOneIsLeftOutButItsTaxCounts) {
     note(2, "0.99", "2.12347", "SMALL", "5", 1, "2014-04-06");
     const ReturnOutcome outcome = generate();
     EXPECT_TRUE(read("04/Refile_pur_rtn04.xml").contains("<DebitNo>ONE</DebitNo>"));
-    EXPECT_EQ(outcome.totalText, "2.62") << "0.5 + 2.1235";
+    EXPECT_EQ(outcome.total.text(), "2.62") << "0.5 + 2.1235";
     EXPECT_EQ(errorTexts(),
               QStringList({"Debit Notes Within State | DN No.SMALL Dated:2014-04-06 of ABC "
                            "MEDICALS BANGALORE omitted due to basic amount being less "
@@ -145,7 +145,7 @@ TEST_F(DebitNoteFileTest, BelowRupeeOneIsLeftOutButItsTaxCounts) {
 TEST_F(DebitNoteFileTest, TaxCaption) {
     note(1, "100", "10.2");
     note(2, "100", "20.3");
-    EXPECT_EQ(generate().totalText, "30.50");
+    EXPECT_EQ(generate().total.text(), "30.50");
 }
 
 TEST_F(DebitNoteFileTest, AMonthWithoutDebitNotesLeavesNoFile) {

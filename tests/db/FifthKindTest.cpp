@@ -62,15 +62,15 @@ TEST_F(FifthKindTest, EveryConsumerCarriesAKindAddedToTheTable) {
                        QDir::toNativeSeparators(program.path())};
     request.kinds = FileKinds() + QList<const ReturnKind*>{&SampleKind()};
     QList<QHash<QString, QString>> shown;
-    const RunResult result = GenerateReturns(
-        session, request, errors, messages,
-        [&](const VatSummary& summary, const QList<QString VatSummary::*>& figures) {
-            QHash<QString, QString> labels;
-            for (const SummaryField& field : SummaryFields())
-                if (figures.contains(field.figure))
-                    labels.insert(field.label, summary.*field.figure);
-            shown << labels;
-        });
+    const RunResult result =
+        GenerateReturns(session, request, errors, messages,
+                        [&](const VatSummary& summary, const QList<Figure>& figures) {
+                            QHash<QString, QString> labels;
+                            for (const SummaryField& field : SummaryFields())
+                                if (figures.contains(field.figure))
+                                    labels.insert(field.label, FigureText(summary, field.figure));
+                            shown << labels;
+                        });
 
     ASSERT_EQ(result.files.size(), 5U);
     const ReturnOutcome& sample = result.files[SampleKind()];

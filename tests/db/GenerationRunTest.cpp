@@ -27,16 +27,15 @@ protected:
     RunResult run() {
         const RunRequest request{4, books.name(), "29710123456", 2014,
                                  QDir::toNativeSeparators(program.path())};
-        return GenerateReturns(
-            session, request, errors, messages,
-            [this](const VatSummary& summary, const QList<QString VatSummary::*>& figures) {
-                QHash<QString, QString> shown;
-                const QHash<QString, QString> all = LabelsOf(summary);
-                for (const SummaryField& field : SummaryFields())
-                    if (figures.contains(field.figure))
-                        shown.insert(field.label, all.value(field.label));
-                resets << shown;
-            });
+        return GenerateReturns(session, request, errors, messages,
+                               [this](const VatSummary& summary, const QList<Figure>& figures) {
+                                   QHash<QString, QString> shown;
+                                   const QHash<QString, QString> all = LabelsOf(summary);
+                                   for (const SummaryField& field : SummaryFields())
+                                       if (figures.contains(field.figure))
+                                           shown.insert(field.label, all.value(field.label));
+                                   resets << shown;
+                               });
     }
 
     QList<QHash<QString, QString>> resets;

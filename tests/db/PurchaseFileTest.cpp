@@ -60,7 +60,7 @@ TEST_F(PurchaseFileTest, TheRowsThatCountAndThoseThatDoNot) {
         file.contains("<InvNo>EDGES</InvNo> \r\n           <InvDate>2014-04-05</InvDate>\r\n"
                       "           <NetVal>120</NetVal> \r\n           <TaxCh>7</TaxCh>"))
         << file.toStdString();
-    EXPECT_EQ(outcome.totalText, "7.00");
+    EXPECT_EQ(outcome.total.text(), "7.00");
     EXPECT_TRUE(errors.rows().isEmpty());
 }
 
@@ -87,7 +87,7 @@ TEST_F(PurchaseFileTest, ARecordLineForLine) {
     const ReturnOutcome outcome = generate();
     EXPECT_EQ(outcome.path, path("04/Refile_pur04.xml"));
     EXPECT_EQ(outcome.valid, true);
-    EXPECT_EQ(outcome.totalText, "50.00");
+    EXPECT_EQ(outcome.total.text(), "50.00");
     EXPECT_EQ(read("04/Refile_pur04.xml"),
               Head("   <PurchaseDetails>", "04", false) +
                   "       <PurchaseInvoiceDetails>\r\n"
@@ -117,7 +117,7 @@ TEST_F(PurchaseFileTest, AMonthWithoutPurchasesLeavesNoFile) {
     ASSERT_TRUE(QFile::exists(path("04/Refile_pur04.xml")));
     const ReturnOutcome may = generate(5);
     EXPECT_TRUE(may.path.isEmpty());
-    EXPECT_EQ(may.totalText, "0.00");
+    EXPECT_EQ(may.total.text(), "0.00");
     EXPECT_FALSE(QDir(program.filePath("05")).exists()) << "no folder is made";
     books.exec("delete from daybok");
     generate();
@@ -133,7 +133,7 @@ TEST_F(PurchaseFileTest, BelowRupeeOneIsLeftOutButItsTaxCounts) {
     const QByteArray file = read("04/Refile_pur04.xml");
     EXPECT_TRUE(file.contains("<InvNo>ONE</InvNo>"));
     EXPECT_FALSE(file.contains("B77"));
-    EXPECT_EQ(outcome.totalText, "3.75");
+    EXPECT_EQ(outcome.total.text(), "3.75");
     EXPECT_EQ(
         errorTexts(),
         QStringList(
@@ -155,7 +155,7 @@ TEST_F(PurchaseFileTest, UnregisteredDealersAndOtherStates) {
     EXPECT_TRUE(file.contains(
         "<SelTin>29000000000</SelTin>\r\n           <SelName>Ms Unregistered  Co MYSORE"));
     EXPECT_FALSE(file.contains("OUT")) << "another state's party leaves no trace";
-    EXPECT_EQ(outcome.totalText, "65.25");
+    EXPECT_EQ(outcome.total.text(), "65.25");
     EXPECT_EQ(urd.bills, 2);
     EXPECT_EQ(urd.basic, Rupees("300.5"));
     EXPECT_EQ(urd.vat, Rupees("15.25"));
@@ -227,11 +227,11 @@ TEST_F(PurchaseFileTest, TotalIsNetPlusTaxAsWritten) {
 
 TEST_F(PurchaseFileTest, CaptionsRoundHalvesAwayFromZero) {
     purchase(1, "100", "10.125");
-    EXPECT_EQ(generate().totalText, "10.13");
+    EXPECT_EQ(generate().total.text(), "10.13");
     books.exec("delete from daybok");
     purchase(1, "100", "10.2");
     purchase(2, "100", "20.3");
-    EXPECT_EQ(generate().totalText, "30.50");
+    EXPECT_EQ(generate().total.text(), "30.50");
 }
 
 // Lines of one voucher with different bill_no or cn_act values still make one purchase.
@@ -246,7 +246,7 @@ TEST_F(PurchaseFileTest, OneVoucherIsOnePurchase) {
     const QByteArray file = read("04/Refile_pur04.xml");
     EXPECT_EQ(file.count("<PurchaseInvoiceDetails>"), 1);
     EXPECT_TRUE(file.contains("<NetVal>1000</NetVal>"));
-    EXPECT_EQ(outcome.totalText, "50.00");
+    EXPECT_EQ(outcome.total.text(), "50.00");
 }
 
 TEST_F(PurchaseFileTest, TheListReadsOnlyInStateActiveLinesButSumsTakeThemAll) {
@@ -267,7 +267,7 @@ TEST_F(PurchaseFileTest, TheListReadsOnlyInStateActiveLinesButSumsTakeThemAll) {
         file.contains("<InvNo>MIXED</InvNo> \r\n           <InvDate>2014-04-05</InvDate>\r\n"
                       "           <NetVal>150</NetVal>"));
     EXPECT_TRUE(file.contains("LASTYEAR")) << "only the month is tested, not the year";
-    EXPECT_EQ(outcome.totalText, "7.50");
+    EXPECT_EQ(outcome.total.text(), "7.50");
 }
 
 TEST_F(PurchaseFileTest, APartyAccountWithoutALedgerRowIsReportedNotWritten) {
@@ -278,7 +278,7 @@ TEST_F(PurchaseFileTest, APartyAccountWithoutALedgerRowIsReportedNotWritten) {
         "values (3, '2014-04-10', 'PR', NULL, NULL, NULL, 16, 10)");
     const ReturnOutcome outcome = generate();
     EXPECT_FALSE(read("04/Refile_pur04.xml").contains("LOST"));
-    EXPECT_EQ(outcome.totalText, "5.00");
+    EXPECT_EQ(outcome.total.text(), "5.00");
     EXPECT_EQ(
         errorTexts(),
         QStringList(

@@ -110,7 +110,7 @@ TEST_F(SalesFileTest, BelowRupeeOneIsLeftOutAndCountsNowhere) {
                      "being less than Rs.1",
                      "Sales Within State | Inv No.5 Dated:2014-04-09 omitted due to basic amount "
                      "being less than Rs.1"}));
-    EXPECT_EQ(outcome.totalText, "0.05");
+    EXPECT_EQ(outcome.total.text(), "0.05");
     EXPECT_EQ(urd.bills, 1);
     EXPECT_EQ(urd.basic, Rupees("1"));
     EXPECT_EQ(urd.vat, Rupees("0.05"));
@@ -141,7 +141,7 @@ TEST_F(SalesFileTest, NullAmountColumnsCountAsZero) {
                               "           <NetVal>148</NetVal> \r\n           <TaxCh>10</TaxCh>"));
     EXPECT_TRUE(file.contains("<InvNo>CR2</InvNo> \r\n           <InvDate>2014-04-03</InvDate>\r\n"
                               "           <NetVal>30</NetVal> \r\n           <TaxCh>1.5</TaxCh>"));
-    EXPECT_EQ(outcome.totalText, "11.50");
+    EXPECT_EQ(outcome.total.text(), "11.50");
     EXPECT_TRUE(errors.rows().isEmpty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(SalesFileTest, VatOfTheWrittenBillsAtTwoDecimals) {
     cash(2, "100.125", "20.3");
     cash(3, "0.5", "99");
     const ReturnOutcome outcome = generate();
-    EXPECT_EQ(outcome.totalText, "30.50");
+    EXPECT_EQ(outcome.total.text(), "30.50");
     EXPECT_TRUE(read("04/Refile_sal04.xml")
                     .contains("<NetVal>100.13</NetVal> \r\n"
                               "           <TaxCh>20.3</TaxCh>\r\n"

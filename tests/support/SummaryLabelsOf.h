@@ -8,6 +8,6 @@
 inline QHash<QString, QString> LabelsOf(const quillon::VatSummary& summary) {
     QHash<QString, QString> labels;
     for (const quillon::SummaryField& field : quillon::SummaryFields())
-        labels.insert(QString::fromLatin1(field.label), summary.*field.figure);
+        labels.insert(QString::fromLatin1(field.label), quillon::FigureText(summary, field.figure));
     return labels;
 }

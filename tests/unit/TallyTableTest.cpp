@@ -18,7 +18,7 @@ PerKind<ReturnOutcome> HalfPaisaPurchases() {
     TaxTotal label;
     label.add(Rupees("0.005"));
     label.add(Rupees("0.005"));
-    purchases.totalText = label.text();
+    purchases.total = label;
     return files;
 }
 
@@ -60,7 +60,7 @@ TEST(TallyTableTest, SumsTooLargeAreSaidSo) {
     ReturnOutcome& sold = files[SalesFileKind()];
     sold.tally.written.add(Rupees("8e14"), Rupees("1"));
     sold.tally.written.add(Rupees("8e14"), Rupees("1"));
-    sold.totalText = QStringLiteral("2.00");
+    sold.total.add(Rupees("2"));
     const TallyTable sales = TallyTables(files)[SalesFileKind()];
     EXPECT_EQ(sales.lines.at(1).count, 2);
     EXPECT_EQ(sales.lines.at(1).basic, "too large");

@@ -8,16 +8,26 @@ using namespace quillon;
 
 namespace {
 
+// A total that its label shows as the text: rupees and paise added apart, so that a total of more
+// than 15 digits is still exact.
+TaxTotal TotalOf(const char* text) {
+    const std::int64_t hundredths = HundredthsOf(text).value();
+    TaxTotal total;
+    total.add(Amount::OfUnits(hundredths / 100, 0));
+    total.add(Amount::OfUnits(hundredths % 100, 2));
+    return total;
+}
+
 // The files of a month whose VAT totals and URD figures are these.
 PerKind<ReturnOutcome> Files(const char* ip, const char* im, const char* op, const char* om,
                              UrdFigures purchasesUrd = {}, UrdFigures salesUrd = {}) {
     PerKind<ReturnOutcome> files;
-    files[PurchaseFileKind()].totalText = ip;
+    files[PurchaseFileKind()].total = TotalOf(ip);
     files[PurchaseFileKind()].urd = purchasesUrd;
-    files[DebitNoteFileKind()].totalText = im;
-    files[SalesFileKind()].totalText = op;
+    files[DebitNoteFileKind()].total = TotalOf(im);
+    files[SalesFileKind()].total = TotalOf(op);
     files[SalesFileKind()].urd = salesUrd;
-    files[CreditNoteFileKind()].totalText = om;
+    files[CreditNoteFileKind()].total = TotalOf(om);
     return files;
 }
 
@@ -33,10 +43,10 @@ class NetVatTest : public testing::TestWithParam<NetCase> {};
 TEST_P(NetVatTest, PayableOrRefundable) {
     const NetCase& c = GetParam();
     const VatSummary summary = SummaryOf(Files(c.ip, c.im, c.op, c.om));
-    EXPECT_EQ(summary.netCaption.toStdString(), c.caption);
-    EXPECT_EQ(summary.netAmount.toStdString(), c.amount);
-    EXPECT_EQ(summary.inputVatPlus.toStdString(), c.ip);
-    EXPECT_EQ(summary.outputVatMinus.toStdString(), c.om);
+    EXPECT_EQ(FigureText(summary, Figure::NetCaption).toStdString(), c.caption);
+    EXPECT_EQ(FigureText(summary, Figure::NetAmount).toStdString(), c.amount);
+    EXPECT_EQ(FigureText(summary, Figure::InputVatPlus).toStdString(), c.ip);
+    EXPECT_EQ(FigureText(summary, Figure::OutputVatMinus).toStdString(), c.om);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,18 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VatSummaryTest, UrdFigures) {
     const VatSummary none = SummaryOf(Files("0.00", "0.00", "0.00", "0.00"));
-    EXPECT_EQ(none.purchaseUrdBills, "0");
-    EXPECT_EQ(none.purchaseUrdBasic, "0.00");
-    EXPECT_EQ(none.purchaseUrdVat, "0.00");
+    EXPECT_EQ(FigureText(none, Figure::PurchaseUrdBills), "0");
+    EXPECT_EQ(FigureText(none, Figure::PurchaseUrdBasic), "0.00");
+    EXPECT_EQ(FigureText(none, Figure::PurchaseUrdVat), "0.00");
     const VatSummary some =
         SummaryOf(Files("0.00", "0.00", "0.00", "0.00", {2, Rupees("300.5"), Rupees("15.255")},
                         {40000, Rupees("1e6"), Rupees("0.125")}));
-    EXPECT_EQ(some.purchaseUrdBills, "2");
-    EXPECT_EQ(some.purchaseUrdBasic, "300.50");
-    EXPECT_EQ(some.purchaseUrdVat, "15.26");
-    EXPECT_EQ(some.salesUrdBills, "40000") << "more than 32767 bills are counted";
-    EXPECT_EQ(some.salesUrdBasic, "1000000.00");
-    EXPECT_EQ(some.salesUrdVat, "0.13");
+    EXPECT_EQ(FigureText(some, Figure::PurchaseUrdBills), "2");
+    EXPECT_EQ(FigureText(some, Figure::PurchaseUrdBasic), "300.50");
+    EXPECT_EQ(FigureText(some, Figure::PurchaseUrdVat), "15.26");
+    EXPECT_EQ(FigureText(some, Figure::SalesUrdBills), "40000")
+        << "more than 32767 bills are counted";
+    EXPECT_EQ(FigureText(some, Figure::SalesUrdBasic), "1000000.00");
+    EXPECT_EQ(FigureText(some, Figure::SalesUrdVat), "0.13");
     EXPECT_EQ(SummaryFields().size(), 12);
 }
 
@@ -73,8 +84,9 @@ TEST(VatSummaryTest, ResetLeavesTheUrdFiguresAlone) {
     const VatSummary reset = ResetSummary();
     QStringList resetFigures, kept;
     for (const SummaryField& field : SummaryFields())
-        (field.resetAtStart ? resetFigures : kept) << reset.*field.figure;
+        (field.resetAtStart ? resetFigures : kept) << FigureText(reset, field.figure);
     EXPECT_EQ(resetFigures.join(',').toStdString(), "0.00,0.00,0.00,0.00,,0.00");
     EXPECT_EQ(kept.size(), 6) << "the six URD figures";
-    EXPECT_EQ(InitialSummary().netCaption, "VAT Pay/Ref");
+    EXPECT_EQ(FigureText(InitialSummary(), Figure::NetCaption), "VAT Pay/Ref");
+    EXPECT_EQ(FigureText(InitialSummary(), Figure::PurchaseUrdBills), "") << "no bill counted yet";
 }
