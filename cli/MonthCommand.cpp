@@ -1,0 +1,30 @@
+#include "cli/MonthCommand.h"
+
+#include "cli/CliOutput.h"
+#include "cli/CliReport.h"
+#include "cli/MonthRun.h"
+#include "run/Application.h"
+
+namespace quillon {
+
+int MonthCommand::withDataFiles(DbSession& session, const QStringList& dataFiles) {
+    if (!dataFiles.contains(m_arguments.dataFile))
+        return Fail(m_arguments, kUsage, ErrorCode::NotADataFile,
+                    QStringLiteral("%1 is not a data file of the server (see quillon-cli --list).")
+                        .arg(m_arguments.dataFile));
+    CliOutcome outcome;
+    const int status = RunMonth(session, m_arguments.dataFile, m_arguments.month, m_programFolder,
+                                QString(), outcome);
+    const bool reported = status == kValid || status == kInvalid || status == kRefused;
+    if (!reported)
+        PrintError(outcome.error->message);
+    if (m_arguments.json)
+        WriteJson(outcome, PrintBytes);
+    else if (reported)
+        WriteText(outcome, PrintText);
+    if (!m_arguments.json && reported && status != kRefused)
+        Print(stderr, ProgressLines(outcome));
+    return status;
+}
+
+} // namespace quillon

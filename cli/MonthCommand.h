@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+
+namespace quillon {
+
+// DATAFILE MONTH: the month of one data file into the program folder, its report on standard
+// output and the progress of its files on standard error.
+class MonthCommand : public ServerCommand {
+public:
+    using ServerCommand::ServerCommand;
+
+protected:
+    bool writesFiles() const override { return true; }
+    int withDataFiles(DbSession& session, const QStringList& dataFiles) override;
+};
+
+} // namespace quillon
