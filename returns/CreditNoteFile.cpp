@@ -2,8 +2,8 @@
 
 #include "db/BookValues.h"
 #include "db/DbSession.h"
+#include "returns/BillRowTexts.h"
 #include "returns/MonthFilter.h"
-#include "returns/Omission.h"
 #include "returns/PartyLookup.h"
 #include "returns/PartyVoucher.h"
 
@@ -70,7 +70,7 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
             name.number = TextOf(vouchers, QStringLiteral("cn_no"), name.numberColumn);
             name.date = DateTextOf(vouchers, QStringLiteral("cn_dt"), name.dateColumn);
             if (party.status != PartyLookup::Found) {
-                generator.report(
+                generator.leaveOut(
                     MissingAccountText(generator.kind(), *name.number, *name.date, partyCode),
                     ReadableAmounts(vouchers, NetValue, NoteVat));
                 continue;
@@ -79,13 +79,13 @@ ReturnOutcome GenerateCreditNoteFile(ReturnContext& context) {
             net = NetValue(vouchers);
             vat = NoteVat(vouchers);
         } catch (const UnreadableValue& value) {
-            generator.leaveOut(name, value, ReadableAmounts(vouchers, NetValue, NoteVat));
+            generator.leaveOutUnreadable(name, value, ReadableAmounts(vouchers, NetValue, NoteVat));
             continue;
         }
         const QString& number = *name.number;
         const QString& date = *name.date;
         if (net < kMinimumBasicAmount) {
-            generator.omit({net, vat}, number, date);
+            generator.leaveOutBelowMinimum({net, vat}, number, date);
             continue;
         }
         generator.countTax(vat);

@@ -2,9 +2,9 @@
 
 #include "db/BookValues.h"
 #include "db/DbSession.h"
+#include "returns/BillRowTexts.h"
 #include "returns/CleanText.h"
 #include "returns/DaybookSums.h"
-#include "returns/Omission.h"
 #include "returns/PartyLookup.h"
 #include "returns/ReturnGenerator.h"
 
@@ -24,7 +24,7 @@ std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const R
                                              const std::function<BillAmounts()>& amounts) {
     PartyVoucher found;
     // The number and the date are read first, to name the bill in any row; a voucher of a party of
-    // another state is dropped without a trace even where they cannot be read.
+    // another state is left out without a trace even where they cannot be read.
     std::optional<UnreadableValue> unreadable;
     try {
         found.number = CleanText(TextOf(row, QStringLiteral("b_no"), name.numberColumn));
@@ -38,13 +38,13 @@ std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const R
     const std::optional<std::int64_t> account = WholeNumber(row, accountColumn);
     const PartyLookup party = PartyOf(row, PartyScope::InStateOnly);
     if (party.status == PartyLookup::OutOfState) {
-        generator.drop(&Reconciliation::outOfState, amounts());
+        generator.leaveOutWithoutRow(&Reconciliation::outOfState, amounts());
         return std::nullopt;
     }
     if (unreadable)
         throw *unreadable;
     if (party.status == PartyLookup::NoAccount) {
-        generator.report(
+        generator.leaveOut(
             MissingAccountText(generator.kind(), found.number, found.dateText, account), amounts());
         return std::nullopt;
     }
@@ -81,7 +81,7 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
             if (rules.inventoryTest && !vouchers.isNull(QStringLiteral("vat_dn")) &&
                 AmountOf(vouchers, QStringLiteral("vat_dn")).isZero() &&
                 WholeNumber(vouchers, QStringLiteral("in_stock")).value_or(0) == 0) {
-                generator.drop(&Reconciliation::notInStock, readable());
+                generator.leaveOutWithoutRow(&Reconciliation::notInStock, readable());
                 continue;
             }
             voucher = VoucherWithParty(generator, vouchers, rules.accountColumn, name, readable);
@@ -89,12 +89,12 @@ void WritePartyVouchers(ReturnGenerator& generator, const PartyVoucherRules& rul
                 continue;
             sums = SumsOf(vouchers);
         } catch (const UnreadableValue& value) {
-            generator.leaveOut(name, value, readable());
+            generator.leaveOutUnreadable(name, value, readable());
             continue;
         }
         if (sums.basic < kMinimumBasicAmount) {
-            generator.omit({sums.basic, sums.tax}, voucher->number, voucher->dateText,
-                           voucher->selName);
+            generator.leaveOutBelowMinimum({sums.basic, sums.tax}, voucher->number,
+                                           voucher->dateText, voucher->selName);
             continue;
         }
         generator.countTax(sums.tax);

@@ -31,10 +31,10 @@ struct PartyVoucher {
 };
 
 // The party of the current voucher row (joined by its account column with PartyJoin), in the
-// state only, and the bill's number and date, read into name. A party of another state drops the
-// voucher without a row; an account without a ledger_acts row leaves it out with a row in the
+// state only, and the bill's number and date, read into name. A party of another state leaves the
+// voucher out without a row; an account without a ledger_acts row leaves it out with a row in the
 // error list; either is tallied with the voucher's amounts, which are read only then. nullopt for a
-// dropped voucher; an unreadable value throws UnreadableValue.
+// voucher left out; an unreadable value throws UnreadableValue.
 std::optional<PartyVoucher> VoucherWithParty(ReturnGenerator& generator, const Recordset& row,
                                              const QString& accountColumn, BillName& name,
                                              const std::function<BillAmounts()>& amounts);

@@ -6,8 +6,8 @@
 #include "db/BookValues.h"
 #include "db/DbSession.h"
 #include "month/MonthCode.h"
+#include "returns/BillRowTexts.h"
 #include "returns/ClosingSequence.h"
-#include "returns/Omission.h"
 #include "returns/ReturnPaths.h"
 #include "validation/StreamValidator.h"
 
@@ -108,11 +108,11 @@ void ReturnGenerator::writeRecord(const QStringList& values, BillAmounts amounts
     billDone();
 }
 
-void ReturnGenerator::report(const QString& message, BillAmounts amounts) {
+void ReturnGenerator::leaveOut(const QString& row, BillAmounts amounts) {
     ++m_leftOut;
     m_tally.leftOut.add(amounts.basic, amounts.vat);
     billDone();
-    m_context.errors.addRow(m_kind.sectionCaption, message);
+    m_context.errors.addRow(m_kind.sectionCaption, row);
 }
 
 void ReturnGenerator::noteDefaults(const QString& number, const QString& dateText,
@@ -122,29 +122,30 @@ void ReturnGenerator::noteDefaults(const QString& number, const QString& dateTex
                                 DefaultedText(m_kind, number, dateText, value));
 }
 
-void ReturnGenerator::omit(BillAmounts amounts, const QString& number, const QString& dateText,
-                           const QString& selName) {
+void ReturnGenerator::leaveOutBelowMinimum(BillAmounts amounts, const QString& number,
+                                           const QString& dateText, const QString& selName) {
     if (m_kind.belowMinimumVatCounts)
         countTax(amounts.vat);
     ++m_leftOut;
     m_tally.belowMinimum.add(amounts.basic, amounts.vat);
     billDone();
-    m_context.errors.addRow(m_kind.sectionCaption, OmissionText(m_kind, number, dateText, selName));
+    m_context.errors.addRow(m_kind.sectionCaption,
+                            BelowMinimumText(m_kind, number, dateText, selName));
 }
 
-void ReturnGenerator::drop(TallyGroup Reconciliation::*group, BillAmounts amounts) {
+void ReturnGenerator::leaveOutWithoutRow(TallyGroup Reconciliation::*group, BillAmounts amounts) {
     (m_tally.*group).add(amounts.basic, amounts.vat);
     billDone();
 }
 
-void ReturnGenerator::leaveOut(const BillName& name, const UnreadableValue& value,
-                               BillAmounts amounts) {
+void ReturnGenerator::leaveOutUnreadable(const BillName& name, const UnreadableValue& value,
+                                         BillAmounts amounts) {
     const auto shown = [&](const std::optional<QString>& read, const QString& column) {
         return read ? *read : value.column == column ? value.stored : QString();
     };
     const QString number = shown(name.number, name.numberColumn);
     const QString date = shown(name.date, name.dateColumn);
-    report(UnreadableText(m_kind, number, date, value), amounts);
+    leaveOut(UnreadableText(m_kind, number, date, value), amounts);
 }
 
 void ReturnGenerator::countTax(const Amount& vat) {

@@ -74,19 +74,22 @@ public:
     // Adds a written bill to the file's URD figures, with the same guard.
     void countUrd(const Amount& basic, const Amount& vat);
 
-    // A row of the error list under this kind's caption, for a bill left out.
-    void report(const QString& message, BillAmounts amounts);
+    // A bill that does not reach its file is left out, in one of these ways, each counted in its
+    // group of the tally. With a row of the error list under this kind's caption:
+    void leaveOut(const QString& row, BillAmounts amounts);
+    // For its basic amount below Rs.1, with its row; its VAT counts in the total where the kind
+    // says so.
+    void leaveOutBelowMinimum(BillAmounts amounts, const QString& number, const QString& dateText,
+                              const QString& selName = QString());
+    // Because one of its values cannot be written as the books hold it, with a row naming it.
+    void leaveOutUnreadable(const BillName& name, const UnreadableValue& value,
+                            BillAmounts amounts);
+    // A voucher of the list that is no bill of this file (another state's, one the stock book
+    // lacks): without a row.
+    void leaveOutWithoutRow(TallyGroup Reconciliation::*group, BillAmounts amounts);
     // A row for each value of a bill that is written by default, the books holding none (the
     // bill stays in its file).
     void noteDefaults(const QString& number, const QString& dateText, const QStringList& what);
-    // The row for a bill left out for its basic amount below Rs.1; its VAT counts in the total
-    // where the kind says so.
-    void omit(BillAmounts amounts, const QString& number, const QString& dateText,
-              const QString& selName = QString());
-    // The row for a bill left out because one of its values cannot be written as the books hold it.
-    void leaveOut(const BillName& name, const UnreadableValue& value, BillAmounts amounts);
-    // A voucher of the list that is no bill of this file, without a row.
-    void drop(TallyGroup Reconciliation::*group, BillAmounts amounts);
 
     // The closing sequence; the outcome of a started file.
     ReturnOutcome finish();

@@ -42,14 +42,14 @@ struct ReturnKind {
     QString sectionCaption; // the error list's Type for this file's rows
     QString schemaFile;     // in the XSD folder
     RecordNaming naming;    // its key, how a row introduces a bill ("B No."), what names a record
-    bool omissionNamesParty;
+    bool belowMinimumNamesParty;
     QList<RecordField> layout;    // a record's value lines, in order
     QString entryNoun;            // what a record's own entry in the books is: "voucher", "bill"
     QList<ElementOrigin> origins; // the elements whose values come from the books, and whence
-    bool belowMinimumVatCounts; // the VAT of a bill left out below Rs.1 counts in the total (omit)
+    bool belowMinimumVatCounts;   // the VAT of a bill left out below Rs.1 counts in the total
     VatFigure vatFigure;
     UrdFigure urdFigure;
-    QList<TallyGroupLine> droppedGroups; // beyond the groups every kind has
+    QList<TallyGroupLine> groupsWithoutRow; // beyond the groups every kind has
     // The queries of the lists its generator opens, in the order it opens them.
     QStringList (*lists)(const ReturnContext& context);
     // Reads the month's bills of this kind and writes its file.

@@ -45,13 +45,13 @@ void WriteBills(ReturnGenerator& generator, const BillKind& kind) {
             basic = SaleAmount(bills);
             vat = SaleVat(bills);
         } catch (const UnreadableValue& value) {
-            generator.leaveOut(name, value, ReadableAmounts(bills, SaleAmount, SaleVat));
+            generator.leaveOutUnreadable(name, value, ReadableAmounts(bills, SaleAmount, SaleVat));
             continue;
         }
         const QString& number = *name.number;
         const QString& date = *name.date;
         if (basic < kMinimumBasicAmount) {
-            generator.omit({basic, vat}, number, date);
+            generator.leaveOutBelowMinimum({basic, vat}, number, date);
             continue;
         }
         generator.countTax(vat);

@@ -37,7 +37,7 @@ PerKind<TallyTable> TallyTables(const PerKind<ReturnOutcome>& files) {
                        Line(QStringLiteral("Written to the file"), tally.written),
                        Line(QStringLiteral("Left out below Rs.1"), tally.belowMinimum),
                        Line(QStringLiteral("Left out for another reason"), tally.leftOut)};
-        for (const TallyGroupLine& dropped : kind->droppedGroups)
+        for (const TallyGroupLine& dropped : kind->groupsWithoutRow)
             table.lines << Line(dropped.caption, tally.*dropped.group);
         table.labelLine = LabelLine(*kind, file);
     }

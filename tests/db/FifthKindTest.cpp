@@ -24,7 +24,8 @@ const ReturnKind& SampleKind() {
         sample.naming.kind = QStringLiteral("sample");
         sample.vatFigure = VatFigure::OutputPlus;
         sample.urdFigure = UrdFigure::Sales;
-        sample.droppedGroups = {{QStringLiteral("Dropped: a sample"), &Reconciliation::notInStock}};
+        sample.groupsWithoutRow = {
+            {QStringLiteral("Dropped: a sample"), &Reconciliation::notInStock}};
         sample.generate = &GenerateSampleFile;
         return sample;
     }();
@@ -44,7 +45,7 @@ ReturnOutcome GenerateSampleFile(ReturnContext& context) {
                            QStringLiteral("100.00"), QStringLiteral("5.00"), QStringLiteral("0"),
                            QStringLiteral("105.00")},
                           {Rupees("100"), Rupees("5")}, {"sample", 1});
-    generator.drop(&Reconciliation::notInStock, {Rupees("7"), Rupees("1")});
+    generator.leaveOutWithoutRow(&Reconciliation::notInStock, {Rupees("7"), Rupees("1")});
     return generator.finish();
 }
 

@@ -2,8 +2,8 @@
 #include "base/QuillonError.h"
 #include "db/BookValues.h"
 #include "month/MonthCode.h"
+#include "returns/BillRowTexts.h"
 #include "returns/CleanText.h"
-#include "returns/Omission.h"
 #include "returns/PartyLookup.h"
 #include "returns/ReturnPaths.h"
 #include "support/CaseNames.h"
@@ -111,17 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
                     QString(19, 'A') + QString::fromUtf8("\U0001F600") + " BANGALORE"}),
     [](const testing::TestParamInfo<SelNameCase>& info) { return std::string(info.param.name); });
 
-TEST(OmissionTextTest, LabelNumberDateAndPartyWhereNamed) {
+TEST(BelowMinimumTextTest, LabelNumberDateAndPartyWhereNamed) {
     EXPECT_EQ(
-        OmissionText(PurchaseFileKind(), "1234", "2014-04-05", "ABC MEDICALS BANGALORE"),
+        BelowMinimumText(PurchaseFileKind(), "1234", "2014-04-05", "ABC MEDICALS BANGALORE"),
         "B No.1234 Dated:2014-04-05 of ABC MEDICALS BANGALORE omitted due to basic amount being "
         "less than Rs.1");
     EXPECT_EQ(
-        OmissionText(DebitNoteFileKind(), "DN12A", "2014-04-05", "X "),
+        BelowMinimumText(DebitNoteFileKind(), "DN12A", "2014-04-05", "X "),
         "DN No.DN12A Dated:2014-04-05 of X  omitted due to basic amount being less than Rs.1");
-    EXPECT_EQ(OmissionText(SalesFileKind(), "17", "2014-04-03", "ignored"),
+    EXPECT_EQ(BelowMinimumText(SalesFileKind(), "17", "2014-04-03", "ignored"),
               "Inv No.17 Dated:2014-04-03 omitted due to basic amount being less than Rs.1");
-    EXPECT_EQ(OmissionText(CreditNoteFileKind(), "5", ""),
+    EXPECT_EQ(BelowMinimumText(CreditNoteFileKind(), "5", ""),
               "CN No.5 Dated: omitted due to basic amount being less than Rs.1");
     EXPECT_EQ(
         MissingAccountText(PurchaseFileKind(), "88", "2014-04-09", 512),

@@ -1,11 +1,11 @@
-#include "returns/Omission.h"
+#include "returns/BillRowTexts.h"
 
 namespace quillon {
 
-QString OmissionText(const ReturnKind& kind, const QString& number, const QString& dateText,
-                     const QString& selName) {
+QString BelowMinimumText(const ReturnKind& kind, const QString& number, const QString& dateText,
+                         const QString& selName) {
     QString text = kind.naming.label + number + QStringLiteral(" Dated:") + dateText;
-    if (kind.omissionNamesParty)
+    if (kind.belowMinimumNamesParty)
         text += QStringLiteral(" of ") + selName;
     return text + QStringLiteral(" omitted due to basic amount being less than Rs.1");
 }

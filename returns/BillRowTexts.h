@@ -10,8 +10,8 @@ namespace quillon {
 
 // The error-list text for a bill left out of its file because its basic amount is below Rs.1.
 // The party part (" of " and SelName) is there for the kinds that name one.
-QString OmissionText(const ReturnKind& kind, const QString& number, const QString& dateText,
-                     const QString& selName = QString());
+QString BelowMinimumText(const ReturnKind& kind, const QString& number, const QString& dateText,
+                         const QString& selName = QString());
 
 // The error-list text for a bill left out because one of its values cannot be written as the books
 // hold it: the column and the value as stored.
