@@ -110,29 +110,18 @@ public:
     // server writes them, as text, so that no value is rounded or changed on its way. A failing
     // query throws QuillonError; one that waited past a limit says what waited and for how long.
     void OpenQuery(Recordset& recordset, QString& sql, const QString& text);
-    // The same for a run's lists, whose rows are read as the server sends them: through libpq, on a
-    // connection of its own with exactly the parameters the ODBC driver connects with (host or
-    // socket folder, port, database, user, TLS mode and its files, the data source's libpq
-    // options), the same session options and limits, which holds the run's transaction; the
-    // record set then holds one row at a time and does not know its row count. One such list is
-    // read at a time. Where the program cannot be sure that a libpq connection would be the
-    // driver's own, or the server refuses it, the lists are read through the ODBC connection
-    // instead (listsThroughOdbc says why). Each list is read with the session settings set again
-    // just before it, and within the statement limit kept by the client as well as the server.
+    // The same for a run's lists, whose rows are read as the server sends them, one at a time (the
+    // record set does not know its row count), on the list connections of docs/design.md, or
+    // through the ODBC connection where they cannot be used (listsThroughOdbc says why).
     void OpenStream(Recordset& recordset, QString& sql, const QString& text);
     // Why the lists of the snapshot last begun are read through the ODBC connection; empty where
     // they are read through libpq.
     const QString& listsThroughOdbc() const { return m_odbcLists; }
 
-    // Begins the run's transaction afresh: one snapshot of the books from its first statement until
-    // EndTransaction, so every list between sees the same state of the books, and nothing a
-    // function or view does can turn writing back on for it. The transaction is that of the
-    // lists' own connection, which OpenStream reads on. Throws where the server does not
-    // confirm it. The transactions OpenQuery begins by itself are the same.
-    // The queries OpenStream will run, in their order, are sent to the server ahead of their turn
-    // on a second connection in the same snapshot, so that the server works on the next list
-    // while the client reads the current one (where the server refuses a second connection, each
-    // runs in its turn).
+    // Begins the run's read-only snapshot of the books, which every list until EndTransaction
+    // reads; the planned queries, in their order, are sent ahead of their turn (see the
+    // connections in docs/design.md). Throws where the server does not confirm it. The
+    // transactions OpenQuery begins by itself are the same.
     void BeginSnapshot(const QStringList& planned = {});
     // Ends the open transaction, if any, with a rollback (nothing was written), so that no
     // snapshot is held on the server while the program waits for the user; the record sets close.

@@ -8,14 +8,10 @@
 namespace quillon {
 
 // The one statement that sets, for the transaction it runs in, every session setting the program
-// relies on: read-only, the data file's search path behind the server's catalogue, the formats of
-// dates, intervals and numbers, the client encoding, the time zone and the time limits. It runs
-// first in every transaction, and again before each list in the same round trip, so that neither
-// the shop's environment (libpq sends PG* variables as start-up parameters, which the server
-// applies after the connection's own options) nor a function of the data file that changed a
-// setting for the session can change what a list reads or how long it may run. Every name in it
-// is the catalogue's own, so that it runs the same whatever search path it meets. Its columns
-// isolation and read_only say what the transaction is.
+// relies on (read-only, the search path, the formats, the encoding, the time zone, the limits),
+// first in every transaction and again before each list (why: the read-only design in
+// docs/design.md). Every name in it is the catalogue's own; its columns isolation and read_only
+// say what the transaction is.
 QString SessionSettingsStatement(const WaitLimits& limits);
 
 // The settings of that statement which the server reports to the client whenever they change,
