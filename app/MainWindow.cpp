@@ -6,15 +6,12 @@
 #include "app/ControlTable.h"
 #include "app/ErrorGrid.h"
 #include "app/ErrorListPrinter.h"
-#include "app/PrintPreview.h"
 #include "app/RecordView.h"
 #include "app/SetupCheckView.h"
-#include "app/TallyHtml.h"
 #include "app/TotalsView.h"
 #include "app/WaitCursor.h"
 #include "app/WindowPlacement.h"
 #include "base/Characters.h"
-#include "base/ErrorListCsv.h"
 #include "base/Messages.h"
 #include "base/Months.h"
 #include "base/QuillonError.h"
@@ -27,7 +24,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -37,8 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
@@ -171,7 +165,11 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
 MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFolder,
                        QWidget* parent)
     : QWidget(parent), m_session(session), m_messages(messages),
-      m_programFolder(std::move(programFolder)), m_errors(this) {
+      m_programFolder(std::move(programFolder)), m_errors(this),
+      m_papers(
+          m_errors, m_shown, m_programFolder, m_messages,
+          {[this] { return currentHeading(); }, [this] { return m_months->currentData().toInt(); },
+           [this] { return summaryHtml(); }, [this](const QString& text) { showNote(text); }}) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
     // The controls stand on a form that scrolls where the window is smaller than the form's
@@ -212,9 +210,10 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
     connect(m_months, &QComboBox::currentIndexChanged, this, [this] { showNote(m_noteText); });
     connect(m_generate, &QPushButton::clicked, this,
             [this] { guarded([this] { generateFiles(); }); });
-    connect(m_print, &QPushButton::clicked, this, [this] { guarded([this] { printPreview(); }); });
+    connect(m_print, &QPushButton::clicked, this,
+            [this] { guarded([this] { m_papers.previewErrors(this); }); });
     connect(m_saveCsv, &QPushButton::clicked, this,
-            [this] { guarded([this] { chooseCsvFile(); }); });
+            [this] { guarded([this] { m_papers.chooseCsvFile(this); }); });
     connect(m_checkFile, &QPushButton::clicked, this,
             [this] { guarded([this] { chooseFilesToCheck(); }); });
     connect(m_totals, &QPushButton::clicked, this, [this] { guarded([this] { showTotals(); }); });
@@ -481,12 +480,12 @@ void MainWindow::generateFiles() {
     // Until this run sets them, no figure is known: none is the last run's.
     for (const auto& [field, label] : m_summary)
         label->setText(kNotYetKnown);
-    m_listHeading = currentHeading();
+    m_shown.heading = currentHeading();
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
     m_runFolder = MonthFolderOf(m_programFolder, request.month);
     m_closeWhenStopped = false;
-    m_listMonth = request.month;
+    m_shown.month = request.month;
     ClearStopRequest();
     m_run = std::make_unique<BackgroundRun>(
         m_session, request, m_errors, m_messages, this,
@@ -552,7 +551,7 @@ void MainWindow::endRun() {
         if (error->code() == ErrorCode::Interrupted) {
             // What it had found is no month's: the list goes with the figures.
             m_errors.clear();
-            m_listHeading.reset();
+            m_shown.heading.reset();
             showNote(QStringLiteral("The run was cancelled; the month folder %1 was not changed.")
                          .arg(m_runFolder) +
                      advice);
@@ -572,7 +571,7 @@ void MainWindow::endRun() {
     // Where each file went and whether it is valid, and what changed since the last run, until
     // the next run.
     showNote(FilesStatusText(result, m_runFolder) + QLatin1Char('\n') +
-             ChangesLine(result.changes, m_listHeading ? m_listHeading->dataFile : QString()));
+             ChangesLine(result.changes, m_shown.heading ? m_shown.heading->dataFile : QString()));
     m_messages.information(kOver);
 }
 
@@ -609,14 +608,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 QString MainWindow::whoseResults() const {
-    if (!m_listHeading || !m_listHeading->checkedFiles.isEmpty() || m_listMonth <= 0 ||
+    if (!m_shown.heading || !m_shown.heading->checkedFiles.isEmpty() || m_shown.month <= 0 ||
         isRunning() ||
-        (m_listHeading->dataFile == m_dataFiles->currentText() &&
-         m_listMonth == m_months->currentData().toInt()))
+        (m_shown.heading->dataFile == m_dataFiles->currentText() &&
+         m_shown.month == m_months->currentData().toInt()))
         return {};
     return QStringLiteral(
                "The figures and the list are those of %1, %2, not of the choice above.\n")
-        .arg(m_listHeading->dataFile, m_listHeading->month);
+        .arg(m_shown.heading->dataFile, m_shown.heading->month);
 }
 
 void MainWindow::showNote(const QString& text) {
@@ -699,39 +698,23 @@ PrintHeading MainWindow::currentHeading() const {
                                  : QString()};
 }
 
-void MainWindow::printErrors(QPagedPaintDevice& printer) const {
-    // What ties the printed pages to their return: the company, data file, month and year of the
-    // run the rows come from (or the files checked), and the time of printing.
-    PrintHeading heading = m_listHeading.value_or(currentHeading());
-    heading.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    if (heading.checkedFiles.isEmpty()) {
-        // The summary as the window shows it: each figure beside its captions as they read now
-        // (the VAT's caption says Payable or Refundable), a caption not on a line of its own.
-        QString figures;
-        for (const auto& [field, label] : m_summary) {
-            const auto captioned = [name = QLatin1String(field.label)](const AccessibleNaming& n) {
-                return n.captions.contains(name);
-            };
-            if (std::any_of(AccessibleNamings().begin(), AccessibleNamings().end(), captioned))
-                continue;
-            figures +=
-                QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>")
-                    .arg(shownCaption(field.label).toHtmlEscaped(), label->text().toHtmlEscaped());
-        }
-        heading.summaryHtml =
-            QStringLiteral("<h3>VAT summary</h3><table cellspacing=\"0\" cellpadding=\"2\">%1"
-                           "</table>")
-                .arg(figures);
+QString MainWindow::summaryHtml() const {
+    // The summary as the window shows it: each figure beside its captions as they read now (the
+    // VAT's caption says Payable or Refundable), a caption not on a line of its own.
+    QString figures;
+    for (const auto& [field, label] : m_summary) {
+        const auto captioned = [name = QLatin1String(field.label)](const AccessibleNaming& n) {
+            return n.captions.contains(name);
+        };
+        if (std::any_of(AccessibleNamings().begin(), AccessibleNamings().end(), captioned))
+            continue;
+        figures +=
+            QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>")
+                .arg(shownCaption(field.label).toHtmlEscaped(), label->text().toHtmlEscaped());
     }
-    QStringList tally;
-    if (m_tally)
-        for (const auto& entry : *m_tally)
-            tally << (tally.isEmpty() ? QStringLiteral("<h3>%1</h3>").arg(kTallyHeading)
-                                      : QStringLiteral("<p></p>")) +
-                         TallyHtml(entry.value);
-    if (m_changes && m_listHeading)
-        tally << ChangesHtml(*m_changes, m_listHeading->dataFile);
-    PrintErrorList(m_errors, printer, heading, tally);
+    return QStringLiteral("<h3>VAT summary</h3><table cellspacing=\"0\" cellpadding=\"2\">%1"
+                          "</table>")
+        .arg(figures);
 }
 
 void MainWindow::checkFiles(const QStringList& paths) {
@@ -744,8 +727,8 @@ void MainWindow::checkFiles(const QStringList& paths) {
     QStringList checked;
     for (const FileCheck& check : checks)
         checked << check.path;
-    m_listHeading = PrintHeading{};
-    m_listHeading->checkedFiles = checked.join(QStringLiteral(", "));
+    m_shown.heading = PrintHeading{};
+    m_shown.heading->checkedFiles = checked.join(QStringLiteral(", "));
     showNote(CheckStatusText(checks));
     repaint();
     for (const QString& message : messages)
@@ -764,13 +747,13 @@ void MainWindow::chooseFilesToCheck() {
 }
 
 void MainWindow::showTally(std::optional<PerKind<TallyTable>> tally) {
-    m_tally = std::move(tally);
-    m_totals->setEnabled(m_tally.has_value());
+    m_shown.tally = std::move(tally);
+    m_totals->setEnabled(m_shown.tally.has_value());
 }
 
 void MainWindow::keepChanges(std::optional<RunChanges> changes) {
-    m_changes = std::move(changes);
-    m_changesButton->setEnabled(m_changes && m_changes->status == RunChanges::Compared);
+    m_shown.changes = std::move(changes);
+    m_changesButton->setEnabled(m_shown.changes && m_shown.changes->status == RunChanges::Compared);
 }
 
 QWidget* MainWindow::showSetupCheck() {
@@ -785,117 +768,24 @@ QWidget* MainWindow::showSetupCheck() {
 }
 
 QWidget* MainWindow::showChanges() {
-    if (!m_changes || !m_listHeading)
+    if (!m_shown.changes || !m_shown.heading)
         return nullptr;
     auto* view = new ChangesView(
-        ChangesHtml(*m_changes, m_listHeading->dataFile),
-        QStringLiteral("%1, %2").arg(m_listHeading->dataFile, m_listHeading->month), this);
-    connect(view, &ChangesView::printAsked, this, [this, view] { previewChanges(view); });
+        ChangesHtml(*m_shown.changes, m_shown.heading->dataFile),
+        QStringLiteral("%1, %2").arg(m_shown.heading->dataFile, m_shown.heading->month), this);
+    connect(view, &ChangesView::printAsked, this, [this, view] { m_papers.previewChanges(view); });
     view->show();
     return view;
 }
 
 QWidget* MainWindow::showTotals() {
-    if (!m_tally || !m_listHeading)
+    if (!m_shown.tally || !m_shown.heading)
         return nullptr;
     auto* view = new TotalsView(
-        *m_tally, QStringLiteral("%1, %2").arg(m_listHeading->dataFile, m_listHeading->month),
-        this);
+        *m_shown.tally,
+        QStringLiteral("%1, %2").arg(m_shown.heading->dataFile, m_shown.heading->month), this);
     view->show();
     return view;
-}
-
-bool MainWindow::saveErrorsCsv(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ErrorListCsv(m_errors)) < 0 ||
-        !file.commit()) {
-        m_messages.critical(QStringLiteral("The error list could not be saved as %1: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
-    showNote(QStringLiteral("The error list was saved as %1.").arg(QDir::toNativeSeparators(path)));
-    return true;
-}
-
-QString MainWindow::proposedListPath(const QString& extension) const {
-    return proposedPaperPath("errors", extension);
-}
-
-QString MainWindow::proposedPaperPath(const char* paper, const QString& extension) const {
-    static const QRegularExpression unsafe(QStringLiteral("[^\\w.-]"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
-    // The list's own data file and month where it is a run's, whatever is chosen now: its paper
-    // is filed under the month it belongs to.
-    const bool ofARun = m_listHeading && m_listHeading->checkedFiles.isEmpty() && m_listMonth > 0;
-    const int number = ofARun ? m_listMonth : m_months->currentData().toInt();
-    const QString dataFile = QString(ofARun ? m_listHeading->dataFile : m_dataFiles->currentText())
-                                 .replace(unsafe, QStringLiteral("_"));
-    const QString code = MonthCode(number);
-    const QString month = MonthFolderOf(m_programFolder, number);
-    return QDir(QFileInfo(month).isDir() ? month : m_programFolder)
-        .filePath(
-            QStringLiteral("%1-%2-%3.%4").arg(dataFile, code, QLatin1String(paper), extension));
-}
-
-void MainWindow::chooseCsvFile() {
-    const QString path = QFileDialog::getSaveFileName(this, QCoreApplication::applicationName(),
-                                                      proposedListPath(QStringLiteral("csv")),
-                                                      QStringLiteral("CSV files (*.csv)"));
-    if (!path.isEmpty())
-        saveErrorsCsv(path);
-}
-
-void MainWindow::printPreview() {
-    // The document's title, and the name the print dialog proposes for a PDF file.
-    const QString pdf = proposedListPath(QStringLiteral("pdf"));
-    ShowPrintPreview(
-        this, QStringLiteral("ErrorListPreview"), QFileInfo(pdf).completeBaseName(), pdf,
-        [this](QPagedPaintDevice& printer) { printErrors(printer); },
-        [this](const QString& path) { saveErrorsPdf(path); });
-}
-
-bool MainWindow::saveErrorsPdf(const QString& path) {
-    return savePaperPdf(path, "errors", QStringLiteral("The error list"),
-                        [this](QPagedPaintDevice& printer) { printErrors(printer); });
-}
-
-bool MainWindow::savePaperPdf(const QString& path, const char* paper, const QString& what,
-                              const PaintPages& paint) {
-    const QString title =
-        QFileInfo(proposedPaperPath(paper, QStringLiteral("pdf"))).completeBaseName();
-    const QString failure = SavePdf(path, title, paint);
-    if (!failure.isEmpty()) {
-        m_messages.critical(QStringLiteral("%1 could not be saved as %2: %3")
-                                .arg(what, QDir::toNativeSeparators(path), failure));
-        return false;
-    }
-    showNote(QStringLiteral("%1 was saved as %2.").arg(what, QDir::toNativeSeparators(path)));
-    return true;
-}
-
-void MainWindow::printChanges(QPagedPaintDevice& printer) const {
-    if (!m_changes || !m_listHeading)
-        return;
-    // The error list's title block, with the run's company, data file, month and year.
-    PrintHeading heading = *m_listHeading;
-    heading.title = kChangesHeading;
-    heading.ofRows = false;
-    heading.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    PrintErrorList(ErrorList(), printer, heading,
-                   {ChangesHtml(*m_changes, heading.dataFile, false)});
-}
-
-bool MainWindow::saveChangesPdf(const QString& path) {
-    return savePaperPdf(path, "changes", QStringLiteral("The list of changes"),
-                        [this](QPagedPaintDevice& printer) { printChanges(printer); });
-}
-
-void MainWindow::previewChanges(QWidget* over) {
-    const QString pdf = proposedPaperPath("changes", QStringLiteral("pdf"));
-    ShowPrintPreview(
-        over, QStringLiteral("ChangesPreview"), QFileInfo(pdf).completeBaseName(), pdf,
-        [this](QPagedPaintDevice& printer) { printChanges(printer); },
-        [this](const QString& path) { saveChangesPdf(path); });
 }
 
 } // namespace quillon

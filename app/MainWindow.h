@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/ErrorListPrinter.h"
-#include "app/PrintPreview.h"
+#include "app/RunPapers.h"
+#include "app/ShownResults.h"
 #include "base/ErrorList.h"
 #include "run/Application.h"
 #include "run/TallyTable.h"
@@ -53,27 +54,8 @@ public:
     ErrorList& errorList() { return m_errors; }
     const CompanySelection& company() const { return m_company; }
 
-    // Prints the error list, as the Print button's preview does.
-    void printErrors(QPagedPaintDevice& printer) const;
-    // Saves the error list as a CSV file, as the Save CSV button does once a file is chosen; a
-    // file that cannot be written is said in a message box, the program goes on.
-    bool saveErrorsCsv(const QString& path);
-    // Prints the error list into a PDF file, as the preview's Save as PDF... does once a file is
-    // chosen (proposed as <data file>-<MM>-errors.pdf in the month folder); one that cannot be
-    // written is said in a message box.
-    bool saveErrorsPdf(const QString& path);
-    // The changes since the last run as Changes...' Print... prints them: under the error list's
-    // title block, into a preview over the view; a PDF of them, proposed as
-    // <data file>-<MM>-changes.pdf in the month folder.
-    void printChanges(QPagedPaintDevice& printer) const;
-    bool saveChangesPdf(const QString& path);
-    // Where the error list is proposed to go: <data file>-<MM>-errors.<extension> in the month's
-    // folder where it exists, else in the program folder, the data file and month being the run's
-    // whose rows the list holds (else the chosen ones); a character that a file name cannot hold
-    // becomes _.
-    QString proposedListPath(const QString& extension) const;
-    // The same for another paper of the run: <data file>-<MM>-<paper>.<extension>.
-    QString proposedPaperPath(const char* paper, const QString& extension) const;
+    // The papers of the run or check shown: the error list printed or saved, the changes printed.
+    RunPapers& papers() { return m_papers; }
     // Shows the lines of the record a row of the error list comes from, as a double click on the
     // row does; null for a row that has no record.
     QWidget* showRecord(int row);
@@ -108,10 +90,6 @@ private:
     void buildControls();
     // Gives the controls their accessible names and the captions their buddies.
     void nameControls();
-    void previewChanges(QWidget* over);
-    // A paper of the run as a PDF file; the note or a message says how it went.
-    bool savePaperPdf(const QString& path, const char* paper, const QString& what,
-                      const PaintPages& paint);
     // A control's captions as they read now, joined as its accessible name joins them.
     QString shownCaption(const char* control) const;
     // Puts the error list and the buttons under it where the form's size has them.
@@ -124,8 +102,6 @@ private:
     void cancelRun();
     // The controls that would start or change a run, enabled or not.
     void setRunning(bool running);
-    void printPreview();
-    void chooseCsvFile();
     void chooseFilesToCheck();
     void showCompany();
     // Chooses the first listed data file whose company record can be read, as a click on it
@@ -138,6 +114,8 @@ private:
     void keepChanges(std::optional<RunChanges> changes);
     // The heading of a printout of the selected data file and month.
     PrintHeading currentHeading() const;
+    // The summary as the window shows it, for the first page of the error list.
+    QString summaryHtml() const;
     // The note under the summary, in a font that fits it.
     void showNote(const QString& text);
     // Whose the figures and the list are, said where the choice above is not their run's.
@@ -177,12 +155,9 @@ private:
     bool m_connectFailed = false;
     std::function<std::optional<QString>()> m_askAgain;
     QString m_noteText; // as last given to showNote
-    // What the error list holds: the heading of its printout, and the reconciliation of the run
-    // it comes from (none for a check).
-    std::optional<PrintHeading> m_listHeading;
-    int m_listMonth = 0; // of the run whose rows the list holds, 1 to 12
-    std::optional<PerKind<TallyTable>> m_tally;
-    std::optional<RunChanges> m_changes;
+    // What the window shows of its last run or check besides the rows, and its papers.
+    ShownResults m_shown;
+    RunPapers m_papers;
     // Each figure of the summary with its label, found once.
     QList<std::pair<SummaryField, QLabel*>> m_summary;
     QTableView* m_grid = nullptr;

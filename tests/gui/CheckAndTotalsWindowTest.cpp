@@ -55,7 +55,7 @@ TEST_F(CheckAndTotalsWindowTest, TheTotalsOfTheRunOnRequestAndInThePrintout) {
     QTemporaryDir dir;
     SKIP_WHERE_NO_PDF_READER();
     const QString printed = PdfText(PrintedPdf(dir, [this](QPrinter& printer) {
-                                window.printErrors(printer);
+                                window.papers().printErrors(printer);
                             })).simplified();
     const qsizetype tallyAt = printed.indexOf("Reconciliation with the books");
     ASSERT_GE(tallyAt, 0) << printed.toStdString();
@@ -114,7 +114,7 @@ TEST_F(CheckAndTotalsWindowTest, CheckingFilesFromTheWindow) {
     QTemporaryDir dir;
     SKIP_WHERE_NO_PDF_READER();
     const QString printed = PdfText(PrintedPdf(dir, [this](QPrinter& printer) {
-                                window.printErrors(printer);
+                                window.papers().printErrors(printer);
                             })).simplified();
     EXPECT_TRUE(printed.contains("Checked: " + QDir::toNativeSeparators(purchases)))
         << printed.toStdString();

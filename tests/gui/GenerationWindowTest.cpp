@@ -293,8 +293,8 @@ TEST_F(GenerationWindowTest, TheListIsFiledUnderItsOwnMonth) {
     auto* months = find<QComboBox>("Combo1");
     months->setCurrentIndex(months->findText("MAY"));
     const QString april = QDir(programFolder.filePath("04")).filePath(books.name() + "-04-errors.");
-    EXPECT_EQ(window.proposedListPath("pdf"), april + "pdf");
-    EXPECT_EQ(window.proposedListPath("csv"), april + "csv");
+    EXPECT_EQ(window.papers().proposedListPath("pdf"), april + "pdf");
+    EXPECT_EQ(window.papers().proposedListPath("csv"), april + "csv");
     EXPECT_EQ(note->text(), "The figures and the list are those of " + books.name() +
                                 ", APR, not of the choice above.\n" + runNote);
     EXPECT_EQ(note->accessibleDescription(), note->text());

@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, PrintOpensAPreviewOfTheList) {
     });
     find<QPushButton>("btn_Print")->click();
     EXPECT_EQ(seen, "ErrorListPreview");
-    EXPECT_EQ(title, QFileInfo(window.proposedListPath("pdf")).completeBaseName());
+    EXPECT_EQ(title, QFileInfo(window.papers().proposedListPath("pdf")).completeBaseName());
     EXPECT_TRUE(title.endsWith("-04-errors")) << title.toStdString();
     EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
     EXPECT_TRUE(savesPdf) << "the preview offers Save as PDF..., with Ctrl+S";
@@ -335,13 +335,13 @@ TEST_F(MainWindowTest, TheErrorListSavedAsPdf) {
     ASSERT_TRUE(startUp());
     window.errorList().AddErrorRow(QStringLiteral("a row"));
     const QString path = programFolder.filePath("list.pdf");
-    ASSERT_TRUE(window.saveErrorsPdf(path));
+    ASSERT_TRUE(window.papers().saveErrorsPdf(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
     EXPECT_EQ(find<QLabel>("Label10")->text(),
               "The error list was saved as " + QDir::toNativeSeparators(path) + ".");
-    EXPECT_FALSE(window.saveErrorsPdf(programFolder.filePath("missing/folder/list.pdf")));
+    EXPECT_FALSE(window.papers().saveErrorsPdf(programFolder.filePath("missing/folder/list.pdf")));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(
         messages.shown.first().startsWith("critical: The error list could not be saved as"));
@@ -395,12 +395,12 @@ TEST_F(MainWindowTest, ALongNoteGrowsAndIsNeverSmall) {
     auto* note = find<QLabel>("Label10");
     QWidget* caption = find<QWidget>("Label12");
     QWidget* list = find<QWidget>("grd_Errors");
-    ASSERT_TRUE(window.saveErrorsCsv(programFolder.filePath("short.csv")));
+    ASSERT_TRUE(window.papers().saveErrorsCsv(programFolder.filePath("short.csv")));
     const QRect noteBefore = note->geometry(), captionBefore = caption->geometry(),
                 listBefore = list->geometry();
     const QString path =
         programFolder.filePath(QString("a-long-name-").repeated(18) + "errors.csv");
-    ASSERT_TRUE(window.saveErrorsCsv(path));
+    ASSERT_TRUE(window.papers().saveErrorsCsv(path));
     EXPECT_GE(note->font().pointSizeF(), 8);
     EXPECT_EQ(note->toolTip(), note->text());
     const int grown = note->height() - noteBefore.height();
@@ -409,7 +409,7 @@ TEST_F(MainWindowTest, ALongNoteGrowsAndIsNeverSmall) {
     EXPECT_EQ(caption->geometry(), captionBefore.translated(0, grown));
     EXPECT_EQ(list->geometry(), listBefore.adjusted(0, grown, 0, 0));
 
-    ASSERT_TRUE(window.saveErrorsCsv(programFolder.filePath("short.csv")));
+    ASSERT_TRUE(window.papers().saveErrorsCsv(programFolder.filePath("short.csv")));
     EXPECT_EQ(note->geometry(), noteBefore);
     EXPECT_EQ(list->geometry(), listBefore);
 }
@@ -604,7 +604,7 @@ TEST_F(MainWindowTest, TheErrorListSavedAsCsv) {
     ASSERT_TRUE(startUp());
     window.errorList().addRow("Sales Within State", "Inv No.2 Dated:2014-04-02 omitted");
     const QString path = programFolder.filePath("errors.csv");
-    EXPECT_TRUE(window.saveErrorsCsv(path));
+    EXPECT_TRUE(window.papers().saveErrorsCsv(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
@@ -615,7 +615,7 @@ TEST_F(MainWindowTest, TheErrorListSavedAsCsv) {
               "The error list was saved as " + QDir::toNativeSeparators(path) + ".");
 
     messages.shown.clear();
-    EXPECT_FALSE(window.saveErrorsCsv(programFolder.path())) << "a folder is no file";
+    EXPECT_FALSE(window.papers().saveErrorsCsv(programFolder.path())) << "a folder is no file";
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(
         messages.shown.first().startsWith("critical: The error list could not be saved as "));
@@ -629,8 +629,9 @@ TEST_F(MainWindowTest, TheSavedListIsNamedAfterItsDataFileAndMonth) {
     ASSERT_TRUE(startUp());
     choose(books.name());
     const QString stem = QString(books.name()).replace(' ', '_').replace('/', '_') + "-04-errors.";
-    EXPECT_EQ(window.proposedListPath("csv"), QDir(programFolder.path()).filePath(stem + "csv"));
+    EXPECT_EQ(window.papers().proposedListPath("csv"),
+              QDir(programFolder.path()).filePath(stem + "csv"));
     ASSERT_TRUE(QDir(programFolder.path()).mkdir("04"));
-    EXPECT_EQ(window.proposedListPath("pdf"),
+    EXPECT_EQ(window.papers().proposedListPath("pdf"),
               QDir(programFolder.filePath("04")).filePath(stem + "pdf"));
 }

@@ -121,7 +121,7 @@ TEST_F(WholeMonthWindowTest, TheChangesSinceTheLastRun) {
     QTemporaryDir dir;
     SKIP_WHERE_NO_PDF_READER();
     const QString printed = PdfText(PrintedPdf(dir, [this](QPrinter& printer) {
-                                window.printErrors(printer);
+                                window.papers().printErrors(printer);
                             })).simplified();
     EXPECT_TRUE(printed.contains("Changes since the last run " + note.at(1)))
         << printed.toStdString();
@@ -132,7 +132,7 @@ TEST_F(WholeMonthWindowTest, TheChangesSinceTheLastRun) {
     // N of M) and no second heading under it, no ligature in what is copied from it, filed beside
     // the month's files.
     const QString changes = PdfText(PrintedPdf(dir, [this](QPrinter& printer) {
-                                window.printChanges(printer);
+                                window.papers().printChanges(printer);
                             })).simplified();
     for (const QString& part :
          {QString("Changes since the last run"), "Data file: " + books.name(),
@@ -142,6 +142,6 @@ TEST_F(WholeMonthWindowTest, TheChangesSinceTheLastRun) {
     EXPECT_FALSE(changes.contains(QChar(0xFB01))) << "no ligature";
     EXPECT_FALSE(changes.contains("Rows: "));
     EXPECT_EQ(changes.count("Changes since the last run"), 1) << "the title alone";
-    EXPECT_EQ(window.proposedPaperPath("changes", "pdf"),
+    EXPECT_EQ(window.papers().proposedPaperPath("changes", "pdf"),
               QDir(programFolder.filePath("04")).filePath(books.name() + "-04-changes.pdf"));
 }
