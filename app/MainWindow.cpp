@@ -15,7 +15,6 @@
 #include "base/Messages.h"
 #include "base/Months.h"
 #include "base/QuillonError.h"
-#include "base/StopSignals.h"
 #include "run/Application.h"
 #include "run/GenerationRun.h"
 #include "run/SetupCheck.h"
@@ -165,7 +164,7 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
 MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFolder,
                        QWidget* parent)
     : QWidget(parent), m_session(session), m_messages(messages),
-      m_programFolder(std::move(programFolder)), m_errors(this),
+      m_programFolder(std::move(programFolder)), m_errors(this), m_runs(session, messages, this),
       m_papers(
           m_errors, m_shown, m_programFolder, m_messages,
           {[this] { return currentHeading(); }, [this] { return m_months->currentData().toInt(); },
@@ -208,6 +207,7 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
             [this] { guarded([this] { selectDataFile(); }); });
     // The note says whose the results are as soon as the choice is another's.
     connect(m_months, &QComboBox::currentIndexChanged, this, [this] { showNote(m_noteText); });
+    connect(&m_runs, &RunControl::ended, this, [this] { guarded([this] { endRun(); }); });
     connect(m_generate, &QPushButton::clicked, this,
             [this] { guarded([this] { generateFiles(); }); });
     connect(m_print, &QPushButton::clicked, this,
@@ -231,15 +231,7 @@ MainWindow::MainWindow(DbSession& session, Messages& messages, QString programFo
             [this](const QModelIndex& index) { showRecord(index.row()); });
 }
 
-MainWindow::~MainWindow() {
-    // A window taken down during a run (its program ends) lets the run stop first; the run may be
-    // waiting on this thread to show what it has, so the events go on meanwhile.
-    if (m_run) {
-        RequestStop();
-        while (!m_run->wait(10))
-            QCoreApplication::processEvents();
-    }
-}
+MainWindow::~MainWindow() = default;
 
 QWidget* MainWindow::showRecord(int row) {
     if (row < 0 || row >= m_errors.rows().size() || !m_errors.rows().at(row).record)
@@ -484,11 +476,10 @@ void MainWindow::generateFiles() {
     const RunRequest request{m_months->currentData().toInt(), m_dataFiles->currentText(),
                              m_company.companyTin, m_company.startDate.year(), m_programFolder};
     m_runFolder = MonthFolderOf(m_programFolder, request.month);
-    m_closeWhenStopped = false;
     m_shown.month = request.month;
-    ClearStopRequest();
-    m_run = std::make_unique<BackgroundRun>(
-        m_session, request, m_errors, m_messages, this,
+    setRunning(true);
+    m_runs.start(
+        request, m_errors,
         [this](const VatSummary& summary, const QList<Figure>& figures) {
             showSummary(summary, figures);
         },
@@ -500,15 +491,15 @@ void MainWindow::generateFiles() {
                             : QStringLiteral("Writing %1: %2")
                                   .arg(fileName, Counted(done, "bill", "bills")));
         });
-    connect(m_run.get(), &QThread::finished, this, [this] { guarded([this] { endRun(); }); });
-    setRunning(true);
-    m_run->start();
 }
 
 void MainWindow::cancelRun() {
-    if (!isRunning())
+    if (!m_runs.cancel())
         return;
-    RequestStop();
+    showCancelling();
+}
+
+void MainWindow::showCancelling() {
     m_cancel->setEnabled(false);
     showNote(QStringLiteral("Cancelling: the run stops at its next bill."));
 }
@@ -528,10 +519,10 @@ void MainWindow::setRunning(bool running) {
 }
 
 void MainWindow::endRun() {
-    const std::unique_ptr<BackgroundRun> run = std::move(m_run);
+    const std::unique_ptr<BackgroundRun> run = m_runs.takeEnded();
     setRunning(false);
     const auto ended = qScopeGuard([this] { emit runEnded(); });
-    if (m_closeWhenStopped) {
+    if (m_runs.closeWhenEnded()) {
         close();
         return;
     }
@@ -580,36 +571,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         QWidget::closeEvent(event);
         return;
     }
-    event->ignore();
-    if (m_closeWhenStopped)
-        return;
-    // While the question is open the run shows nothing over it and does not put its files in
-    // place, so that "stays as it was" holds whatever the answer comes. A run already putting
-    // them in place is let finish: it is only a matter of renaming them.
-    m_run->holdShown(true);
-    const bool held = HoldLastChance();
-    const bool yes = m_messages.question(
-        held ? QStringLiteral("A run is under way. Cancel it and close Quillon? "
-                              "The month folder stays as it was.")
-             : QStringLiteral("A run is putting the month's files in place. Close Quillon once "
-                              "it has?"));
-    if (yes && m_run) {
-        m_closeWhenStopped = true;
-        m_run->dropBoxes();
-        if (held)
-            cancelRun();
-    }
-    if (held)
-        ReleaseLastChance();
-    if (m_run)
-        m_run->holdShown(false);
-    if (yes && !m_run) // it ended while the question was open, its files left as they were
-        close();
+    event->ignore(); // closed, where the answer says so, once the run has ended
+    if (m_runs.askToClose() == RunControl::Close::WhenCancelled)
+        showCancelling();
 }
 
 QString MainWindow::whoseResults() const {
-    if (!m_shown.heading || !m_shown.heading->checkedFiles.isEmpty() || m_shown.month <= 0 ||
-        isRunning() ||
+    if (!m_shown.ofARun() || isRunning() ||
         (m_shown.heading->dataFile == m_dataFiles->currentText() &&
          m_shown.month == m_months->currentData().toInt()))
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ErrorListPrinter.h"
+#include "app/RunControl.h"
 #include "app/RunPapers.h"
 #include "app/ShownResults.h"
 #include "base/ErrorList.h"
@@ -73,7 +74,7 @@ public:
     // password (not because the user gave up typing one).
     bool connectFailed() const { return m_connectFailed; }
     // Whether a run is under way; Cancel asks it to stop at its next bill.
-    bool isRunning() const { return m_run != nullptr; }
+    bool isRunning() const { return m_runs.isRunning(); }
 
 signals:
     // An error that nothing handles was shown; the program must end with this exit status.
@@ -100,6 +101,8 @@ private:
     // What the window shows once the run's thread has finished.
     void endRun();
     void cancelRun();
+    // Cancel is done with, and the note says the run is stopping.
+    void showCancelling();
     // The controls that would start or change a run, enabled or not.
     void setRunning(bool running);
     void chooseFilesToCheck();
@@ -149,9 +152,8 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_openFolder = nullptr;
     // The run under way, and its month folder.
-    std::unique_ptr<BackgroundRun> m_run;
-    QString m_runFolder;
-    bool m_closeWhenStopped = false;
+    RunControl m_runs;
+    QString m_runFolder; // of the run under way, or the last
     bool m_connectFailed = false;
     std::function<std::optional<QString>()> m_askAgain;
     QString m_noteText; // as last given to showNote
