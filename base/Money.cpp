@@ -51,28 +51,23 @@ Units DropDigits(Units units, int dropped, Rounding rounding) {
     return units < 0 ? -kept : kept;
 }
 
-// The digits of a magnitude, most significant first.
-QByteArray Digits(Units magnitude) {
+// units × 10^-scale with exactly `scale` decimals, made in a buffer of its own: a sign, 39 digits,
+// the point and the zeros before them.
+QString ScaledText(Units units, int scale) {
     char digits[40];
     int n = 0;
-    do {
+    for (Units magnitude = Magnitude(units); n == 0 || magnitude > 0; magnitude /= 10)
         digits[n++] = char('0' + int(magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude > 0);
-    std::reverse(digits, digits + n);
-    return QByteArray(digits, n);
-}
-
-// units × 10^-scale with exactly `scale` decimals.
-QString ScaledText(Units units, int scale) {
-    QByteArray digits = Digits(Magnitude(units));
-    if (digits.size() <= scale)
-        digits.prepend(QByteArray(scale + 1 - digits.size(), '0'));
-    if (scale > 0)
-        digits.insert(digits.size() - scale, '.');
+    char text[64];
+    char* out = text;
     if (units < 0)
-        digits.prepend('-');
-    return QString::fromLatin1(digits);
+        *out++ = '-';
+    for (int place = std::max(n - 1, scale); place >= 0; --place) {
+        *out++ = place < n ? digits[place] : '0';
+        if (place == scale && scale > 0)
+            *out++ = '.';
+    }
+    return QString::fromLatin1(text, out - text);
 }
 
 } // namespace
@@ -126,18 +121,28 @@ std::optional<Amount> Amount::Read(QByteArrayView text) {
         return std::nullopt;
     qsizetype i = text[0] == '-' || text[0] == '+' ? 1 : 0;
     const bool negative = text[0] == '-';
-    // value = digits × 10^-(fraction - exponent), leading zeros left out of the digits.
-    QByteArray digits;
-    long fraction = 0;
-    bool point = false;
+    // value = D × 10^-(fraction - exponent), D the significant digits (past leading zeros); of
+    // them no more are kept than the bound and the largest scale can use, the rest only tell
+    // whether any is not 0.
+    constexpr int kKept = kWholeDigits + kLargestScale + 3;
+    char digits[kKept];
+    int stored = 0;
+    long significant = 0, fraction = 0;
+    bool point = false, beyond = false;
     for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
-        if (text[i] == '.') {
+        const char c = text[i];
+        if (c == '.') {
             point = true;
             continue;
         }
-        if (!digits.isEmpty() || text[i] != '0')
-            digits.append(text[i]);
         fraction += point;
+        if (significant == 0 && c == '0')
+            continue;
+        ++significant;
+        if (stored < kKept)
+            digits[stored++] = c;
+        else
+            beyond = beyond || c != '0';
     }
     long exponent = 0;
     if (i < text.size()) {
@@ -148,23 +153,24 @@ std::optional<Amount> Amount::Read(QByteArrayView text) {
             exponent = std::min(exponent * 10 + (text[i] - '0'), 1000000L);
         exponent = down ? -exponent : exponent;
     }
-    if (digits.isEmpty())
+    if (significant == 0)
         return Amount();
     const long scale = fraction - exponent;
-    if (long(digits.size()) - scale > kWholeDigits)
+    if (significant - scale > kWholeDigits)
         return std::nullopt;
-    // Kept to the largest scale: the digits past it are rounded, halves to even.
+    // Kept to the largest scale: the digits past it are rounded, halves to even. What is kept is
+    // at most the bound's and the scale's digits, all of them stored.
     const long dropped = std::max(0L, scale - kLargestScale);
-    if (dropped > long(digits.size()))
+    if (dropped > significant)
         return Amount(); // below half of the last unit kept
-    const qsizetype keep = digits.size() - qsizetype(dropped);
+    const int keep = int(significant - dropped);
     Units units = 0;
-    for (qsizetype d = 0; d < keep; ++d)
+    for (int d = 0; d < keep; ++d)
         units = units * 10 + (digits[d] - '0');
     if (dropped > 0) {
-        const int first = digits[keep] - '0';
-        const bool rest =
-            std::any_of(digits.begin() + keep + 1, digits.end(), [](char c) { return c != '0'; });
+        const int first = keep < stored ? digits[keep] - '0' : 0;
+        const bool rest = beyond || std::any_of(digits + std::min(keep + 1, stored),
+                                                digits + stored, [](char c) { return c != '0'; });
         if (first > 5 || (first == 5 && (rest || units % 2 == 1)))
             ++units;
     }
