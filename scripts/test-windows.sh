@@ -6,6 +6,13 @@
 # lists the data files with the installed program. The server and wine's folder go on every exit.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Wine's loader reserves the Windows address range as a process starts; with the kernel placing a
+# process's pieces at random, a start can now and then find part of it taken and end at once,
+# without a word under WINEDEBUG=-all. Every process of this run starts with the layout fixed.
+if [ -z "${QUILLON_FIXED_LAYOUT:-}" ]; then
+    export QUILLON_FIXED_LAYOUT=1
+    exec setarch "$(uname -m)" --addr-no-randomize bash "${BASH_SOURCE[0]}" "$@"
+fi
 source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/server.sh"
 
@@ -49,6 +56,8 @@ mkdir -p "$HOME"
 mkdir -p "$WINEPREFIX"
 /usr/lib/wine/wineserver64 -p
 "$wine" wineboot -i >/dev/null 2>&1
+# One program started alone first, so that no test is among the first starts in the new folder.
+"$wine" "$root/build-windows/test_base.exe" --gtest_list_tests >/dev/null
 ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs" \
     ${QUILLON_TEST_REPEAT:+--repeat "until-fail:$QUILLON_TEST_REPEAT"}
 # The steps below wait for the server to end on its own.
