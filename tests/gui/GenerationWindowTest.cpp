@@ -323,6 +323,36 @@ TEST_F(GenerationWindowTest, ARunPuttingItsFilesInPlaceIsLetFinish) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// A run that ends while the close question is open (here it fails: the month is in use) is shown
+// once the question is answered, not over it; answered No, the window stays with the run's end.
+TEST_F(GenerationWindowTest, ARunEndingDuringTheCloseQuestionIsShownAfterIt) {
+    window.show();
+    QLockFile other(programFolder.filePath(".quillon-04.lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    messages.answer = false;
+    QStringList shownDuringQuestion;
+    messages.onShow = [&](const QString& text) {
+        if (!text.startsWith("question: "))
+            return;
+        const qsizetype before = messages.shown.size();
+        QTest::qWait(2000); // the run has failed well within this
+        shownDuringQuestion = messages.shown.mid(before);
+    };
+    QSignalSpy ended(&window, &quillon::MainWindow::runEnded);
+    find<QPushButton>("Command1")->click();
+    ASSERT_TRUE(window.isRunning());
+    window.close();
+    messages.onShow = nullptr;
+    if (window.isRunning() || ended.isEmpty()) {
+        ASSERT_TRUE(ended.wait(60000));
+    }
+    EXPECT_TRUE(shownDuringQuestion.isEmpty()) << shownDuringQuestion.join('\n').toStdString();
+    EXPECT_FALSE(messages.shown.filter("critical: ").isEmpty())
+        << messages.shown.join('\n').toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isRunning());
+}
+
 // The close question's promise holds however long it stays open: the run, done meanwhile, shows
 // nothing over it and puts nothing in place before the answer; Yes leaves the month folder as it
 // was and closes the window, No lets the run end as it would have.
