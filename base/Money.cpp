@@ -265,23 +265,6 @@ QString TotalText(const Amount& amount) {
     return TwoDecimalsShown(amount).fixedText(2, Rounding::HalfAwayFromZero);
 }
 
-std::optional<std::int64_t> HundredthsOf(const QString& text) {
-    const qsizetype point = text.size() - 3;
-    const qsizetype first = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    if (point <= first || text.at(point) != QLatin1Char('.'))
-        return std::nullopt;
-    std::int64_t hundredths = 0;
-    for (qsizetype i = first; i < text.size(); ++i) {
-        if (i == point)
-            continue;
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9' || __builtin_mul_overflow(hundredths, 10, &hundredths) ||
-            __builtin_add_overflow(hundredths, c - u'0', &hundredths))
-            return std::nullopt;
-    }
-    return first ? -hundredths : hundredths;
-}
-
 QString HundredthsText(std::int64_t hundredths) {
     return ScaledText(hundredths, 2);
 }

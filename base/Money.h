@@ -82,9 +82,7 @@ QString TotalText(const Amount& amount);
 // zero, as TotalText writes it.
 Amount TwoDecimalsShown(const Amount& amount);
 
-// A label's two-decimal text read back exactly, as hundredths ("938.06" is 93806, "-0.50" is -50);
-// nullopt for any other text. And hundredths written as a label shows them.
-std::optional<std::int64_t> HundredthsOf(const QString& text);
+// Hundredths written as a label shows them ("-0.05", "938.06").
 QString HundredthsText(std::int64_t hundredths);
 
 // A generator's VAT total: a signed 64-bit count of ten-thousandths. Each addend is taken to 15

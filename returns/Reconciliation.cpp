@@ -48,15 +48,20 @@ TallyGroup Reconciliation::books() const {
     return all;
 }
 
+const TallyGroup& Reconciliation::countedLeftOut(const ReturnKind& kind) const {
+    static const TallyGroup none;
+    return kind.belowMinimumVatCounts ? belowMinimum : none;
+}
+
 QString Reconciliation::countedLeftOutVatText(const ReturnKind& kind) const {
-    return kind.belowMinimumVatCounts ? belowMinimum.vatText() : TaxTotal().text();
+    return countedLeftOut(kind).vatText();
 }
 
 QString Reconciliation::roundingText(const ReturnKind& kind, const TaxTotal& label) const {
     if (written.tooLarge || belowMinimum.tooLarge)
         return kTooLarge;
-    const std::int64_t counted = kind.belowMinimumVatCounts ? belowMinimum.vat.hundredths() : 0;
-    return HundredthsText(label.hundredths() - written.vat.hundredths() - counted);
+    return HundredthsText(label.hundredths() - written.vat.hundredths() -
+                          countedLeftOut(kind).vat.hundredths());
 }
 
 } // namespace quillon

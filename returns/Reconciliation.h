@@ -35,7 +35,9 @@ struct Reconciliation {
 
     // Every voucher or bill of the month that the file's list holds: the sum of the groups.
     TallyGroup books() const;
-    // The VAT of the left-out bills that the kind's summary label counts, as the reports show it.
+    // The left-out bills whose VAT the kind's summary label counts (those below Rs.1, or none),
+    // and that VAT as the reports show it.
+    const TallyGroup& countedLeftOut(const ReturnKind& kind) const;
     QString countedLeftOutVatText(const ReturnKind& kind) const;
     // What the label shows beyond the two-decimal texts of the written VAT and the counted
     // left-out VAT, each rounded on its own (0.00, or a paisa either way).

@@ -174,28 +174,8 @@ TEST(TaxTotalOverflowTest, OverflowIsAnError) {
     EXPECT_THROW(Amount::OfUnits(1, Amount::kLargestScale + 1), QuillonError);
 }
 
-// A label's text read back exactly: two decimals after a point, an optional minus; anything else
-// is no label's text.
-TEST(HundredthsTest, ALabelsTextExactly) {
-    const struct {
-        const char* text;
-        std::optional<std::int64_t> hundredths;
-    } cases[] = {
-        {"938.06", 93806},
-        {"-0.50", -50},
-        {"0.00", 0},
-        {"98765432109876.55", 9876543210987655},
-        {"12", std::nullopt},
-        {"1.5", std::nullopt},
-        {".50", std::nullopt},
-        {"-.50", std::nullopt},
-        {"1,000.00", std::nullopt},
-        {"1e3.00", std::nullopt},
-        {"", std::nullopt},
-        {"99999999999999999.99", std::nullopt}, // past what 64 bits hold
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(quillon::HundredthsOf(c.text), c.hundredths) << c.text;
+// Hundredths as a label shows them: two decimals, a minus before a negative amount.
+TEST(HundredthsTest, ALabelsText) {
     EXPECT_EQ(quillon::HundredthsText(-5), "-0.05");
     EXPECT_EQ(quillon::HundredthsText(9876543210987655), "98765432109876.55");
 }

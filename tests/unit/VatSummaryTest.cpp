@@ -11,10 +11,11 @@ namespace {
 // A total that its label shows as the text: rupees and paise added apart, so that a total of more
 // than 15 digits is still exact.
 TaxTotal TotalOf(const char* text) {
-    const std::int64_t hundredths = HundredthsOf(text).value();
+    const QString shown = QString::fromLatin1(text);
+    const qsizetype point = shown.indexOf('.');
     TaxTotal total;
-    total.add(Amount::OfUnits(hundredths / 100, 0));
-    total.add(Amount::OfUnits(hundredths % 100, 2));
+    total.add(Rupees(shown.left(point).toLatin1().constData()));
+    total.add(Rupees(("0" + shown.mid(point)).toLatin1().constData()));
     return total;
 }
 
