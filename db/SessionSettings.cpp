@@ -38,8 +38,10 @@ const std::vector<ReportedSetting>& ReportedSettings() {
 
 QString SessionSettingsStatement(const WaitLimits& limits) {
     // Dates as the ODBC driver has them written, numbers with the digits it asks for, so that a
-    // row reads the same on either connection. Just-in-time compilation is off where the server
-    // has it: it costs more than the run's queries take.
+    // row reads the same on either connection. Just-in-time compilation is off: it costs more than
+    // the run's queries take. Every server the search path's lookup runs on (starts_with came with
+    // PostgreSQL 11) has the setting, so it is set directly, not looked up in pg_settings, a scan
+    // of every setting that took longer than the rest of the statement.
     QString reported;
     for (const ReportedSetting& setting : ReportedSettings())
         reported += QStringLiteral("pg_catalog.set_config('%1', '%2', true) as \"%1\", ")
@@ -50,8 +52,7 @@ QString SessionSettingsStatement(const WaitLimits& limits) {
                "pg_catalog.set_config('extra_float_digits', '2', true) as extra_float_digits, "
                "pg_catalog.set_config('lock_timeout', '%3s', true) as lock_timeout, "
                "pg_catalog.set_config('statement_timeout', '%4s', true) as statement_timeout, "
-               "(select pg_catalog.set_config('jit', 'off', true) from pg_catalog.pg_settings "
-               "where name OPERATOR(pg_catalog.=) 'jit') as jit, "
+               "pg_catalog.set_config('jit', 'off', true) as jit, "
                "pg_catalog.current_setting('transaction_isolation') as isolation")
         .arg(QLatin1String(kSearchPath), reported)
         .arg(limits.lockWaitSeconds)
