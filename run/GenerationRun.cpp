@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <future>
 
 namespace quillon {
 
@@ -29,11 +30,11 @@ GenerationResult GenerateReturns(DbSession& session, const RunRequest& request, 
     GenerationResult result{PerKind<ReturnOutcome>(kinds), InitialSummary()};
     QString replaced; // whose files this run's replace, where another data file's
     try {
-        // The lists' connections open while the last run's record is read.
         session.UseDataFile(request.dataFile);
-        RecordRead before = ReadRunRecord(month.monthFolder());
-        replaced = ReplacedFilesText(before, request.dataFile, month.monthFolder());
-        ChangeTracker changes(std::move(before), kinds);
+        // The last run's record is read while the lists' connections open and the server works
+        // on the first lists.
+        std::future<RecordRead> reading =
+            std::async(std::launch::async, ReadRunRecord, month.monthFolder());
         if (show) {
             QList<Figure> reset;
             for (const SummaryField& field : SummaryFields())
@@ -54,14 +55,6 @@ GenerationResult GenerateReturns(DbSession& session, const RunRequest& request, 
         context.schemaFolder = request.schemaFolder;
         RunRecordWriter record(month.stagingFolder(), request.dataFile,
                                QDateTime::currentDateTimeUtc());
-        BillLine line; // one buffer for every bill's line
-        context.onRecord = [&record, &changes, &line](const ReturnKind& kind,
-                                                      const RecordSource& source,
-                                                      const QStringList& values) {
-            line.make(kind, source, values);
-            record.addBill(kind, line);
-            changes.addBill(kind, source, values, line);
-        };
         PerKind<TaxTotal> totals(kinds);
         if (show)
             context.onTotal = [&show, &totals](const ReturnKind& kind, const TaxTotal& total) {
@@ -72,11 +65,23 @@ GenerationResult GenerateReturns(DbSession& session, const RunRequest& request, 
             context.onProgress = [&progress, &request](const ReturnKind& kind, int done, int of) {
                 progress(ReturnFileName(MonthCode(request.month), kind), done, of);
             };
+        // The queries follow the context: where progress is shown, each list's count comes first.
         QStringList queries;
         for (const auto& [kind, file] : result.files)
             queries << QueriesOf(*kind, context);
         session.BeginSnapshot(queries);
         result.listsThroughOdbc = session.listsThroughOdbc();
+        RecordRead before = reading.get();
+        replaced = ReplacedFilesText(before, request.dataFile, month.monthFolder());
+        ChangeTracker changes(std::move(before), kinds);
+        BillLine line; // one buffer for every bill's line
+        context.onRecord = [&record, &changes, &line](const ReturnKind& kind,
+                                                      const RecordSource& source,
+                                                      const QStringList& values) {
+            line.make(kind, source, values);
+            record.addBill(kind, line);
+            changes.addBill(kind, source, values, line);
+        };
         for (auto& [kind, file] : result.files)
             file = kind->generate(context);
         session.EndTransaction();
