@@ -62,26 +62,26 @@ QString BeginOn(StreamConnection& connection, const QString& snapshot, bool expo
     return exporting ? check.value(QStringLiteral("snapshot")).toString() : QString();
 }
 
-// Begins the run's snapshot on the connections just opened, the second in the first one's, and
-// returns it (its id where the first exports it). A snapshot the server does not confirm closes
-// them, so that the run opens and begins them again as it asks and the failure is said then; a
-// second connection that cannot share it is closed, leaving the lists to the first.
-std::optional<QString> BeginBoth(std::unique_ptr<StreamConnection>& stream,
-                                 std::unique_ptr<StreamConnection>& ahead) {
+// Begins the run's snapshot on the first connection just opened, exporting it where a second is
+// to share it, and returns it (its id where exported). A snapshot the server does not confirm
+// closes the connection, so that the run opens and begins it again as it asks and the failure is
+// said then.
+std::optional<QString> BeginFirst(std::unique_ptr<StreamConnection>& stream, bool exporting) {
     try {
-        const QString snapshot = BeginOn(*stream, QString(), ahead != nullptr);
-        if (ahead) {
-            try {
-                BeginOn(*ahead, snapshot, false);
-            } catch (const QuillonError&) {
-                ahead.reset();
-            }
-        }
-        return snapshot;
+        return BeginOn(*stream, QString(), exporting);
     } catch (const QuillonError&) {
         stream.reset();
-        ahead.reset();
         return std::nullopt;
+    }
+}
+
+// The second connection, begun in the first one's snapshot; closed where it cannot share it,
+// leaving the lists to the first.
+void JoinSnapshot(std::unique_ptr<StreamConnection>& ahead, const QString& snapshot) {
+    try {
+        BeginOn(*ahead, snapshot, false);
+    } catch (const QuillonError&) {
+        ahead.reset();
     }
 }
 
@@ -176,10 +176,14 @@ void ListConnections::prepare(const QStringList& ahead) {
             return streams;
         const LibpqParameters& libpq = *streams.route->libpq;
         // The two side by side. Where the server takes only one more connection, either may be
-        // the one: that one is then the first.
+        // the one: that one is then the first. The second, once in, reads the settings once
+        // outside any transaction, so that it joins the snapshot without looking up the catalogue
+        // while the first begins it.
         auto ahead = std::async(std::launch::async, [&libpq, &password, &limits] {
             try {
-                return std::make_unique<StreamConnection>(libpq, password, limits);
+                auto connection = std::make_unique<StreamConnection>(libpq, password, limits);
+                connection->warm();
+                return connection;
             } catch (const QuillonError&) {
                 return std::unique_ptr<StreamConnection>();
             }
@@ -189,20 +193,36 @@ void ListConnections::prepare(const QStringList& ahead) {
         } catch (const QuillonError& error) {
             streams.refused = error.description();
         }
-        streams.ahead = ahead.get();
-        if (!streams.stream)
-            streams.stream = std::move(streams.ahead);
-        if (!streams.stream) {
-            try {
-                streams.stream = OpenFirstList(libpq, password, limits);
-            } catch (const QuillonError& error) {
-                streams.refused = error.description();
-            }
-        }
+        // The first begins as soon as it is in, exporting its snapshot for the second.
         if (streams.stream) {
-            streams.begun = BeginBoth(streams.stream, streams.ahead);
+            streams.begun = BeginFirst(streams.stream, true);
             streams.unconfirmed = !streams.begun;
         }
+        streams.ahead = ahead.get();
+        if (streams.unconfirmed) {
+            streams.ahead.reset();
+            return streams;
+        }
+        if (!streams.stream) {
+            streams.stream = std::move(streams.ahead);
+            if (!streams.stream) {
+                try {
+                    streams.stream = OpenFirstList(libpq, password, limits);
+                } catch (const QuillonError& error) {
+                    streams.refused = error.description();
+                }
+            }
+            if (streams.stream) {
+                streams.begun = BeginFirst(streams.stream, false);
+                streams.unconfirmed = !streams.begun;
+            }
+        } else if (streams.ahead) {
+            JoinSnapshot(streams.ahead, *streams.begun);
+        }
+        // Without a second, the snapshot is the first one's alone, as if it had not been
+        // exported: the run does not ask for a second connection again.
+        if (streams.begun && !streams.ahead)
+            streams.begun = QString();
         if (streams.begun)
             for (StreamConnection* connection : {streams.stream.get(), streams.ahead.get()})
                 if (connection && streams.sent.size() < first.size()) {

@@ -57,6 +57,19 @@ std::unique_ptr<StreamRows> StreamConnection::begin(const QString& snapshot,
     return take(errorOf);
 }
 
+void StreamConnection::warm() {
+    sendText(m_settings, 0);
+    try {
+        std::unique_ptr<StreamRows> rows = take([](const QString& reason) {
+            return QuillonError(ErrorCode::QueryFailed, QStringLiteral("Query"), reason);
+        });
+        while (rows->next()) {
+        }
+    } catch (const QuillonError&) {
+        // said by the begin that follows, where it matters
+    }
+}
+
 bool StreamConnection::idle() const {
     return !m_sent && PQtransactionStatus(m_connection) != PQTRANS_ACTIVE;
 }

@@ -26,6 +26,10 @@ public:
     StreamConnection& operator=(const StreamConnection&) = delete;
 
     bool inTransaction() const { return m_inTransaction; }
+    // Runs the settings statement once outside any transaction and reads its row, so that the
+    // server has what it looks up at hand when the connection begins; a failure is left for the
+    // begin to say.
+    void warm();
     // Begins a read-only repeatable-read transaction, in the snapshot that another transaction
     // exported where one is given, and sets the session settings, all in one round trip: the rows
     // are those of the settings statement (its columns isolation and read_only), with the
