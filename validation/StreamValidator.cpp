@@ -13,7 +13,9 @@ namespace {
 
 // Enough to keep the reader busy, little enough that memory stays flat however large the file.
 constexpr qsizetype kMostPending = 256 << 10;
-constexpr qsizetype kChunk = 64 << 10;
+// Small enough that the reader is never far behind when the file ends: the last chunk is checked
+// after the writer is done.
+constexpr qsizetype kChunk = 16 << 10;
 
 } // namespace
 
@@ -44,18 +46,16 @@ void StreamValidator::write(const QByteArray& bytes) {
 
 void StreamValidator::handOver() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_pending.size() - m_offset < kMostPending || m_done; });
+    m_changed.wait(lock, [this] { return m_unread < kMostPending || m_done; });
     if (m_done)
         return; // the reader has stopped; finish() says why
-    const bool wasEmpty = m_offset == m_pending.size();
-    // What the reader has taken goes, or the buffer would grow to the whole file whenever the
-    // reader never quite catches up with the writer.
-    m_pending.remove(0, m_offset);
-    m_offset = 0;
-    m_pending.append(m_chunk);
-    m_chunk.clear();
+    const bool wasEmpty = m_unread == 0;
+    // Chunks are handed over whole and leave as they are read: nothing read is moved.
+    m_unread += m_chunk.size();
+    m_pending.push_back(std::exchange(m_chunk, QByteArray()));
     lock.unlock();
-    if (wasEmpty) // the reader only waits while there is nothing to read
+    m_chunk.reserve(2 * kChunk); // room for the lines that fill it, without growing
+    if (wasEmpty)                // the reader only waits while there is nothing to read
         m_changed.notify_all();
 }
 
@@ -81,17 +81,19 @@ int StreamValidator::Read(void* self, char* buffer, int length) {
     auto* validator = static_cast<StreamValidator*>(self);
     std::unique_lock lock(validator->m_mutex);
     validator->m_changed.wait(lock, [validator] {
-        return validator->m_offset < validator->m_pending.size() || validator->m_ended ||
-               validator->m_stopped;
+        return validator->m_unread > 0 || validator->m_ended || validator->m_stopped;
     });
     if (validator->m_stopped)
         return -1;
-    const qsizetype available = validator->m_pending.size() - validator->m_offset;
-    const int count = int(std::min<qsizetype>(available, length));
-    std::memcpy(buffer, validator->m_pending.constData() + validator->m_offset, std::size_t(count));
+    if (validator->m_unread == 0)
+        return 0; // the file has ended
+    const QByteArray& first = validator->m_pending.front();
+    const int count = int(std::min<qsizetype>(first.size() - validator->m_offset, length));
+    std::memcpy(buffer, first.constData() + validator->m_offset, std::size_t(count));
     validator->m_offset += count;
-    if (validator->m_offset == validator->m_pending.size()) {
-        validator->m_pending.clear();
+    validator->m_unread -= count;
+    if (validator->m_offset == first.size()) {
+        validator->m_pending.pop_front();
         validator->m_offset = 0;
     }
     lock.unlock();

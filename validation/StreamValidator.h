@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -55,9 +56,10 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    QByteArray m_chunk;   // written, not yet handed over (the writer's own)
-    QByteArray m_pending; // handed over, not yet read, from m_offset on
+    QByteArray m_chunk;               // written, not yet handed over (the writer's own)
+    std::deque<QByteArray> m_pending; // handed over, not yet read, the first from m_offset on
     qsizetype m_offset = 0;
+    qsizetype m_unread = 0; // the bytes of m_pending not yet read
     bool m_ended = false;   // the writer has finished the file
     bool m_stopped = false; // the file will never be finished: the reader is told so
     bool m_done = false;    // the thread has ended
