@@ -6,6 +6,7 @@
 #include "db/Recordset.h"
 #include "db/SessionSettings.h"
 #include "db/StreamConnection.h"
+#include "db/StreamRows.h"
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +103,7 @@ void ListConnections::follow(ListLogin login) {
 bool ListConnections::begin(const QStringList& planned) {
     opened();
     if (m_begun) {
+        m_received.clear(); // the session's own answers, not asked for
         m_planned.assign(planned.cbegin(), planned.cend());
         if (!m_ahead && m_planned.size() > 1 && !m_begun->isEmpty())
             openAhead(*m_begun);
@@ -125,10 +127,50 @@ bool ListConnections::begin(const QStringList& planned) {
 std::unique_ptr<RowSource> ListConnections::open(const QString& sql) {
     if (!stream())
         return nullptr;
-    StreamConnection* connection = connectionFor(sql);
+    std::unique_ptr<StreamRows> rows = receivedRows(sql);
+    if (!rows) {
+        StreamConnection* connection = connectionFor(sql);
+        sendAhead();
+        rows = connection->take(
+            [this, sql](const QString& reason) { return QueryError(reason, sql, m_login.limits); });
+    }
+    rows->whileRead([this] { receiveAhead(); });
+    return rows;
+}
+
+// The answer to a list received whole ahead of its turn, if it was; those planned before it and
+// not asked for are given up.
+std::unique_ptr<StreamRows> ListConnections::receivedRows(const QString& sql) {
+    const auto received = std::find_if(m_received.begin(), m_received.end(),
+                                       [&sql](const auto& answer) { return answer.first == sql; });
+    if (received == m_received.end())
+        return nullptr;
+    std::unique_ptr<StreamRows> rows = std::move(received->second);
+    m_received.erase(m_received.begin(), received + 1);
+    if (const auto planned = std::find(m_planned.cbegin(), m_planned.cend(), sql);
+        planned != m_planned.cend())
+        m_planned.erase(m_planned.cbegin(), planned + 1);
     sendAhead();
-    return connection->take(
-        [this, sql](const QString& reason) { return QueryError(reason, sql, m_login.limits); });
+    return rows;
+}
+
+// A small answer that has come whole while another list is read is taken in, up to a bound, so
+// that its connection takes the next planned list at once instead of holding it back until the
+// small one's turn: the server works on that one meanwhile. One answer is held so at a time.
+void ListConnections::receiveAhead() {
+    constexpr long long kMostReceived = 192 << 10; // the rows held in memory, at most
+    if (!m_received.empty())
+        return;
+    for (StreamConnection* connection : streams()) {
+        if (!connection->receiveSent(kMostReceived))
+            continue;
+        const QString sql = *connection->sent();
+        m_received.emplace_back(sql, connection->take([this, sql](const QString& reason) {
+            return QueryError(reason, sql, m_login.limits);
+        }));
+        sendAhead();
+        return;
+    }
 }
 
 std::unique_ptr<RowSource> ListConnections::query(const QString& sql) {
@@ -144,6 +186,7 @@ std::unique_ptr<RowSource> ListConnections::query(const QString& sql) {
 
 void ListConnections::rollback() {
     m_planned.clear();
+    m_received.clear();
     arrived(); // those being opened may hold a snapshot begun for this run
     m_begun.reset();
     // A connection whose snapshot ends is done with: closed, which ends its transaction on the
@@ -235,6 +278,7 @@ void ListConnections::prepare(const QStringList& ahead) {
 }
 
 void ListConnections::drop() {
+    m_received.clear();
     m_begun.reset();
     m_coming = {}; // waits for the connections still being opened, and closes them
     m_ahead.reset();
@@ -327,6 +371,9 @@ StreamConnection* ListConnections::connectionFor(const QString& sql) {
     if (const auto planned = std::find(m_planned.cbegin(), m_planned.cend(), sql);
         planned != m_planned.cend())
         m_planned.erase(m_planned.cbegin(), planned + 1);
+    std::erase_if(m_received, [this](const auto& answer) {
+        return std::find(m_planned.cbegin(), m_planned.cend(), answer.first) == m_planned.cend();
+    });
     const std::vector<StreamConnection*> connections = streams();
     for (StreamConnection* connection : connections) {
         if (connection->sent() == sql)
@@ -364,7 +411,9 @@ void ListConnections::sendAhead() {
     for (const QString& sql : m_planned) {
         const std::vector<StreamConnection*> connections = streams();
         if (std::any_of(connections.cbegin(), connections.cend(),
-                        [&sql](const StreamConnection* c) { return c->sent() == sql; }))
+                        [&sql](const StreamConnection* c) { return c->sent() == sql; }) ||
+            std::any_of(m_received.cbegin(), m_received.cend(),
+                        [&sql](const auto& answer) { return answer.first == sql; }))
             continue;
         const auto idle = std::find_if(connections.cbegin(), connections.cend(),
                                        [](const StreamConnection* c) { return c->idle(); });

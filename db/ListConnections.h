@@ -16,6 +16,7 @@
 namespace quillon {
 
 class StreamConnection;
+class StreamRows;
 
 // The login the list connections share with the session's ODBC connection.
 struct ListLogin {
@@ -86,6 +87,8 @@ private:
     std::vector<StreamConnection*> streams() const;
     StreamConnection* connectionFor(const QString& sql);
     void sendAhead();
+    void receiveAhead();
+    std::unique_ptr<StreamRows> receivedRows(const QString& sql);
 
     ListLogin m_login;
     std::optional<ListRoute> m_route;           // of the login's connection, asked of its driver
@@ -93,7 +96,9 @@ private:
     std::unique_ptr<StreamConnection> m_stream; // opened by the first list read as it comes
     std::unique_ptr<StreamConnection> m_ahead;  // the second, in m_stream's snapshot
     std::deque<QString> m_planned;              // the queries still to come, in their order
-    std::future<Opened> m_coming;               // m_stream and m_ahead, being opened
+    // Answers received whole ahead of their turn, which freed their connections for the next.
+    std::vector<std::pair<QString, std::unique_ptr<StreamRows>>> m_received;
+    std::future<Opened> m_coming;   // m_stream and m_ahead, being opened
     std::optional<QString> m_begun; // the snapshot prepare began on them, until it is used
 };
 

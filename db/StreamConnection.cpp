@@ -5,6 +5,7 @@
 #include "db/SessionSettings.h"
 
 #include <libpq-fe.h>
+#include <utility>
 
 namespace quillon {
 
@@ -31,6 +32,8 @@ StreamConnection::StreamConnection(const LibpqParameters& parameters, const QStr
 }
 
 StreamConnection::~StreamConnection() {
+    for (PGresult* result : m_received.results)
+        PQclear(result);
     PQfinish(m_connection);
 }
 
@@ -92,14 +95,20 @@ void StreamConnection::sendText(const QString& text, int leading) {
     }
 }
 
+bool StreamConnection::receiveSent(long long mostBytes) {
+    return m_sent && !m_sendFailure && ReceiveAvailable(m_connection, m_received, mostBytes);
+}
+
 std::unique_ptr<StreamRows> StreamConnection::take(StreamRows::ErrorOf errorOf) {
     m_sent.reset();
+    ReceivedAnswer received = std::exchange(m_received, {});
     if (m_sendFailure) {
         while (PGresult* rest = PQgetResult(m_connection))
             PQclear(rest);
         throw errorOf(*m_sendFailure);
     }
-    return std::make_unique<StreamRows>(m_connection, std::move(errorOf), m_leading, m_deadline);
+    return std::make_unique<StreamRows>(m_connection, std::move(errorOf), m_leading, m_deadline,
+                                        std::move(received));
 }
 
 std::unique_ptr<StreamRows> StreamConnection::query(const QString& sql,

@@ -45,6 +45,10 @@ public:
     void send(const QString& sql);
     // The query sent and not yet taken, if any.
     const std::optional<QString>& sent() const { return m_sent; }
+    // Takes in what the server has already answered to the query sent, without waiting, up to
+    // mostBytes of it; true once the whole answer is in: take() then reads it from memory, and
+    // the connection is free for the next query.
+    bool receiveSent(long long mostBytes);
     // The rows of the query sent, read as they come; one that the server refuses throws through
     // errorOf.
     std::unique_ptr<StreamRows> take(StreamRows::ErrorOf errorOf);
@@ -63,6 +67,7 @@ private:
     std::optional<QString> m_sent;
     std::optional<QString> m_sendFailure; // libpq's reason where the query could not be sent
     int m_leading = 0;                    // statements sent before the query's own
+    ReceivedAnswer m_received;            // of the query sent, taken in before take()
     StreamRows::Deadline m_deadline;
 };
 

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <algorithm>
 #include <libpq-fe.h>
+#include <utility>
 #ifdef _WIN32
 #include <winsock2.h>
 #else
@@ -49,8 +50,10 @@ bool EndsWell(ExecStatusType status) {
 
 } // namespace
 
-StreamRows::StreamRows(PGconn* connection, ErrorOf errorOf, int leading, Deadline deadline)
-    : m_connection(connection), m_errorOf(std::move(errorOf)), m_deadline(deadline) {
+StreamRows::StreamRows(PGconn* connection, ErrorOf errorOf, int leading, Deadline deadline,
+                       ReceivedAnswer received)
+    : m_connection(connection), m_errorOf(std::move(errorOf)), m_deadline(deadline),
+      m_received(std::move(received)) {
     for (;;) {
         PGresult* result = nextResult();
         const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
@@ -78,6 +81,13 @@ void StreamRows::fail(PGresult* result) {
 // Waits for the next result while letting nothing else wait: a stop asked or the deadline passed
 // cancels the statement, drops what is left of it and throws.
 PGresult* StreamRows::nextResult() {
+    if (!m_received.results.empty()) {
+        PGresult* result = m_received.results.front();
+        m_received.results.pop_front();
+        return result;
+    }
+    if (m_received.whole)
+        return nullptr;
     using namespace std::chrono;
     constexpr milliseconds kLook(100); // how often a stop is looked for while the server works
     while (PQisBusy(m_connection)) {
@@ -107,21 +117,64 @@ StreamRows::~StreamRows() {
     abandon();
 }
 
+namespace {
+
 // A function of the data file can change a setting for the rest of the statement that calls it,
 // and with it the form of the values after the call. The server reports such a change at the end
 // of the round trip: the list then fails as a whole, before its file can be put in place.
-void StreamRows::checkSettings() {
+std::optional<QString> SettingChanged(PGconn* connection) {
     for (const ReportedSetting& setting : ReportedSettings()) {
-        const char* now = PQparameterStatus(m_connection, setting.name);
+        const char* now = PQparameterStatus(connection, setting.name);
         if (now && qstrcmp(now, setting.value) == 0)
             continue;
-        const QString reason =
-            QStringLiteral("ERROR: the setting %1 was changed to \"%2\" during the list, by a "
-                           "function of the data file: its values cannot be read as the books "
-                           "hold them")
-                .arg(QLatin1String(setting.name), QString::fromUtf8(now ? now : ""));
-        throw m_errorOf(reason);
+        return QStringLiteral("ERROR: the setting %1 was changed to \"%2\" during the list, by a "
+                              "function of the data file: its values cannot be read as the books "
+                              "hold them")
+            .arg(QLatin1String(setting.name), QString::fromUtf8(now ? now : ""));
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+// An answer received whole was looked at as its end came, before the connection went on.
+void StreamRows::checkSettings() {
+    const std::optional<QString> changed =
+        m_received.whole ? m_received.settingChanged : SettingChanged(m_connection);
+    if (changed)
+        throw m_errorOf(*changed);
+}
+
+bool ReceiveAvailable(PGconn* connection, ReceivedAnswer& received, long long mostBytes) {
+    if (received.whole)
+        return true;
+    if (received.refused)
+        return false;
+    long long held = 0;
+    for (const PGresult* result : received.results)
+        held += static_cast<long long>(PQresultMemorySize(result));
+    // Past the bound the rest stays with the server: libpq would take in all it is sent.
+    if (held >= mostBytes)
+        return false;
+    if (!PQconsumeInput(connection))
+        return false; // the connection is lost: its rows, read in turn, say so
+    while (held < mostBytes && PQisBusy(connection) == 0) {
+        PGresult* result = PQgetResult(connection);
+        if (!result) {
+            received.whole = true;
+            received.settingChanged = SettingChanged(connection);
+            return true;
+        }
+        held += static_cast<long long>(PQresultMemorySize(result));
+        received.results.push_back(result);
+        // A statement the server refused is said in the list's turn, by the rows that meet it.
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_SINGLE_TUPLE && !EndsWell(status)) {
+            received.refused = true;
+            return false;
+        }
+    }
+    return false;
 }
 
 void StreamRows::describe(const PGresult* result) {
@@ -144,6 +197,10 @@ bool StreamRows::next() {
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_TUPLES_OK;
     if (status == PGRES_SINGLE_TUPLE) {
         m_row = result;
+        // Often enough that an answer waiting on another connection frees it soon.
+        constexpr int kMeanwhileEvery = 64;
+        if (m_meanwhile && ++m_rowsRead % kMeanwhileEvery == 0)
+            m_meanwhile();
         return true;
     }
     if (!EndsWell(status))
@@ -156,6 +213,10 @@ bool StreamRows::next() {
 
 void StreamRows::finish() {
     m_done = true;
+    for (PGresult* rest : std::exchange(m_received.results, {}))
+        PQclear(rest);
+    if (m_received.whole)
+        return; // the connection is past this answer
     while (PGresult* rest = PQgetResult(m_connection))
         PQclear(rest);
 }
@@ -167,6 +228,12 @@ void StreamRows::abandon() {
     m_pending = nullptr;
     if (m_done)
         return;
+    for (PGresult* rest : std::exchange(m_received.results, {}))
+        PQclear(rest);
+    if (m_received.whole) {
+        m_done = true;
+        return;
+    }
     // A query still under way is stopped on the server; what is already on its way is read and
     // dropped.
     for (;;) {

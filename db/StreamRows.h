@@ -2,8 +2,11 @@
 
 #include "db/RowSource.h"
 
+#include <QString>
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct pg_conn;
@@ -12,6 +15,16 @@ struct pg_result;
 namespace quillon {
 
 class QuillonError;
+
+// What the client has taken of a query's answer before its rows are read: the results in their
+// order, whether they are the whole answer, and then whether a setting reported at its end had
+// changed (the reason, as checkSettings gives it).
+struct ReceivedAnswer {
+    std::deque<pg_result*> results;
+    bool whole = false;
+    bool refused = false; // a statement of it failed: what follows is left for its turn
+    std::optional<QString> settingChanged;
+};
 
 // The rows of a query read through libpq in single-row mode: each row is taken from the socket as
 // the client reaches it while the server still sends the rest, so that the client holds one row at
@@ -25,7 +38,10 @@ public:
     // Reads the rows of the query just sent on the connection in single-row mode, after the
     // results of the given number of statements sent before it in the same text, which are
     // dropped; a statement that the server refuses throws at once, through errorOf.
-    StreamRows(pg_conn* connection, ErrorOf errorOf, int leading, Deadline deadline);
+    // Results already received come first; where they are the whole answer, the connection is
+    // not read again (it may be at work on another query by then).
+    StreamRows(pg_conn* connection, ErrorOf errorOf, int leading, Deadline deadline,
+               ReceivedAnswer received = {});
     ~StreamRows() override;
     StreamRows(const StreamRows&) = delete;
     StreamRows& operator=(const StreamRows&) = delete;
@@ -42,6 +58,9 @@ public:
     // Stops the query where it is, reading and dropping what the server still sends, so that the
     // connection can serve the next statement.
     void abandon();
+    // Called now and then while the rows are read, so that the other connections' answers can be
+    // taken in meanwhile.
+    void whileRead(std::function<void()> meanwhile) { m_meanwhile = std::move(meanwhile); }
 
 private:
     pg_result* nextResult(); // waits within the deadline; throws on a stop or past the deadline
@@ -58,9 +77,17 @@ private:
     std::vector<QString> m_names;
     std::vector<unsigned> m_types; // the server's type of each column
     bool m_done = false;
+    ReceivedAnswer m_received;
+    std::function<void()> m_meanwhile;
+    int m_rowsRead = 0;
 };
 
 // Asks the server to cancel the statement that a connection runs.
 void CancelStatement(pg_conn* connection);
+
+// Takes in what the server has sent of the answer to the query under way on the connection,
+// without waiting, while the results held stay within mostBytes; true once the whole answer is
+// held. An answer with a statement the server refused is never whole: its failure is the turn's.
+bool ReceiveAvailable(pg_conn* connection, ReceivedAnswer& received, long long mostBytes);
 
 } // namespace quillon

@@ -188,6 +188,95 @@ TEST(ListConnectionTest, ASettingChangedPartWayThroughAListFailsIt) {
               QStringLiteral("2014-04-01"));
 }
 
+// A small list that the server has answered in full while another list is read is taken in, so
+// that its connection takes the next list at once: the server is at work on it before the small
+// list's turn comes. Its rows are those the server sent, and a setting that a function of the data
+// file changed during it still fails it at its end.
+TEST(ListConnectionTest, ASmallListAnsweredAheadFreesItsConnectionForTheNext) {
+    struct Case {
+        const char* name;
+        const char* small;   // the second list, answered while the first is read
+        const char* failure; // the small list's failure where it has one, else its rows
+        bool freesItsConnection;
+    };
+    // Each list the test waits for takes a lock of its own as it runs, which shows that it ran
+    // (held until its connection closes, a failure in between or not): the small list's key (%1)
+    // and the next one's are a case's own.
+    const Case cases[] = {
+        {"rows",
+         "select n::text as v, pg_catalog.pg_advisory_lock_shared(%1) "
+         "from pg_catalog.generate_series(1, 3) n",
+         nullptr, true},
+        {"setting changed",
+         "select public.german(n), (date '2014-04-01' + n)::text as v, "
+         "pg_catalog.pg_advisory_lock_shared(%1) from pg_catalog.generate_series(1, 3) n",
+         "DateStyle", true},
+        // Refused by the server: the list before it is read to its end untouched, and the
+        // server's words come in the refused list's turn.
+        {"refused",
+         "select pg_catalog.pg_advisory_lock_shared(%1), (1 / (n - n))::text as v "
+         "from pg_catalog.generate_series(1, 3) n",
+         "division by zero", false},
+    };
+    TestDataFile file(QStringLiteral("ahead"));
+    file.exec(QStringLiteral("create function public.german(n integer) returns integer language "
+                             "sql as $$ select n from pg_catalog.set_config('datestyle', "
+                             "'German', false) $$"));
+    const auto waitForLock = [&file](int key) {
+        const QString held =
+            QStringLiteral("exists (select 1 from pg_catalog.pg_locks l join "
+                           "pg_catalog.pg_database d on d.oid = l.database where "
+                           "d.datname = current_database() and l.locktype = 'advisory' "
+                           "and l.objid = %1)")
+                .arg(key);
+        file.exec(QStringLiteral("do $$ begin for i in 1..500 loop exit when %1; perform "
+                                 "pg_catalog.pg_sleep(0.01); end loop; if not %1 then raise "
+                                 "exception 'list %2 did not run'; end if; end $$")
+                      .arg(held)
+                      .arg(key));
+    };
+    int key = 4200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        key += 2;
+        const QString small = QString::fromLatin1(c.small).arg(key);
+        const QString next = QStringLiteral("select 'after the small one' as v, "
+                                            "pg_catalog.pg_advisory_lock_shared(%1)")
+                                 .arg(key + 1);
+        const QStringList planned = {
+            QStringLiteral("select n as v from pg_catalog.generate_series(1, 5000) n"), small,
+            next};
+        DbSession session(TestPassword());
+        session.UseDataFile(file.name());
+        session.BeginSnapshot(planned);
+        session.DbRecordset1 = session.OpenList(planned[0]);
+        waitForLock(key);
+        int rows = 0;
+        for (; !session.DbRecordset1.eof(); session.DbRecordset1.moveNext())
+            ++rows;
+        EXPECT_EQ(rows, 5000);
+        if (c.freesItsConnection)
+            waitForLock(key + 1); // the next list ran before the small one's turn came
+        try {
+            session.DbRecordset2 = session.OpenList(small);
+            QStringList values;
+            for (; !session.DbRecordset2.eof(); session.DbRecordset2.moveNext())
+                values << session.DbRecordset2.value(QStringLiteral("v")).toString();
+            if (c.failure)
+                FAIL() << "no error";
+            EXPECT_EQ(values, QStringList({"1", "2", "3"}));
+        } catch (const QuillonError& error) {
+            ASSERT_TRUE(c.failure) << error.text().toStdString();
+            EXPECT_TRUE(error.description().contains(QLatin1String(c.failure)))
+                << error.text().toStdString();
+            session.EndTransaction();
+            continue;
+        }
+        EXPECT_EQ(Value(session, next), QStringLiteral("after the small one"));
+        session.EndTransaction();
+    }
+}
+
 // The shop's environment changes nothing that a run relies on: libpq sends these variables as
 // start-up parameters, which the server applies after the connection's own options.
 TEST_P(ListRouteTest, TheEnvironmentChangesNoSetting) {
