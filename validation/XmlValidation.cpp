@@ -276,9 +276,10 @@ public:
 
     // The failures up to the block's last line, which the parser has read; its children are
     // numbered from first + 1, and those in failed have their rows.
-    void block(xmlNode& block, const std::vector<xmlNode*>& children, int first, int ordinal,
-               const std::vector<const xmlNode*>& failed, xmlSchemaValidCtxt* alone) {
-        const auto [start, end] = LinesOf(block);
+    void block(xmlNode& block, std::pair<long, long> lines, const std::vector<xmlNode*>& children,
+               int first, int ordinal, const std::vector<const xmlNode*>& failed,
+               xmlSchemaValidCtxt* alone) {
+        const auto [start, end] = lines;
         std::size_t last = m_taken;
         while (last < m_failures.size() && m_failures[last].line <= end)
             ++last;
@@ -317,6 +318,9 @@ public:
         while (m_taken < last && m_placed.count(m_taken))
             m_placed.erase(m_taken++);
     }
+
+    // Whether a failure of the whole file is not placed yet.
+    bool pending() const { return m_taken < m_failures.size(); }
 
     // The rows, once the file has been read to its end.
     const std::vector<FailedElement>& rows() {
@@ -377,17 +381,21 @@ bool ValidateStream(xmlTextReader* reader, FileSchema& schema, const QString& ba
         xmlNode* expanded = xmlTextReaderExpand(reader);
         if (!expanded)
             throw parseFailure();
-        whole.envelopeBefore(LinesOf(*expanded).first);
+        // The block's lines place the whole file's failures; with none to place (a valid file
+        // throughout) they are not counted.
+        const bool placing = before < messages.whole.size() || whole.pending();
+        const std::pair<long, long> lines = placing ? LinesOf(*expanded) : std::pair{0L, 0L};
+        if (placing)
+            whole.envelopeBefore(lines.first);
         const std::vector<xmlNode*> children = ChildrenOfBlocks(*expanded, baseNode);
         const int first = position;
         ++ordinal;
         // The reader validated the block as it read it to its end: a block it found nothing in
         // needs its children checked one by one only where their verdicts alone could differ.
-        const auto [start, end] = LinesOf(*expanded);
-        while (before < messages.whole.size() && messages.whole[before].line < start)
+        while (before < messages.whole.size() && messages.whole[before].line < lines.first)
             ++before;
         const bool wholePassed =
-            before == messages.whole.size() || messages.whole[before].line > end;
+            before == messages.whole.size() || messages.whole[before].line > lines.second;
         std::vector<const xmlNode*> failed;
         if (wholePassed && schema.wholeVerdictSuffices)
             position += int(children.size());
@@ -395,7 +403,8 @@ bool ValidateStream(xmlTextReader* reader, FileSchema& schema, const QString& ba
             valid = ValidateEach(children, schema.elements.get(), schema.validElements, position,
                                  naming, report, ordinal, &failed) &&
                     valid;
-        whole.block(*expanded, children, first, ordinal, failed, schema.block.get());
+        if (placing)
+            whole.block(*expanded, lines, children, first, ordinal, failed, schema.block.get());
         read = xmlTextReaderNext(reader);
     }
     if (read < 0 || !messages.parse.isEmpty())
