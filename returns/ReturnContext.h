@@ -12,6 +12,7 @@ struct RecordSource;
 class TaxTotal;
 class ErrorList;
 class Messages;
+struct FileSchema;
 
 // What a generator reads: the month, the company, where files go, the books, the error list and
 // the messages.
@@ -37,6 +38,8 @@ struct ReturnContext {
         onRecord = {};
     // Where the schemas are read; empty: the XSD folder of the program folder.
     QString schemaFolder = {};
+    // A file's schema, loaded ahead; empty: each file loads its own as it starts.
+    std::function<FileSchema(const ReturnKind& kind)> schemaOf = {};
 };
 
 } // namespace quillon

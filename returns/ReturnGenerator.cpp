@@ -9,6 +9,7 @@
 #include "returns/BillRowTexts.h"
 #include "returns/ClosingSequence.h"
 #include "returns/ReturnPaths.h"
+#include "returns/SchemasAhead.h"
 #include "validation/StreamValidator.h"
 
 #include <QDir>
@@ -79,8 +80,8 @@ void ReturnGenerator::billDone() {
 
 UploadFile& ReturnGenerator::start() {
     m_validator = std::make_unique<StreamValidator>(
-        m_context.schemaFolder.isEmpty() ? SchemaPath(m_context.programFolder, m_kind)
-                                         : SchemaPathIn(m_context.schemaFolder, m_kind),
+        m_context.schemaOf ? m_context.schemaOf(m_kind)
+                           : LoadFileSchema(SchemaFileOf(m_context, m_kind), m_kind.recordElement),
         m_kind.recordElement, m_stagedPath, m_kind.naming);
     m_sources.emplace();
     m_file.emplace(m_stagedPath);

@@ -11,6 +11,7 @@
 #include "returns/ReturnContext.h"
 #include "returns/ReturnGenerator.h"
 #include "returns/ReturnPaths.h"
+#include "returns/SchemasAhead.h"
 #include "run/ChangeTracker.h"
 #include "run/SummaryOfFiles.h"
 
@@ -71,6 +72,8 @@ GenerationResult GenerateReturns(DbSession& session, const RunRequest& request, 
             queries << QueriesOf(*kind, context);
         session.BeginSnapshot(queries);
         result.listsThroughOdbc = session.listsThroughOdbc();
+        SchemasAhead schemas(kinds, context);
+        context.schemaOf = [&schemas](const ReturnKind& kind) { return schemas.take(kind); };
         RecordRead before = reading.get();
         replaced = ReplacedFilesText(before, request.dataFile, month.monthFolder());
         ChangeTracker changes(std::move(before), kinds);

@@ -19,10 +19,10 @@ constexpr qsizetype kChunk = 16 << 10;
 
 } // namespace
 
-StreamValidator::StreamValidator(const QString& xsdPath, const QString& baseNode,
+StreamValidator::StreamValidator(FileSchema schema, const QString& baseNode,
                                  const QString& fileName, const RecordNaming& naming)
     : m_baseNode(baseNode), m_naming(naming), m_url(QFile::encodeName(fileName)),
-      m_schema(LoadFileSchema(xsdPath, baseNode)) {
+      m_schema(std::move(schema)) {
     xml::RefuseExternalResources();
     m_thread = std::thread([this] { run(); });
 }

@@ -21,9 +21,9 @@ namespace quillon {
 // and the file is never read back. At most a bounded amount of the file waits to be read.
 class StreamValidator {
 public:
-    // Compiles the schema; a schema that cannot be loaded or used throws QuillonError. The naming
-    // says which elements name the record of a failing element.
-    StreamValidator(const QString& xsdPath, const QString& baseNode, const QString& fileName,
+    // Checks against the schema (LoadFileSchema) of the file, whose records are the baseNode
+    // elements; the naming says which elements name the record of a failing element.
+    StreamValidator(FileSchema schema, const QString& baseNode, const QString& fileName,
                     const RecordNaming& naming);
     // Stops the thread where the file was never finished.
     ~StreamValidator();

@@ -24,8 +24,9 @@ protected:
 
     bool writePurchase(const QString& selTin) {
         const QString path = QDir::toNativeSeparators(dir.filePath("04/Refile_pur04.xml"));
-        StreamValidator validator(SchemaPath(dir.path(), PurchaseFileKind()),
-                                  "PurchaseInvoiceDetails", path, PurchaseFileKind().naming);
+        StreamValidator validator(
+            LoadFileSchema(SchemaPath(dir.path(), PurchaseFileKind()), "PurchaseInvoiceDetails"),
+            "PurchaseInvoiceDetails", path, PurchaseFileKind().naming);
         UploadFile file(path);
         file.validateWith(validator);
         file.writeHead(PurchaseFileKind(), "29710123456", 2014, "04");
