@@ -51,11 +51,12 @@ void StreamValidator::handOver() {
         return; // the reader has stopped; finish() says why
     const bool wasEmpty = m_unread == 0;
     // Chunks are handed over whole and leave as they are read: nothing read is moved.
+    m_chunk.squeeze(); // what waits holds its bytes, not the room it grew into
     m_unread += m_chunk.size();
     m_pending.push_back(std::exchange(m_chunk, QByteArray()));
     lock.unlock();
-    m_chunk.reserve(2 * kChunk); // room for the lines that fill it, without growing
-    if (wasEmpty)                // the reader only waits while there is nothing to read
+    m_chunk.reserve(kChunk + kChunk / 4); // room for the lines that fill it, without growing
+    if (wasEmpty)                         // the reader only waits while there is nothing to read
         m_changed.notify_all();
 }
 
