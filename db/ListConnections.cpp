@@ -158,7 +158,7 @@ std::unique_ptr<StreamRows> ListConnections::receivedRows(const QString& sql) {
 // that its connection takes the next planned list at once instead of holding it back until the
 // small one's turn: the server works on that one meanwhile. One answer is held so at a time.
 void ListConnections::receiveAhead() {
-    constexpr long long kMostReceived = 192 << 10; // the rows held in memory, at most
+    constexpr long long kMostReceived = 64 << 10; // the rows held in memory, at most
     if (!m_received.empty())
         return;
     for (StreamConnection* connection : streams()) {

@@ -32,8 +32,8 @@ StreamConnection::StreamConnection(const LibpqParameters& parameters, const QStr
 }
 
 StreamConnection::~StreamConnection() {
-    for (PGresult* result : m_received.results)
-        PQclear(result);
+    for (const ReceivedAnswer::Item& item : m_received.results)
+        PQclear(item.result);
     PQfinish(m_connection);
 }
 

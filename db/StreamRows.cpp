@@ -82,7 +82,7 @@ void StreamRows::fail(PGresult* result) {
 // cancels the statement, drops what is left of it and throws.
 PGresult* StreamRows::nextResult() {
     if (!m_received.results.empty()) {
-        PGresult* result = m_received.results.front();
+        PGresult* result = m_received.results.front().result;
         m_received.results.pop_front();
         return result;
     }
@@ -145,30 +145,55 @@ void StreamRows::checkSettings() {
         throw m_errorOf(*changed);
 }
 
+namespace {
+
+ReceivedRow RowOf(const PGresult* result) {
+    ReceivedRow row;
+    const int columns = PQnfields(result);
+    row.ends.reserve(std::size_t(columns));
+    row.nulls.reserve(std::size_t(columns));
+    for (int column = 0; column < columns; ++column) {
+        const bool null = PQgetisnull(result, 0, column) != 0;
+        if (!null)
+            row.text.append(PQgetvalue(result, 0, column), PQgetlength(result, 0, column));
+        row.ends.push_back(int(row.text.size()));
+        row.nulls.push_back(null);
+    }
+    return row;
+}
+
+} // namespace
+
 bool ReceiveAvailable(PGconn* connection, ReceivedAnswer& received, long long mostBytes) {
     if (received.whole)
         return true;
-    if (received.refused)
-        return false;
-    long long held = 0;
-    for (const PGresult* result : received.results)
-        held += static_cast<long long>(PQresultMemorySize(result));
-    // Past the bound the rest stays with the server: libpq would take in all it is sent.
-    if (held >= mostBytes)
+    // Past the bound the rest stays with the server (libpq would take in all it is sent), as
+    // does what follows a statement the server refused: that is said in the list's own turn.
+    if (received.refused || received.held >= mostBytes)
         return false;
     if (!PQconsumeInput(connection))
         return false; // the connection is lost: its rows, read in turn, say so
-    while (held < mostBytes && PQisBusy(connection) == 0) {
+    while (received.held < mostBytes && PQisBusy(connection) == 0) {
         PGresult* result = PQgetResult(connection);
         if (!result) {
             received.whole = true;
             received.settingChanged = SettingChanged(connection);
             return true;
         }
-        held += static_cast<long long>(PQresultMemorySize(result));
-        received.results.push_back(result);
-        // A statement the server refused is said in the list's turn, by the rows that meet it.
         const ExecStatusType status = PQresultStatus(result);
+        ReceivedAnswer::Item item;
+        if (status == PGRES_SINGLE_TUPLE && received.rowsBegun) {
+            item.row = RowOf(result);
+            PQclear(result);
+            received.held +=
+                item.row.text.size() + qsizetype(item.row.ends.size() * sizeof(int)) + 64;
+        } else {
+            // A statement's first row tells its columns; its end tells how it went.
+            item.result = result;
+            received.held += static_cast<long long>(PQresultMemorySize(result));
+            received.rowsBegun = status == PGRES_SINGLE_TUPLE;
+        }
+        received.results.push_back(std::move(item));
         if (status != PGRES_SINGLE_TUPLE && !EndsWell(status)) {
             received.refused = true;
             return false;
@@ -190,8 +215,14 @@ void StreamRows::describe(const PGresult* result) {
 bool StreamRows::next() {
     PQclear(m_row);
     m_row = nullptr;
+    m_receivedRow.reset();
     if (m_done)
         return false;
+    if (!m_pending && !m_received.results.empty() && !m_received.results.front().result) {
+        m_receivedRow = std::move(m_received.results.front().row);
+        m_received.results.pop_front();
+        return true;
+    }
     PGresult* result = m_pending ? m_pending : nextResult();
     m_pending = nullptr;
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_TUPLES_OK;
@@ -213,8 +244,8 @@ bool StreamRows::next() {
 
 void StreamRows::finish() {
     m_done = true;
-    for (PGresult* rest : std::exchange(m_received.results, {}))
-        PQclear(rest);
+    for (const ReceivedAnswer::Item& rest : std::exchange(m_received.results, {}))
+        PQclear(rest.result);
     if (m_received.whole)
         return; // the connection is past this answer
     while (PGresult* rest = PQgetResult(m_connection))
@@ -228,8 +259,8 @@ void StreamRows::abandon() {
     m_pending = nullptr;
     if (m_done)
         return;
-    for (PGresult* rest : std::exchange(m_received.results, {}))
-        PQclear(rest);
+    for (const ReceivedAnswer::Item& rest : std::exchange(m_received.results, {}))
+        PQclear(rest.result);
     if (m_received.whole) {
         m_done = true;
         return;
@@ -281,16 +312,25 @@ QMetaType::Type StreamRows::columnType(int column) const {
 }
 
 bool StreamRows::isNull(int column) const {
-    return PQgetisnull(m_row, 0, column) != 0;
+    return m_receivedRow ? bool(m_receivedRow->nulls[std::size_t(column)])
+                         : PQgetisnull(m_row, 0, column) != 0;
+}
+
+QByteArrayView StreamRows::text(int column) const {
+    if (!m_receivedRow)
+        return QByteArrayView(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
+    const std::vector<int>& ends = m_receivedRow->ends;
+    const int start = column == 0 ? 0 : ends[std::size_t(column) - 1];
+    return QByteArrayView(m_receivedRow->text).sliced(start, ends[std::size_t(column)] - start);
 }
 
 std::optional<QByteArrayView> StreamRows::bytes(int column) const {
     if (isNull(column))
         return std::nullopt;
-    const char* text = PQgetvalue(m_row, 0, column);
+    const QByteArrayView value = text(column);
     if (m_types[size_t(column)] == kBool) // as the ODBC driver gives them
-        return QByteArrayView(*text == 't' ? "1" : "0");
-    return QByteArrayView(text, PQgetlength(m_row, 0, column));
+        return QByteArrayView(value.startsWith('t') ? "1" : "0");
+    return value;
 }
 
 QVariant StreamRows::value(int column) const {
@@ -305,21 +345,20 @@ QVariant StreamRows::value(int column) const {
             return QVariant(QMetaType::fromType<QDate>());
         return QVariant();
     }
-    const char* text = PQgetvalue(m_row, 0, column);
-    const int length = PQgetlength(m_row, 0, column);
+    const QByteArrayView text = this->text(column);
     switch (type) {
     case kInt2:
     case kInt4:
-        return QByteArray::fromRawData(text, length).toInt();
+        return text.toInt();
     case kInt8:
     case kOid:
-        return QByteArray::fromRawData(text, length).toLongLong();
+        return text.toLongLong();
     case kBool: // the ODBC driver's booleans are characters
-        return QString(QLatin1Char(*text == 't' ? '1' : '0'));
+        return QString(QLatin1Char(text.startsWith('t') ? '1' : '0'));
     case kDate:
-        return QDate::fromString(QLatin1String(text, length), Qt::ISODate);
+        return QDate::fromString(QLatin1String(text), Qt::ISODate);
     default:
-        return QString::fromUtf8(text, length);
+        return QString::fromUtf8(text);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "db/RowSource.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <chrono>
 #include <deque>
@@ -16,11 +18,26 @@ namespace quillon {
 
 class QuillonError;
 
-// What the client has taken of a query's answer before its rows are read: the results in their
-// order, whether they are the whole answer, and then whether a setting reported at its end had
-// changed (the reason, as checkSettings gives it).
+// A row taken in ahead, held in its own bytes rather than as libpq's result of about 3 KiB: each
+// column's text ends at its offset in the bytes; a NULL column is empty and marked.
+struct ReceivedRow {
+    QByteArray text;
+    std::vector<int> ends;
+    std::vector<bool> nulls;
+};
+
+// What the client has taken of a query's answer before its rows are read, in order: libpq's
+// results where they begin a statement's rows or end a statement, the rows after a statement's
+// first as ReceivedRow. Then whether they are the whole answer, and whether a setting reported at
+// its end had changed (the reason, as checkSettings gives it).
 struct ReceivedAnswer {
-    std::deque<pg_result*> results;
+    struct Item {
+        pg_result* result = nullptr; // else the row
+        ReceivedRow row;
+    };
+    std::deque<Item> results;
+    long long held = 0;     // bytes
+    bool rowsBegun = false; // a statement's first row is among the results
     bool whole = false;
     bool refused = false; // a statement of it failed: what follows is left for its turn
     std::optional<QString> settingChanged;
@@ -67,12 +84,14 @@ private:
     [[noreturn]] void fail(pg_result* result);
     void checkSettings();
     void describe(const pg_result* result);
-    void finish(); // reads the results left until the end of the query
+    QByteArrayView text(int column) const; // of the row, NULL or not
+    void finish();                         // reads the results left until the end of the query
 
     pg_conn* m_connection;
     ErrorOf m_errorOf;
     Deadline m_deadline;
     pg_result* m_row = nullptr;
+    std::optional<ReceivedRow> m_receivedRow; // the row, where it was taken in ahead
     pg_result* m_pending = nullptr; // the first row, read to learn the columns before next()
     std::vector<QString> m_names;
     std::vector<unsigned> m_types; // the server's type of each column

@@ -203,8 +203,10 @@ TEST(ListConnectionTest, ASmallListAnsweredAheadFreesItsConnectionForTheNext) {
     // (held until its connection closes, a failure in between or not): the small list's key (%1)
     // and the next one's are a case's own.
     const Case cases[] = {
+        // Its rows are each type a list reads, a NULL among them, as libpq gave them.
         {"rows",
-         "select n::text as v, pg_catalog.pg_advisory_lock_shared(%1) "
+         "select n as v, case when n = 2 then null else n * 10 end as maybe, n > 1 as flag, "
+         "date '2014-04-01' + n as day, pg_catalog.pg_advisory_lock_shared(%1) "
          "from pg_catalog.generate_series(1, 3) n",
          nullptr, true},
         {"setting changed",
@@ -259,12 +261,23 @@ TEST(ListConnectionTest, ASmallListAnsweredAheadFreesItsConnectionForTheNext) {
             waitForLock(key + 1); // the next list ran before the small one's turn came
         try {
             session.DbRecordset2 = session.OpenList(small);
+            Recordset& rows = session.DbRecordset2;
             QStringList values;
-            for (; !session.DbRecordset2.eof(); session.DbRecordset2.moveNext())
-                values << session.DbRecordset2.value(QStringLiteral("v")).toString();
+            for (; !rows.eof(); rows.moveNext())
+                if (!c.failure)
+                    values << QStringLiteral("%1 %2 %3 %4")
+                                  .arg(rows.value(QStringLiteral("v")).toInt())
+                                  .arg(rows.isNull(QStringLiteral("maybe"))
+                                           ? QStringLiteral("NULL")
+                                           : rows.value(QStringLiteral("maybe")).toString())
+                                  .arg(rows.value(QStringLiteral("flag")).toString())
+                                  .arg(rows.value(QStringLiteral("day"))
+                                           .toDate()
+                                           .toString(Qt::ISODate));
             if (c.failure)
                 FAIL() << "no error";
-            EXPECT_EQ(values, QStringList({"1", "2", "3"}));
+            EXPECT_EQ(values, QStringList({"1 10 0 2014-04-02", "2 NULL 1 2014-04-03",
+                                           "3 30 1 2014-04-04"}));
         } catch (const QuillonError& error) {
             ASSERT_TRUE(c.failure) << error.text().toStdString();
             EXPECT_TRUE(error.description().contains(QLatin1String(c.failure)))
