@@ -264,14 +264,16 @@ bool HasRow(const xmlNode* element, const xmlNode& block,
 // element that has its row already, or lies within one that has, is left out.
 class WholePlaces {
 public:
-    WholePlaces(const std::vector<WholeFailure>& failures, const RecordNaming& naming)
+    WholePlaces(std::vector<WholeFailure>& failures, const RecordNaming& naming)
         : m_failures(failures), m_naming(naming) {}
 
     // The failures before that line: outside any block.
     void envelopeBefore(long line) {
-        for (; m_taken < m_failures.size() && m_failures[m_taken].line < line; ++m_taken)
+        for (; m_taken < m_failures.size() && m_failures[m_taken].line < line; ++m_taken) {
             if (!m_placed.erase(m_taken))
                 envelope(m_failures[m_taken]);
+            forget(m_taken);
+        }
     }
 
     // The failures up to the block's last line, which the parser has read; its children are
@@ -315,8 +317,10 @@ public:
                 m_rows.push_back({InvalidNodeText(name, 0, failure.reason),
                                   records.recordOfBlock(block, failure.line), name});
         }
-        while (m_taken < last && m_placed.count(m_taken))
+        while (m_taken < last && m_placed.count(m_taken)) {
+            forget(m_taken);
             m_placed.erase(m_taken++);
+        }
     }
 
     // Whether a failure of the whole file is not placed yet.
@@ -329,6 +333,13 @@ public:
     }
 
 private:
+    // A failure placed needs its words no more: of a file with many, only those still to be
+    // placed are held in full.
+    void forget(std::size_t failure) {
+        m_failures[failure].element = QString();
+        m_failures[failure].reason = QString();
+    }
+
     void envelope(const WholeFailure& failure) {
         auto record = std::make_shared<FileRecord>();
         record->kind = m_naming.kind;
@@ -337,7 +348,7 @@ private:
             {InvalidNodeText(failure.element, 0, failure.reason), record, failure.element});
     }
 
-    const std::vector<WholeFailure>& m_failures;
+    std::vector<WholeFailure>& m_failures;
     const RecordNaming& m_naming;
     std::size_t m_taken = 0;        // the failures before it are placed
     std::set<std::size_t> m_placed; // placed, past m_taken
