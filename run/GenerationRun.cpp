@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <future>
+#include <optional>
 
 namespace quillon {
 
@@ -27,7 +28,16 @@ GenerationResult GenerateReturns(DbSession& session, const RunRequest& request, 
                                  Messages& messages, const ShowSummary& show,
                                  const RunProgress& progress,
                                  const QList<const ReturnKind*>& kinds) {
-    StagedMonth month(request.programFolder, MonthCode(request.month));
+    std::optional<StagedMonth> staged;
+    try {
+        staged.emplace(request.programFolder, MonthCode(request.month));
+    } catch (...) {
+        // The snapshot begun for this run as its data file was opened is this run's alone: the
+        // next one reads the books as they are by then.
+        session.EndTransaction();
+        throw;
+    }
+    StagedMonth& month = *staged;
     GenerationResult result{PerKind<ReturnOutcome>(kinds), InitialSummary()};
     QString replaced; // whose files this run's replace, where another data file's
     try {

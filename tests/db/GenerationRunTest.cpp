@@ -1,11 +1,13 @@
 #include "run/GenerationRun.h"
 
+#include "base/QuillonError.h"
 #include "db/DataFileSelection.h"
 #include "run/Application.h"
 #include "support/ReturnFixture.h"
 #include "support/SummaryLabelsOf.h"
 
 #include <QHash>
+#include <QLockFile>
 
 using namespace quillon;
 
@@ -91,6 +93,30 @@ TEST_F(GenerationRunTest, UrdPurchasesAreCounted) {
     EXPECT_EQ(labels.value("lbl_Pur_URD_Basic_Amt"), "300.00");
     EXPECT_EQ(labels.value("lbl_Pur_URD_VAT_Amt"), "0.02");
     EXPECT_TRUE(errors.rows().isEmpty());
+}
+
+// A run that another run's hold on the month folder refuses ends the snapshot that was begun for it
+// as the data file was opened: the next run reads the books as they are by then.
+TEST_F(GenerationRunTest, AMonthInUseLeavesNoSnapshotForTheNextRun) {
+    session.UseDataFile(books.name());
+    // Waits until that snapshot is begun.
+    books.exec("do $$ begin for i in 1..1000 loop perform pg_catalog.pg_stat_clear_snapshot(); "
+               "exit when exists (select 1 from pg_catalog.pg_stat_activity where datname = "
+               "current_database() and state = 'idle in transaction' and backend_xmin is not "
+               "null); perform pg_catalog.pg_sleep(0.01); end loop; end $$");
+    {
+        QLockFile held(QDir(program.path()).filePath(".quillon-04.lock"));
+        ASSERT_TRUE(held.tryLock(0));
+        try {
+            run();
+            ADD_FAILURE() << "the run did not fail";
+        } catch (const QuillonError& error) {
+            EXPECT_EQ(error.code(), ErrorCode::MonthInUse) << error.text().toStdString();
+        }
+    }
+    books.exec("update daybok set amount = 3000 where vno = 1 and recact = 20");
+    session.UseDataFile(books.name());
+    EXPECT_EQ(LabelsOf(run().summary).value("lbl_InputVAT_Plus"), "3000.02");
 }
 
 TEST(RunRefusalTest, UnreadableRecordThenIncorrectTin) {
