@@ -103,7 +103,7 @@ void ListConnections::follow(ListLogin login) {
 bool ListConnections::begin(const QStringList& planned) {
     opened();
     if (m_begun) {
-        m_received.clear(); // the session's own answers, not asked for
+        m_received.reset(); // the session's own answer, not asked for
         m_planned.assign(planned.cbegin(), planned.cend());
         if (!m_ahead && m_planned.size() > 1 && !m_begun->isEmpty())
             openAhead(*m_begun);
@@ -127,30 +127,18 @@ bool ListConnections::begin(const QStringList& planned) {
 std::unique_ptr<RowSource> ListConnections::open(const QString& sql) {
     if (!stream())
         return nullptr;
-    std::unique_ptr<StreamRows> rows = receivedRows(sql);
-    if (!rows) {
-        StreamConnection* connection = connectionFor(sql);
+    reach(sql);
+    std::unique_ptr<StreamRows> rows;
+    if (m_received && m_received->sql == sql) {
+        rows = std::move(m_received->rows);
+        m_received.reset();
         sendAhead();
-        rows = connection->take(
-            [this, sql](const QString& reason) { return QueryError(reason, sql, m_login.limits); });
+    } else {
+        StreamConnection* connection = connectionFor(sql);
+        sendAhead(); // before its rows are waited for
+        rows = connection->take(errorOf(sql));
     }
     rows->whileRead([this] { receiveAhead(); });
-    return rows;
-}
-
-// The answer to a list received whole ahead of its turn, if it was; those planned before it and
-// not asked for are given up.
-std::unique_ptr<StreamRows> ListConnections::receivedRows(const QString& sql) {
-    const auto received = std::find_if(m_received.begin(), m_received.end(),
-                                       [&sql](const auto& answer) { return answer.first == sql; });
-    if (received == m_received.end())
-        return nullptr;
-    std::unique_ptr<StreamRows> rows = std::move(received->second);
-    m_received.erase(m_received.begin(), received + 1);
-    if (const auto planned = std::find(m_planned.cbegin(), m_planned.cend(), sql);
-        planned != m_planned.cend())
-        m_planned.erase(m_planned.cbegin(), planned + 1);
-    sendAhead();
     return rows;
 }
 
@@ -159,18 +147,36 @@ std::unique_ptr<StreamRows> ListConnections::receivedRows(const QString& sql) {
 // small one's turn: the server works on that one meanwhile. One answer is held so at a time.
 void ListConnections::receiveAhead() {
     constexpr long long kMostReceived = 64 << 10; // the rows held in memory, at most
-    if (!m_received.empty())
+    if (m_received)
         return;
     for (StreamConnection* connection : streams()) {
         if (!connection->receiveSent(kMostReceived))
             continue;
         const QString sql = *connection->sent();
-        m_received.emplace_back(sql, connection->take([this, sql](const QString& reason) {
-            return QueryError(reason, sql, m_login.limits);
-        }));
+        m_received = Received{sql, connection->take(errorOf(sql))};
         sendAhead();
         return;
     }
+}
+
+StreamRows::ErrorOf ListConnections::errorOf(const QString& sql) const {
+    return [sql, limits = m_login.limits](const QString& reason) {
+        return QueryError(reason, sql, limits);
+    };
+}
+
+bool ListConnections::planned(const QString& sql) const {
+    return std::find(m_planned.cbegin(), m_planned.cend(), sql) != m_planned.cend();
+}
+
+// A query's turn: the planned ones up to it are past, and an answer taken in for one of those
+// that was not asked for is given up.
+void ListConnections::reach(const QString& sql) {
+    if (const auto at = std::find(m_planned.cbegin(), m_planned.cend(), sql);
+        at != m_planned.cend())
+        m_planned.erase(m_planned.cbegin(), at + 1);
+    if (m_received && m_received->sql != sql && !planned(m_received->sql))
+        m_received.reset();
 }
 
 std::unique_ptr<RowSource> ListConnections::query(const QString& sql) {
@@ -186,7 +192,7 @@ std::unique_ptr<RowSource> ListConnections::query(const QString& sql) {
 
 void ListConnections::rollback() {
     m_planned.clear();
-    m_received.clear();
+    m_received.reset();
     arrived(); // those being opened may hold a snapshot begun for this run
     m_begun.reset();
     // A connection whose snapshot ends is done with: closed, which ends its transaction on the
@@ -278,7 +284,7 @@ void ListConnections::prepare(const QStringList& ahead) {
 }
 
 void ListConnections::drop() {
-    m_received.clear();
+    m_received.reset();
     m_begun.reset();
     m_coming = {}; // waits for the connections still being opened, and closes them
     m_ahead.reset();
@@ -368,18 +374,11 @@ std::vector<StreamConnection*> ListConnections::streams() const {
 // The connection a query's rows are read on: the one it was sent ahead on, else one that is idle,
 // where it is sent now. Planned queries before it, not asked for, are given up.
 StreamConnection* ListConnections::connectionFor(const QString& sql) {
-    if (const auto planned = std::find(m_planned.cbegin(), m_planned.cend(), sql);
-        planned != m_planned.cend())
-        m_planned.erase(m_planned.cbegin(), planned + 1);
-    std::erase_if(m_received, [this](const auto& answer) {
-        return std::find(m_planned.cbegin(), m_planned.cend(), answer.first) == m_planned.cend();
-    });
     const std::vector<StreamConnection*> connections = streams();
     for (StreamConnection* connection : connections) {
         if (connection->sent() == sql)
             return connection;
-        if (connection->sent() && std::find(m_planned.cbegin(), m_planned.cend(),
-                                            *connection->sent()) == m_planned.cend())
+        if (connection->sent() && !planned(*connection->sent()))
             connection->drop(); // no longer coming
     }
     auto idle = std::find_if(connections.cbegin(), connections.cend(),
@@ -412,8 +411,7 @@ void ListConnections::sendAhead() {
         const std::vector<StreamConnection*> connections = streams();
         if (std::any_of(connections.cbegin(), connections.cend(),
                         [&sql](const StreamConnection* c) { return c->sent() == sql; }) ||
-            std::any_of(m_received.cbegin(), m_received.cend(),
-                        [&sql](const auto& answer) { return answer.first == sql; }))
+            (m_received && m_received->sql == sql))
             continue;
         const auto idle = std::find_if(connections.cbegin(), connections.cend(),
                                        [](const StreamConnection* c) { return c->idle(); });

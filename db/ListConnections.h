@@ -4,6 +4,7 @@
 #include "db/DataSourceSettings.h"
 #include "db/DriverParameters.h"
 #include "db/RowSource.h"
+#include "db/StreamRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,6 @@
 namespace quillon {
 
 class StreamConnection;
-class StreamRows;
 
 // The login the list connections share with the session's ODBC connection.
 struct ListLogin {
@@ -88,7 +88,9 @@ private:
     StreamConnection* connectionFor(const QString& sql);
     void sendAhead();
     void receiveAhead();
-    std::unique_ptr<StreamRows> receivedRows(const QString& sql);
+    StreamRows::ErrorOf errorOf(const QString& sql) const;
+    bool planned(const QString& sql) const;
+    void reach(const QString& sql);
 
     ListLogin m_login;
     std::optional<ListRoute> m_route;           // of the login's connection, asked of its driver
@@ -96,8 +98,12 @@ private:
     std::unique_ptr<StreamConnection> m_stream; // opened by the first list read as it comes
     std::unique_ptr<StreamConnection> m_ahead;  // the second, in m_stream's snapshot
     std::deque<QString> m_planned;              // the queries still to come, in their order
-    // Answers received whole ahead of their turn, which freed their connections for the next.
-    std::vector<std::pair<QString, std::unique_ptr<StreamRows>>> m_received;
+    // An answer received whole ahead of its turn, which freed its connection for the next.
+    struct Received {
+        QString sql;
+        std::unique_ptr<StreamRows> rows;
+    };
+    std::optional<Received> m_received;
     std::future<Opened> m_coming;   // m_stream and m_ahead, being opened
     std::optional<QString> m_begun; // the snapshot prepare began on them, until it is used
 };
