@@ -9,6 +9,14 @@
 
 namespace quillon {
 
+namespace {
+
+QuillonError QueryFailure(const QString& reason) {
+    return QuillonError(ErrorCode::QueryFailed, QStringLiteral("Query"), reason);
+}
+
+} // namespace
+
 StreamConnection::StreamConnection(const LibpqParameters& parameters, const QString& password,
                                    const WaitLimits& limits)
     : m_settings(SessionSettingsStatement(limits)), m_statementSeconds(limits.statementSeconds) {
@@ -63,9 +71,7 @@ std::unique_ptr<StreamRows> StreamConnection::begin(const QString& snapshot,
 void StreamConnection::warm() {
     sendText(m_settings, 0);
     try {
-        std::unique_ptr<StreamRows> rows = take([](const QString& reason) {
-            return QuillonError(ErrorCode::QueryFailed, QStringLiteral("Query"), reason);
-        });
+        std::unique_ptr<StreamRows> rows = take(QueryFailure);
         while (rows->next()) {
         }
     } catch (const QuillonError&) {
@@ -121,9 +127,7 @@ void StreamConnection::drop() {
     if (!m_sent)
         return;
     try {
-        take([](const QString& reason) {
-            return QuillonError(ErrorCode::QueryFailed, QStringLiteral("Query"), reason);
-        })->abandon();
+        take(QueryFailure)->abandon();
     } catch (const QuillonError&) {
         // a query that failed on its own, or was stopped, is dropped all the same
     }
