@@ -1,5 +1,7 @@
 #include "returns/ReturnPaths.h"
 
+#include "returns/ReturnContext.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -54,6 +56,11 @@ QString SchemasFolder(const QString& programFolder) {
         if (MissingIn(shared).size() < kinds)
             return shared;
     return own;
+}
+
+QString SchemaFileOf(const ReturnContext& context, const ReturnKind& kind) {
+    return context.schemaFolder.isEmpty() ? SchemaPath(context.programFolder, kind)
+                                          : SchemaPathIn(context.schemaFolder, kind);
 }
 
 QString SchemaPath(const QString& programFolder, const ReturnKind& kind) {

@@ -7,6 +7,8 @@
 
 namespace quillon {
 
+struct ReturnContext;
+
 // The name of a kind's file for a month: Refile_pur04.xml.
 QString ReturnFileName(const QString& monthCode, const ReturnKind& kind);
 
@@ -24,6 +26,8 @@ QString ReturnFilePath(const QString& programFolder, const QString& monthCode,
 QString SchemaPath(const QString& programFolder, const ReturnKind& kind);
 // A kind's schema in a folder of schemas.
 QString SchemaPathIn(const QString& schemaFolder, const ReturnKind& kind);
+// The schema a run's file of the kind is checked against, where the run's context says it lies.
+QString SchemaFileOf(const ReturnContext& context, const ReturnKind& kind);
 
 // The schema files that the program folder's schemas folder lacks, by name; empty when all are
 // there.

@@ -11,25 +11,24 @@
 
 namespace quillon {
 
-QString SchemaFileOf(const ReturnContext& context, const ReturnKind& kind) {
-    return context.schemaFolder.isEmpty() ? SchemaPath(context.programFolder, kind)
-                                          : SchemaPathIn(context.schemaFolder, kind);
-}
-
 SchemasAhead::SchemasAhead(const QList<const ReturnKind*>& kinds, const ReturnContext& context)
-    : m_kinds(kinds.cbegin(), kinds.cend()), m_loaded(m_kinds.size()) {
-    std::vector<std::pair<QString, QString>> sources;
-    for (std::size_t i = 0; i < m_kinds.size(); ++i) {
-        sources.emplace_back(SchemaFileOf(context, *m_kinds[i]), m_kinds[i]->recordElement);
-        m_taken.push_back(m_loaded[i].get_future());
+    : m_kinds(kinds.cbegin(), kinds.cend()) {
+    struct Load {
+        QString path, recordElement;
+        std::promise<FileSchema> schema;
+    };
+    std::vector<Load> loads;
+    for (const ReturnKind* kind : m_kinds) {
+        loads.push_back({SchemaFileOf(context, *kind), kind->recordElement, {}});
+        m_schemas.push_back(loads.back().schema.get_future());
     }
     xml::RefuseExternalResources(); // the parser is set up here, before any thread uses it
-    m_loader = std::thread([this, sources = std::move(sources)] {
-        for (std::size_t i = 0; i < sources.size(); ++i) {
+    m_loader = std::thread([loads = std::move(loads)]() mutable {
+        for (Load& load : loads) {
             try {
-                m_loaded[i].set_value(LoadFileSchema(sources[i].first, sources[i].second));
+                load.schema.set_value(LoadFileSchema(load.path, load.recordElement));
             } catch (...) {
-                m_loaded[i].set_exception(std::current_exception());
+                load.schema.set_exception(std::current_exception());
             }
         }
     });
@@ -41,7 +40,7 @@ SchemasAhead::~SchemasAhead() {
 
 FileSchema SchemasAhead::take(const ReturnKind& kind) {
     const auto found = std::find(m_kinds.cbegin(), m_kinds.cend(), &kind);
-    return m_taken[std::size_t(found - m_kinds.cbegin())].get();
+    return m_schemas[std::size_t(found - m_kinds.cbegin())].get();
 }
 
 } // namespace quillon

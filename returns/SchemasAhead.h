@@ -13,9 +13,6 @@ namespace quillon {
 struct ReturnKind;
 struct ReturnContext;
 
-// The schema a file of the kind is checked against, where the context says it lies.
-QString SchemaFileOf(const ReturnContext& context, const ReturnKind& kind);
-
 // The schemas of a run's files, loaded one after another on a thread of their own as soon as the
 // run has sent its lists, so that no file waits for its schema as it starts. A schema that cannot
 // be loaded throws where its file takes it, as it would have as the file started.
@@ -31,8 +28,7 @@ public:
 
 private:
     std::vector<const ReturnKind*> m_kinds;
-    std::vector<std::promise<FileSchema>> m_loaded;
-    std::vector<std::future<FileSchema>> m_taken;
+    std::vector<std::future<FileSchema>> m_schemas; // the kinds', in their order
     std::thread m_loader;
 };
 
