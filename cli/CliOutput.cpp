@@ -64,6 +64,12 @@ int Fail(const CliArguments& arguments, CliExit status, ErrorCode code, const QS
     return status;
 }
 
+int FailNotADataFile(const CliArguments& arguments) {
+    return Fail(arguments, kUsage, ErrorCode::NotADataFile,
+                QStringLiteral("%1 is not a data file of the server (see quillon-cli --list).")
+                    .arg(arguments.dataFile));
+}
+
 int StatusOf(ErrorCode code) {
     if (code == ErrorCode::MonthInUse)
         return kInUse;

@@ -27,6 +27,8 @@ void PrintError(const QString& text);
 // An end before any report: the text on standard error and, where JSON was asked for, the error
 // object on standard output, so that a script always has one object to read.
 int Fail(const CliArguments& arguments, CliExit status, ErrorCode code, const QString& text);
+// Fail for a DATAFILE that the server does not list.
+int FailNotADataFile(const CliArguments& arguments);
 
 // The exit status of a failure: a month in use can be tried again later, a stop asked by a
 // signal says which.

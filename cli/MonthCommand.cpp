@@ -20,9 +20,7 @@ int MonthCommand::withSession(Books& books, const PasswordSetting& setting) {
         dataFiles = books.dataFiles();
     }
     if (!dataFiles->contains(m_arguments.dataFile))
-        return Fail(m_arguments, kUsage, ErrorCode::NotADataFile,
-                    QStringLiteral("%1 is not a data file of the server (see quillon-cli --list).")
-                        .arg(m_arguments.dataFile));
+        return FailNotADataFile(m_arguments);
     CliOutcome outcome;
     const int status = RunMonth(books, m_arguments.dataFile, m_arguments.month, m_programFolder,
                                 QString(), outcome);

@@ -16,9 +16,7 @@ namespace quillon {
 int YearCommand::withDataFiles(Books&, const QStringList& dataFiles) {
     const QString& dataFile = m_arguments.dataFile;
     if (!dataFiles.contains(dataFile))
-        return Fail(m_arguments, kUsage, ErrorCode::NotADataFile,
-                    QStringLiteral("%1 is not a data file of the server (see quillon-cli --list).")
-                        .arg(dataFile));
+        return FailNotADataFile(m_arguments);
     const QList<int> year = YearMonths();
     const auto argumentsOf = [&](int i) -> std::optional<QStringList> {
         // Each month is the run of that month alone: its own command line, in JSON for this
