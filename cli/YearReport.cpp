@@ -12,22 +12,17 @@ namespace quillon {
 
 namespace {
 
-// A figure's text as the month's report has it, back in hundredths; 0 where it is none.
-std::int64_t HundredthsIn(const QJsonObject& summary, Figure figure) {
-    for (const SummaryField& field : SummaryFields())
-        if (field.figure == figure) {
-            const std::optional<Amount> amount =
-                Amount::Read(summary.value(QLatin1String(field.label)).toString());
-            return amount ? amount->count(2, Rounding::HalfEven) : 0;
-        }
-    return 0;
-}
-
 QString TextIn(const QJsonObject& summary, Figure figure) {
     for (const SummaryField& field : SummaryFields())
         if (field.figure == figure)
             return summary.value(QLatin1String(field.label)).toString();
     return QString();
+}
+
+// A figure's text as the month's report has it, back in hundredths; 0 where it is none.
+std::int64_t HundredthsIn(const QJsonObject& summary, Figure figure) {
+    const std::optional<Amount> amount = Amount::Read(TextIn(summary, figure));
+    return amount ? amount->count(2, Rounding::HalfEven) : 0;
 }
 
 UrdFigures UrdIn(const QJsonObject& summary, Figure bills, Figure basic, Figure vat) {
